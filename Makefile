@@ -1,0 +1,44 @@
+# One command each for a fresh Debian 12 machine: `make run` and `make test`.
+# Both install any missing Debian package first.
+
+PACKAGES := cmake ninja-build g++ pkg-config git libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
+            libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps build run test test-sanitize bench clean format
+
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target miner
+
+run: build
+	./build/release/app/miner --headless $(ARGS)
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+test-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	find engine core mine game ui content app tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
+
+clean:
+	rm -rf build
