@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TaskRecord;
+
+// The frame phases a component can take part in. A component is visited in a phase only when
+// its class overrides that phase's call.
+enum Phase : std::uint32_t {
+    PhaseEveryFrame = 1u << 0,
+    PhaseAfterEveryFrame = 1u << 1,
+    PhaseEveryPhysicsStep = 1u << 2,
+};
+constexpr int PhaseCount = 3;
+
+// Behaviour attached to a scene object. The runtime calls the lifecycle hooks below at fixed
+// moments; derived classes override the ones they need, in a protected section, and declare
+// themselves with ENGINE_COMPONENT(ClassName).
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *m_owner; }
+    Transform& GetTransform() const;
+
+    // Own enabled flag; the component is live while enabled and its object is active.
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsLive() const { return m_live; }
+
+    // Starts a resumable task owned by this component; its first step runs inside this call.
+    TaskHandle StartTask(Task task);
+    void StopAllTasks();
+
+    // Authored fields, by name (see FieldVisitor).
+    virtual void Fields(FieldVisitor&) {}
+
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual std::uint32_t Phases() const = 0;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void BeforeFirstFrame() {}
+    virtual void EveryFrame() {}
+    virtual void AfterEveryFrame() {}
+    virtual void EveryPhysicsStep() {}
+    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppPaused() {}
+    virtual void OnAppResumed() {}
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    friend class Lifecycle;
+    friend class TaskScheduler;
+    friend class PhysicsDispatch;
+
+    SceneObject* m_owner = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_live = false;
+    bool m_started = false;
+    bool m_startPending = false;
+    bool m_destroyRequested = false;
+    bool m_destroyed = false;
+    std::uint32_t m_phaseSlots[PhaseCount] = {~0u, ~0u, ~0u};
+    TaskRecord* m_tasks = nullptr;
+};
+
+} // namespace Engine
+
+// Declares a concrete component class: its type name, its copy for cloning, and the frame phases
+// it takes part in (the hooks it overrides). Hooks must be declared protected or public.
+#define ENGINE_COMPONENT(ClassName)                                                                     \
+public:                                                                                                \
+    static constexpr std::string_view StaticTypeName = #ClassName;                                     \
+    std::string_view TypeName() const override { return StaticTypeName; }                              \
+    std::unique_ptr<::Engine::Component> CloneComponent() const override {                             \
+        return std::make_unique<ClassName>(*this);                                                     \
+    }                                                                                                  \
+    std::uint32_t Phases() const override {                                                            \
+        using Base = ::Engine::Component;                                                              \
+        std::uint32_t phases = 0;                                                                      \
+        if (!std::is_same_v<decltype(&ClassName::EveryFrame), void (Base::*)()>)                       \
+            phases |= ::Engine::PhaseEveryFrame;                                                       \
+        if (!std::is_same_v<decltype(&ClassName::AfterEveryFrame), void (Base::*)()>)                  \
+            phases |= ::Engine::PhaseAfterEveryFrame;                                                  \
+        if (!std::is_same_v<decltype(&ClassName::EveryPhysicsStep), void (Base::*)()>)                 \
+            phases |= ::Engine::PhaseEveryPhysicsStep;                                                 \
+        return phases;                                                                                 \
+    }                                                                                                  \
+                                                                                                       \
+private:

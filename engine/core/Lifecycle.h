@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+class SceneObject;
+class RuntimeSystem;
+
+// Calls the components' lifecycle hooks at the right moments and keeps, per frame phase, a
+// contiguous list of the live components that take part in it. Lists are walked by index;
+// components that join during a walk are visited from the next walk on, components that leave
+// leave a hole that is closed once no walk is running.
+//
+// Order: creation and enable calls parent first, in component order; disable and destroy calls
+// children first. Destruction requested during a frame takes effect at the end of that frame.
+class Lifecycle {
+public:
+    Lifecycle();
+
+    // An object (with its subtree) became active in a live scene, or joined one.
+    void Activate(SceneObject& object);
+    // An object (with its subtree) stopped being active in a live scene.
+    void Deactivate(SceneObject& object);
+    void ComponentAdded(Component& component);
+    void SetComponentEnabled(Component& component, bool enabled);
+
+    void RequestDestroy(SceneObject& object, double atGameTime);
+    void RequestDestroy(Component& component, double atGameTime);
+
+    void RunPendingStarts();
+    void RunPhase(Phase phase);
+    void ForEachLive(const std::function<void(Component&)>& visit);
+
+    // End of frame: destructions requested for now, then scheduled ones whose time has come.
+    void FlushDestroyed(double gameTime);
+    // Destroys an object and its subtree now (scene unloading, shutdown).
+    void DestroyNow(SceneObject& object);
+
+    void SetSystems(const std::vector<std::unique_ptr<RuntimeSystem>>* systems) { m_systems = systems; }
+    std::size_t PhaseSize(Phase phase) const;
+
+private:
+    void Enter(Component& component);
+    void Leave(Component& component);
+    void AddToPhases(Component& component);
+    void RemoveFromPhases(Component& component);
+    void CompactPhase(int index);
+    void DestroyComponentNow(Component& component);
+    void RunDestroyCalls(SceneObject& object);
+    void RunDisableCalls(SceneObject& object);
+
+    struct Scheduled {
+        ObjectId Target;
+        double Time;
+        bool IsComponent;
+    };
+
+    std::vector<Component*> m_phases[PhaseCount];
+    bool m_phaseHoles[PhaseCount] = {};
+    int m_walking[PhaseCount] = {};
+    std::vector<Component*> m_pendingStart;
+    std::vector<Component*> m_startBatch;
+    std::vector<Scheduled> m_destroyNow;
+    std::vector<Scheduled> m_destroyLater;
+    const std::vector<std::unique_ptr<RuntimeSystem>>* m_systems = nullptr;
+};
+
+} // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+// Identity of an engine object: a slot in the registry and the generation that slot had when the
+// object took it. A destroyed object's slot is reused with a new generation, so old ids go stale.
+struct ObjectId {
+    std::uint32_t Index = 0;
+    std::uint32_t Generation = 0; // 0 never names a live object
+
+    bool IsNone() const { return Generation == 0; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+// Raised when code uses an empty or stale reference.
+class EmptyReferenceError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Base of everything that weak references can point to: scene objects and components.
+class Object {
+public:
+    Object();
+    Object(const Object&);            // a copy is a new object with its own identity
+    Object& operator=(const Object&); // keeps this object's identity
+    virtual ~Object();
+
+    ObjectId Id() const { return m_id; }
+
+private:
+    ObjectId m_id;
+};
+
+// Maps ids to live objects. Main thread only; one per process.
+class ObjectRegistry {
+public:
+    static ObjectId Add(Object* object);
+    static void Remove(ObjectId id);
+    static Object* Find(ObjectId id) {
+        if (id.Index >= s_slots.size())
+            return nullptr;
+        const Slot& slot = s_slots[id.Index];
+        return slot.Generation == id.Generation ? slot.Target : nullptr;
+    }
+    static std::size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* Target;
+        std::uint32_t Generation;
+    };
+    static inline std::vector<Slot> s_slots{Slot{nullptr, 0}};
+    static inline std::vector<std::uint32_t> s_free;
+};
+
+// Untyped weak reference; the typed form below is what code uses.
+class RefBase {
+public:
+    RefBase() = default;
+    explicit RefBase(ObjectId id) : m_id(id) {}
+
+    ObjectId Id() const { return m_id; }
+    void SetId(ObjectId id) { m_id = id; }
+    Object* GetObject() const { return ObjectRegistry::Find(m_id); }
+    bool IsAlive() const { return GetObject() != nullptr; }
+    void Reset() { m_id = {}; }
+
+protected:
+    ObjectId m_id;
+};
+
+[[noreturn]] void ThrowEmptyReference(std::string_view typeName);
+
+// Weak reference to an object of type T: reads as empty once its target is destroyed.
+template <class T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const { return static_cast<T*>(GetObject()); }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
+    T& Checked() const {
+        T* target = Get();
+        if (!target)
+            ThrowEmptyReference(typeid(T).name());
+        return *target;
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+};
+
+} // namespace Engine

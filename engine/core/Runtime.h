@@ -1,0 +1,193 @@
+#pragma once
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+// A platform service that takes part in the frame: physics, input, rendering. The runtime calls
+// these in the frame order; each has a default that does nothing.
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void BeginFrame() {}                 // input for this frame
+    virtual void PhysicsStep(float /*step*/) {} // after the every-physics-step calls
+    virtual void AfterUpdate() {}                // after the after-update calls
+    virtual void Draw() {}
+    virtual void EndOfFrame() {}
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+struct RuntimeOptions {
+    std::unique_ptr<Clock> FrameClock; // a ManualClock when empty
+    std::optional<std::uint32_t> Seed;  // seeds the global random source
+};
+
+// The engine runtime: scenes, the template library, the frame loop and its phases, time and
+// tasks. One exists at a time; game code reaches it through the free functions below and the
+// static Time accessors.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool Exists();
+
+    // Runs one frame, in the phase order of the frame loop.
+    void Step();
+    // Runs frames until Quit() is asked or `frameLimit` frames have run (0: no limit).
+    void Run(std::int64_t frameLimit = 0);
+    void Quit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+    // Ends the run: every live component gets its disable and destroy calls, children first.
+    void Shutdown();
+
+    void SetPaused(bool paused); // app focus: pause and resume calls
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasRegisteredScene(const std::string& name) const;
+    Scene& CreateScene(const std::string& name);
+    AsyncOperation LoadSceneAsync(const std::string& name);
+    AsyncOperation UnloadSceneAsync(Scene& scene);
+    void MergeScenes(Scene& source, Scene& destination);
+    void SetActiveScene(Scene& scene);
+    Scene& ActiveScene() const { return *m_activeScene; }
+    Scene* FindScene(const std::string& name) const;
+    std::vector<Scene*> Scenes() const;
+    Scene& Templates() { return *m_templates; }
+    Scene& PersistentScene() { return *m_persistent; }
+
+    TaskScheduler& Tasks() { return m_tasks; }
+    Lifecycle& GetLifecycle() { return m_lifecycle; }
+    TimeState& GetTime() { return m_time; }
+    const TimeState& GetTime() const { return m_time; }
+
+    // Platform services. The first of a type wins; they live as long as the runtime.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        m_systemLookup[std::type_index(typeid(T))] = system.get();
+        m_systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = m_systemLookup.find(std::type_index(typeid(T)));
+        return it == m_systemLookup.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    const std::vector<std::unique_ptr<RuntimeSystem>>& Systems() const { return m_systems; }
+
+    // Called before the input phase of every frame (the bot, a test, or the window backend).
+    void SetFrameInput(std::function<void()> input) { m_frameInput = std::move(input); }
+
+private:
+    void AdvanceTime();
+    void RunPhysicsSteps();
+    void EndFrame();
+    void AdvanceSceneOperations();
+    void DestroyScene(Scene& scene);
+
+    struct PendingLoad {
+        std::string Name;
+        std::shared_ptr<AsyncOperation::State> State;
+        std::int64_t Frame;
+    };
+    struct PendingUnload {
+        Scene* Target;
+        std::shared_ptr<AsyncOperation::State> State;
+    };
+
+    RuntimeOptions m_options;
+    TimeState m_time;
+    TaskScheduler m_tasks;
+    Lifecycle m_lifecycle;
+    std::unique_ptr<Scene> m_templates;
+    std::unique_ptr<Scene> m_persistent;
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_activeScene = nullptr;
+    std::map<std::string, SceneBuilder> m_builders;
+    std::vector<PendingLoad> m_pendingLoads;
+    std::vector<PendingUnload> m_pendingUnloads;
+    std::vector<std::unique_ptr<RuntimeSystem>> m_systems;
+    std::map<std::type_index, RuntimeSystem*> m_systemLookup;
+    std::function<void()> m_frameInput;
+    bool m_quitRequested = false;
+    bool m_shutDown = false;
+    bool m_paused = false;
+    Runtime* m_previous = nullptr;
+};
+
+// Scene graph operations of the current runtime.
+SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+// Clones a template (or any object): named like it, placed at the template's local placement
+// (or at `position` and `rotation` in world space), under `parent` or at the root of the active
+// scene. References inside the template tree are remapped to the clone's counterparts.
+SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+SceneObject& Clone(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                   Transform* parent = nullptr);
+// Clones the component's object and returns the clone's counterpart of that component.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T& Clone(const T& component, Transform* parent = nullptr);
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T& Clone(const T& component, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+// Destruction takes effect at the end of the frame, or `delay` seconds of game time later.
+void Destroy(SceneObject& object, float delay = 0);
+void Destroy(Component& component, float delay = 0);
+// The object (a root) survives scene unloading.
+void KeepAcrossScenes(SceneObject& object);
+// A template object in the library: never updated, only cloned.
+SceneObject& CreateTemplate(std::string name);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (Scene* scene : Runtime::Current().Scenes())
+        for (const auto& root : scene->Roots())
+            if (T* found = root->GetComponentInChildren<T>(includeInactive))
+                return found;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> all;
+    for (Scene* scene : Runtime::Current().Scenes())
+        for (const auto& root : scene->Roots())
+            for (T* found : root->GetComponentsInChildren<T>(includeInactive))
+                all.push_back(found);
+    return all;
+}
+
+namespace Detail {
+Component& Counterpart(const Component& original, SceneObject& clone);
+}
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T& Clone(const T& component, Transform* parent) {
+    SceneObject& clone = Clone(component.Owner(), parent);
+    return static_cast<T&>(Detail::Counterpart(component, clone));
+}
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T& Clone(const T& component, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    SceneObject& clone = Clone(component.Owner(), position, rotation, parent);
+    return static_cast<T&>(Detail::Counterpart(component, clone));
+}
+
+} // namespace Engine

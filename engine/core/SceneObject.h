@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+
+// An entity of the scene graph: a name, a physics/render layer, an active flag, a transform and
+// components. It owns its children and its components; its scene (or parent) owns it.
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name = "SceneObject");
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    int Layer() const { return m_layer; }
+    void SetLayer(int layer); // 0 to 31
+
+    bool ActiveSelf() const { return m_activeSelf; }
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *m_transform; }
+    Scene* GetScene() const { return m_scene; }
+    SceneObject* Parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
+    // Finds a direct child by name; empty when none.
+    SceneObject* FindChild(std::string_view name) const;
+
+    // Adds a component. On an object of a live scene its creation and enable calls run now.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : m_components)
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+                return typed;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : m_components)
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+                found.push_back(typed);
+        return found;
+    }
+    // This object first, then its descendants depth-first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
+            return nullptr;
+        if (T* own = GetComponent<T>())
+            return own;
+        for (const auto& child : m_children)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* object = this; object; object = object->m_parent)
+            if (T* found = object->GetComponent<T>())
+                return found;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+
+    // Whether this object sits in a scene whose lifecycle runs (not a template, not loading).
+    bool IsInLiveScene() const;
+    bool IsDestroyRequested() const { return m_destroyRequested; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Lifecycle;
+    friend class Runtime;
+    friend class Cloner;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
+            return;
+        for (const auto& component : m_components)
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+                found.push_back(typed);
+        for (const auto& child : m_children)
+            child->CollectInChildren(found, includeInactive);
+    }
+
+    void Attach(std::unique_ptr<Component> component);
+    void SetSceneRecursive(Scene* scene);
+
+    std::string m_name;
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyRequested = false;
+    Transform* m_transform = nullptr;
+    Scene* m_scene = nullptr;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+} // namespace Engine

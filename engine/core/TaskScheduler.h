@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/Task.h"
+
+#include <deque>
+
+namespace Engine {
+
+enum class TaskWait : std::uint8_t { None, NextFrame, GameTime, RealTime, EndOfFrame, OtherTask, Until };
+
+// One started task: its root frame, the innermost frame that is suspended, what it waits for,
+// and its owner (an empty owner means the runtime owns it).
+struct TaskRecord {
+    std::uint32_t Index = 0;
+    std::uint32_t Generation = 1;
+    bool InUse = false;
+    bool Running = false;
+    bool StopRequested = false;
+    Task::Handle Root;
+    Task::Handle Leaf;
+    Component* Owner = nullptr;
+    TaskRecord* OwnerPrev = nullptr;
+    TaskRecord* OwnerNext = nullptr;
+    TaskWait Wait = TaskWait::None;
+    double WakeTime = 0;
+    std::int64_t WaitFrame = 0;
+    TaskHandle Awaited;
+    WaitUntil Until;
+};
+
+// Runs the started tasks of one runtime: starts them, parks them on their waits, resumes them in
+// the frame phases that the waits name, and ends them with their owners.
+class TaskScheduler {
+public:
+    TaskScheduler();
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    // Starts a task owned by `owner` (or by the runtime when null) and runs its first step now.
+    TaskHandle Start(Task task, Component* owner);
+    void Stop(TaskHandle handle);
+    bool IsRunning(TaskHandle handle) const;
+    // Ends every task owned by the component (its scene object was destroyed or deactivated).
+    void StopAllOf(Component& owner);
+    void StopAll();
+
+    void ResumeFrameWaits();  // frame phase: next-frame and timed waits whose time has come
+    void ResumeEndOfFrame(); // end of frame
+
+    void Park(Task::Handle leaf, TaskWait wait, double wakeTime = 0);
+    void ParkOnTask(Task::Handle leaf, TaskHandle awaited);
+    void ParkUntil(Task::Handle leaf, WaitUntil until);
+
+    std::size_t RunningCount() const { return m_running; }
+    static TaskScheduler& Current();
+
+private:
+    TaskRecord& Acquire();
+    TaskRecord* Find(TaskHandle handle) const;
+    void Resume(TaskRecord& record);
+    void Finish(TaskRecord& record);
+    void Release(TaskRecord& record);
+    bool IsReady(const TaskRecord& record) const;
+    void LinkOwner(TaskRecord& record, Component* owner);
+    void UnlinkOwner(TaskRecord& record);
+    void ResumeList(std::vector<TaskRecord*>& list, bool endOfFrame);
+    static TaskRecord& RecordOf(Task::Handle leaf) { return *leaf.promise().Record; }
+
+    std::deque<TaskRecord> m_records;
+    std::vector<TaskRecord*> m_free;
+    std::vector<TaskRecord*> m_frameWaits;
+    std::vector<TaskRecord*> m_frameWaitsSpare;
+    std::vector<TaskRecord*> m_endOfFrame;
+    std::vector<TaskRecord*> m_endOfFrameSpare;
+    std::size_t m_running = 0;
+
+    friend struct Task::promise_type::FinalAwaiter;
+};
+
+} // namespace Engine
