@@ -12,16 +12,18 @@ namespace {
 constexpr double TimeTolerance = 1e-6;
 } // namespace
 
-TaskScheduler::TaskScheduler() {
+TaskScheduler::TaskScheduler() : m_previous(s_current) {
+    s_current = this;
     m_frameWaits.reserve(256);
     m_frameWaitsSpare.reserve(256);
     m_endOfFrame.reserve(64);
     m_endOfFrameSpare.reserve(64);
 }
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
-
-TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Tasks(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+    s_current = m_previous;
+}
 
 TaskRecord& TaskScheduler::Acquire() {
     if (!m_free.empty()) {
@@ -158,9 +160,11 @@ void TaskScheduler::Park(Task::Handle leaf, TaskWait wait, double wakeTime) {
     record.Leaf = leaf;
     record.Wait = wait;
     record.WakeTime = wakeTime;
-    record.WaitFrame = Runtime::Current().GetTime().FrameCount;
-    auto& list = wait == TaskWait::EndOfFrame ? m_endOfFrame : m_frameWaits;
-    list.push_back({&record, record.Generation});
+    record.WaitFrame = m_timeState->FrameCount;
+    if (wait == TaskWait::EndOfFrame)
+        m_endOfFrame.push_back({&record, record.Generation});
+    else
+        m_frameWaits.push_back({&record, record.Generation});
 }
 
 void TaskScheduler::ParkOnTask(Task::Handle leaf, TaskHandle awaited) {
@@ -174,7 +178,7 @@ void TaskScheduler::ParkUntil(Task::Handle leaf, WaitUntil until) {
 }
 
 bool TaskScheduler::IsReady(const TaskRecord& record) const {
-    const TimeState& time = Runtime::Current().GetTime();
+    const TimeState& time = *m_timeState;
     bool laterFrame = time.FrameCount > record.WaitFrame;
     switch (record.Wait) {
     case TaskWait::NextFrame:
@@ -205,7 +209,10 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
             TaskRecord& record = *entry.Record;
             if (!record.InUse || record.Generation != entry.Generation)
                 continue;
-            if (IsReady(record))
+            // Next-frame waits are by far the most common; test them without the general check.
+            bool ready = record.Wait == TaskWait::NextFrame ? m_timeState->FrameCount > record.WaitFrame
+                                                            : IsReady(record);
+            if (ready)
                 Resume(record);
             else
                 waiting.push_back(entry);
