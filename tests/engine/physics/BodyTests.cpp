@@ -209,3 +209,22 @@ TEST_F(BodyTest, NonFinitePlacementByCodeIsLoggedAndKeptOutOfTheSimulation) {
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
     EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
 }
+
+TEST_F(BodyTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
+    for (bool continuous : {false, true}) {
+        SceneObject& wall = StaticBox("Wall", {0, 0, 0}, {4, 4, 0.05f});
+        SceneObject& pellet = Ball("Pellet", {0, 0, -2}, 0.05f);
+        Body& body = BodyOf(pellet);
+        body.SetUseGravity(false);
+        body.SetContinuousCollision(continuous);
+        body.SetVelocity({0, 0, 150}); // 3 m per step
+        StepSeconds(0.1);
+        if (continuous)
+            EXPECT_LT(PositionOf(pellet).z, 0.0f) << "stopped in front of the wall";
+        else
+            EXPECT_GT(PositionOf(pellet).z, 5.0f) << "tunnelled through";
+        Destroy(wall);
+        Destroy(pellet);
+        Step();
+    }
+}
