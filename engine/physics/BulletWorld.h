@@ -64,7 +64,6 @@ public:
     bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
-    std::size_t ColliderCount() const { return m_colliders.size(); }
 
     // The collider a Bullet object (and, for a compound shape, its child) stands for.
     static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
@@ -81,8 +80,11 @@ private:
     void RebuildCollider(ColliderSlot& slot);
     void RemoveOwnObject(ColliderSlot& slot);
     void RebuildBody(BodySlot& slot);
+    btCollisionShape* BuildBodyShape(BodySlot& slot, const btTransform& pose,
+                                     std::unique_ptr<btCompoundShape>& compound);
+    std::unique_ptr<btRigidBody> CreateRigid(const Body& body, btCollisionShape& shape,
+                                             const btTransform& pose) const;
     void RemoveRigid(BodySlot& slot);
-    void PlaceParts(BodySlot& slot);
     void EraseDead();
     void WakeTouching(const btCollisionObject* object);
 

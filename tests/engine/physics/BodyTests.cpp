@@ -228,3 +228,18 @@ TEST_F(BodyTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
         Step();
     }
 }
+
+TEST_F(BodyTest, CloneOfALiveBodyJoinsTheWorldOnItsOwn) {
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(0.2);
+    SceneObject& twin = Clone(ball, glm::vec3(3, 3, 0), glm::quat(1, 0, 0, 0));
+    StepSeconds(2.0);
+
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).x, 3.0f, 1e-3f);
+    ASSERT_EQ(Contacts(twin).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.GetComponent<SphereCollider>());
+}
