@@ -128,9 +128,16 @@ TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportItAsTheirs) {
     }
     CapsuleCollider& capsule = *wheels[0];
     SceneObject& wheel = capsule.Owner();
-    StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
     StepSeconds(2.0);
 
+    // Each wheel's landing is reported with that wheel as the other collider.
+    ASSERT_EQ(Contacts(floor).Collisions.size(), 2u);
+    for (const Collision& collision : Contacts(floor).Collisions) {
+        EXPECT_TRUE(collision.Other == wheels[0] || collision.Other == wheels[1]);
+        EXPECT_EQ(collision.OtherBody, &body);
+    }
+    EXPECT_NE(Contacts(floor).Collisions[0].Other, Contacts(floor).Collisions[1].Other);
     // The capsule (radius 0.5) under the cart's origin, now resting on the floor's top.
     EXPECT_NEAR(PositionOf(wheel).y, 1.0f, 0.1f);
     RaycastHit hit;
