@@ -21,7 +21,6 @@ BulletWorld::BulletWorld()
     m_dynamics.setGravity(ToBullet(m_gravity));
     // Sleeping and static objects keep their bounds; moved ones are updated one by one.
     m_dynamics.setForceUpdateAllAabbs(false);
-    m_layerMatrix.fill(0xFFFFFFFFu);
 }
 
 BulletWorld::~BulletWorld() {

@@ -18,6 +18,13 @@ class Body;
 class Collider;
 class SceneObject;
 
+// The layer matrix every world starts with: each layer meets every layer.
+constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
+    std::array<std::uint32_t, LayerCount> rows{};
+    rows.fill(AllLayers);
+    return rows;
+}
+
 // Leaves out the pairs whose layers do not collide and the pairs within one body. Checked for
 // every overlapping pair in every step, so a change of the layer matrix holds at once.
 class LayerFilteringDispatcher final : public btCollisionDispatcher {
@@ -108,7 +115,7 @@ private:
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
     ContactTracker m_contacts;
-    std::array<std::uint32_t, LayerCount> m_layerMatrix;
+    std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
 };
