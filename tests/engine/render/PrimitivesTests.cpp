@@ -9,12 +9,13 @@ using namespace Engine;
 
 namespace {
 // Every triangle must face outward: clockwise seen from the side its vertex normals point to.
-void ExpectFacesOutward(const Mesh& mesh) {
+// For a convex mesh the normals must also point away from its centre.
+void ExpectFacesOutward(const Mesh& mesh, bool convex) {
     ASSERT_EQ(mesh.Indices.size() % 3, 0u);
     ASSERT_EQ(mesh.Normals.size(), mesh.Vertices.size());
     ASSERT_EQ(mesh.Uvs.size(), mesh.Vertices.size());
     const glm::vec3 centre = mesh.CalculateBounds().Center();
-    for (std::size_t i = 0; i < mesh.Vertices.size(); ++i)
+    for (std::size_t i = 0; convex && i < mesh.Vertices.size(); ++i)
         ASSERT_GE(glm::dot(mesh.Normals[i], mesh.Vertices[i] - centre), -1e-5f)
             << mesh.Name << " vertex " << i;
     for (std::size_t i = 0; i < mesh.Indices.size(); i += 3) {
@@ -48,7 +49,7 @@ TEST(Primitives, UnitSizesAndOutwardFaces) {
             EXPECT_NEAR(bounds.Center()[axis], 0.0f, 1e-4f);
         }
         EXPECT_GT(mesh->TriangleCount(), 0u);
-        ExpectFacesOutward(*mesh);
+        ExpectFacesOutward(*mesh, true);
     }
     EXPECT_EQ(Primitives::Quad()->Normals.front(), glm::vec3(0, 0, -1));
 }
@@ -65,6 +66,6 @@ TEST(MeshBuilder, PlacedPiecesKeepOutwardFacesAlsoWhenMirrored) {
     Mesh::Bounds bounds = mesh->CalculateBounds();
     EXPECT_EQ(bounds.Min, glm::vec3(-1, -0.5f, -1));
     EXPECT_EQ(bounds.Max, glm::vec3(1, 2.5f, 1));
-    ExpectFacesOutward(*mesh);
+    ExpectFacesOutward(*mesh, false);
     EXPECT_EQ(mesh->Normals.back(), glm::vec3(0, 0, -1)); // the triangle faces a camera looking along +z
 }
