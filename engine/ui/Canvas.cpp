@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
 
@@ -8,6 +7,21 @@
 #include <cmath>
 
 namespace Engine::Ui {
+
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+} // namespace
+
+void Canvas::OnEnabled() {
+    LiveCanvases().push_back(this);
+}
+
+void Canvas::OnDisabled() {
+    std::erase(LiveCanvases(), this);
+}
 
 float Canvas::ScaleFactor() const {
     const glm::vec2 screen = Screen::Size();
@@ -31,14 +45,17 @@ Canvas* Canvas::RootOf(const SceneObject& object) {
     return root;
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>())
-        if (canvas->IsLive() && RootOf(canvas->Owner()) == canvas)
+const std::vector<Canvas*>& Canvas::InDrawOrder() {
+    // Kept between calls so a steady frame does not allocate.
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (Canvas* canvas : LiveCanvases())
+        if (RootOf(canvas->Owner()) == canvas)
             roots.push_back(canvas);
-    // Stable: equal sort orders keep hierarchy order, the later one on top.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    // Insertion sort: stable, allocation-free, and the list is short.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots[j - 1]->m_sortOrder > roots[j]->m_sortOrder; --j)
+            std::swap(roots[j - 1], roots[j]);
     return roots;
 }
 

@@ -16,7 +16,8 @@ namespace Engine::Ui {
 // canvas units that scale with the screen. The scale blends between fitting the reference width
 // and fitting the reference height (logarithmically, MatchWidthOrHeight 0 = width, 1 = height,
 // 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones.
-// Canvases with a higher SortOrder are drawn on top and get pointer hits first.
+// Canvases with a higher SortOrder are drawn on top and get pointer hits first. Live canvases
+// are tracked as they are enabled, so finding them each frame costs no scene walk.
 class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
@@ -34,10 +35,15 @@ public:
 
     // The outermost canvas above or on the object; null when it is not on a canvas.
     static Canvas* RootOf(const SceneObject& object);
-    // Live root canvases, bottom first (drawing order): by sort order, then hierarchy order.
-    static std::vector<Canvas*> InDrawOrder();
+    // Live root canvases, bottom first (drawing order): by sort order, and among equal sort
+    // orders the one enabled later on top. The list is reused: valid until the next call.
+    static const std::vector<Canvas*>& InDrawOrder();
 
     void Fields(FieldVisitor& v) override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     glm::vec2 m_referenceResolution{1080.0f, 1920.0f};

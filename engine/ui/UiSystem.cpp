@@ -78,7 +78,7 @@ void UiSystem::SyncLayouts() {
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
-    auto canvases = Canvas::InDrawOrder();
+    const auto& canvases = Canvas::InDrawOrder();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
         if (Graphic* hit = TopmostIn((*canvas)->Owner(), screenPoint))
             return hit;
