@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <memory>
@@ -50,6 +51,8 @@ template <class Handler, class Call> void ForEachHandler(SceneObject& object, Ca
 void SyncTree(const SceneObject& object) {
     if (RectTransform* rect = object.GetComponent<RectTransform>())
         rect->SyncTransform();
+    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->IsLive())
+        group->Arrange();
     for (const auto& child : object.Children())
         SyncTree(*child);
 }

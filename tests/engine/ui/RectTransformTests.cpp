@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/ui/LayoutGroup.h"
 
 using namespace Engine;
 using namespace Engine::Ui;
@@ -100,4 +101,23 @@ TEST_F(RectTransformTest, HitsFollowTheTransformScale) {
     EXPECT_EQ(rect.WorldCorners()[2], glm::vec3(590, 985, 0));
     centred.GetTransform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(rect.ContainsScreenPoint({540, 960}));
+}
+
+TEST_F(RectTransformTest, LayoutGroupStacksActiveChildrenInOrder) {
+    SceneObject& list = MakeElement(canvas, "List", {.Size = {400, 1000}}); // spans y 460 to 1460
+    auto& group = list.AddComponent<LayoutGroup>();
+    group.SetPadding(10);
+    group.SetSpacing(5);
+    SceneObject& first = MakeElement(list, "First", {.Position = {123, 456}, .Size = {300, 100}});
+    SceneObject& hidden = MakeElement(list, "Hidden", {.Size = {300, 100}});
+    hidden.SetActive(false);
+    SceneObject& second = MakeElement(list, "Second", {.Size = {200, 50}});
+    Step();
+    EXPECT_EQ(ScreenRectOf(first), (Engine::Rect{390, 1350, 300, 100}));
+    EXPECT_EQ(ScreenRectOf(second), (Engine::Rect{440, 1295, 200, 50}));
+
+    group.SetAxis(LayoutAxis::Horizontal);
+    group.Arrange();
+    EXPECT_EQ(ScreenRectOf(first).Min(), glm::vec2(350, 910));
+    EXPECT_EQ(ScreenRectOf(second).Min(), glm::vec2(655, 935));
 }
