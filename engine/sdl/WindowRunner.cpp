@@ -1,0 +1,111 @@
+#include "engine/sdl/WindowRunner.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace Engine::Sdl {
+
+std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder) {
+    const std::filesystem::path shipped = assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
+    std::error_code ignored;
+    if (!assetsFolder.empty() && std::filesystem::exists(shipped, ignored))
+        return shipped;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(WindowRunOptions options, WindowError& error,
+                                                 std::string& message) {
+    std::unique_ptr<WindowRunner> runner(new WindowRunner(std::move(options)));
+    runner->m_window = Window::Open(runner->m_options.Window, error, message);
+    if (!runner->m_window)
+        return nullptr;
+    runner->RefreshScreen();
+    return runner;
+}
+
+std::unique_ptr<Clock> WindowRunner::MakeClock() const {
+    if (TakingScreenshot())
+        return std::make_unique<ManualClock>();
+    return std::make_unique<RealClock>();
+}
+
+void WindowRunner::RefreshScreen() {
+    const glm::ivec2 drawable = m_window->DrawableSize();
+    const float dpi = m_window->Dpi();
+    if (m_events)
+        m_events->SetScreen(drawable, m_window->WindowSize(), dpi);
+    else {
+        Input::SetScreen(drawable.x, drawable.y, dpi);
+        Screen::SetSize(static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    }
+}
+
+bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
+    m_events = std::make_unique<EventPump>(runtime);
+    RefreshScreen();
+    const std::filesystem::path font = m_options.FontFile.empty() ? DefaultFontFile({}) : m_options.FontFile;
+    auto renderer = std::make_unique<GlRenderer>(font);
+    if (!renderer->Ready()) {
+        error = renderer->Error();
+        return false;
+    }
+    if (!renderer->FontError().empty())
+        std::fprintf(stderr, "miner: %s; text labels are not drawn\n", renderer->FontError().c_str());
+    m_renderer = &runtime.AddSystem(std::move(renderer));
+    return true;
+}
+
+int WindowRunner::Run(Runtime& runtime) {
+    int exitCode = 0;
+    for (std::int64_t frame = 0; !runtime.QuitRequested();) {
+        m_events->PumpAll();
+        if (m_events->QuitRequested())
+            break;
+        if (m_events->TakeResized())
+            RefreshScreen();
+        // In the background the app sleeps, as a phone app does; a screenshot run never waits.
+        if (m_events->Paused() && !TakingScreenshot()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        runtime.Step();
+        ++frame;
+        if (m_options.Stats && (frame % 60 == 0 || frame == m_options.Frames || TakingScreenshot()))
+            PrintStats(frame);
+        if (CaptureIfDue(frame, exitCode))
+            break;
+        m_window->Present();
+        if (m_options.Frames > 0 && frame >= m_options.Frames)
+            break;
+        if (!TakingScreenshot())
+            m_pacer.Pace(Time::TargetFrameRate());
+    }
+    runtime.Shutdown();
+    return exitCode;
+}
+
+bool WindowRunner::CaptureIfDue(std::int64_t frame, int& exitCode) const {
+    if (!TakingScreenshot() || frame < std::max<std::int64_t>(m_options.Frames, 1))
+        return false;
+    std::string error;
+    if (!m_renderer || !WritePng(m_renderer->ReadFrame(), m_options.ScreenshotFile, error)) {
+        std::fprintf(stderr, "miner: %s\n", m_renderer ? error.c_str() : "no renderer");
+        exitCode = 1;
+    }
+    return true;
+}
+
+void WindowRunner::PrintStats(std::int64_t frame) const {
+    if (!m_renderer)
+        return;
+    const RenderStats& stats = m_renderer->LastFrameStats();
+    std::printf("frame %lld: draw calls %d, triangles %lld\n", static_cast<long long>(frame), stats.DrawCalls,
+                static_cast<long long>(stats.Triangles));
+    std::fflush(stdout);
+}
+
+} // namespace Engine::Sdl

@@ -1,0 +1,153 @@
+// Coarse checks on real frames: they catch a black screen, a broken shader or an upside-down
+// frame, not a change of colour. They need a display (CI runs them under xvfb-run).
+#include "DisplayFixture.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Sprite.h"
+
+#include <cstdlib>
+
+using namespace Engine;
+using KelvoTest::Average;
+using KelvoTest::ChangedPixels;
+
+namespace {
+
+bool IsBlack(glm::vec3 color) {
+    return color.x + color.y + color.z < 30;
+}
+
+// Blue-dominant, as the test scene's sky is.
+bool IsSkyLike(glm::vec3 color) {
+    return color.z > color.x + 30 && !IsBlack(color);
+}
+
+void SaveIfAsked(const Sdl::FrameImage& image, const char* name) {
+    if (const char* folder = std::getenv("KELVO_SCREENSHOT_DIR")) {
+        std::string error;
+        Sdl::WritePng(image, std::filesystem::path(folder) / name, error);
+    }
+}
+
+} // namespace
+
+class RendererDisplayTest : public KelvoTest::DisplayTest {};
+
+TEST_F(RendererDisplayTest, SkyFillsTheTopAndAnObjectInTheMiddleIsDrawnTheRightWayUp) {
+    MakeCamera();
+    MakeCube({0, -2.5f, 0}, {0.9f, 0.3f, 0.1f, 1}, 2.0f); // below the centre of the view
+    const Sdl::FrameImage frame = Frame();
+    SaveIfAsked(frame, "sdl-sky-and-cube.png");
+    ASSERT_EQ(frame.Width, window->DrawableSize().x);
+
+    const glm::vec3 top = Average(frame, 0, 0, frame.Width, frame.Height / 8);
+    EXPECT_TRUE(IsSkyLike(top)) << top.x << " " << top.y << " " << top.z;
+    // Every pixel along the top rows is sky, not one lucky average.
+    for (int x = 0; x < frame.Width; x += 7)
+        EXPECT_TRUE(IsSkyLike(glm::vec3(frame.At(x, 2)))) << "column " << x;
+
+    // The cube sits below the middle: its orange shows there and not in the mirrored spot above.
+    const int cx = frame.Width / 2;
+    const glm::vec3 cube = Average(frame, cx - 4, frame.Height * 3 / 4 - 4, cx + 4, frame.Height * 3 / 4 + 4);
+    const glm::vec3 mirrored = Average(frame, cx - 4, frame.Height / 4 - 4, cx + 4, frame.Height / 4 + 4);
+    EXPECT_GT(cube.x, cube.z + 40) << "the cube is not where it should be";
+    EXPECT_TRUE(IsSkyLike(mirrored)) << "the frame is upside down";
+}
+
+TEST_F(RendererDisplayTest, AFrameAfterAChangeDiffersWhereTheChangeIs) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 0}, {0.2f, 0.8f, 0.2f, 1}, 2.0f);
+    const Sdl::FrameImage before = Frame();
+    cube.Owner().SetActive(false);
+    const Sdl::FrameImage after = Frame();
+    const int cx = before.Width / 2, cy = before.Height / 2;
+    EXPECT_GT(ChangedPixels(before, after, cx - 10, cy - 10, cx + 10, cy + 10), 300);
+    EXPECT_EQ(ChangedPixels(before, after, 0, 0, before.Width, 20), 0) << "the sky moved";
+}
+
+TEST_F(RendererDisplayTest, WobbleMovesTheBlockNearTheHit) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 0}, {0.6f, 0.4f, 0.2f, 1}, 2.0f);
+    const Sdl::FrameImage still = Frame();
+    MaterialPropertyBlock block;
+    block.SetFloat("_ImpactRadius", 3.0f);
+    block.SetVector("_HitPos", {0, 1, 0, 0});
+    block.SetVector("_HitImpact", {0, -0.8f, 0, 0});
+    cube.SetPropertyBlock(block);
+    const Sdl::FrameImage hit = Frame();
+    EXPECT_GT(ChangedPixels(still, hit, 0, 0, still.Width, still.Height), 200);
+}
+
+TEST_F(RendererDisplayTest, UiTextAndShapesShowOnTopOfTheScene) {
+    MakeCamera();
+    MakeCube({0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, 3.0f);
+    const Sdl::FrameImage bare = Frame();
+
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& label = MakeElement(canvas, {0.5f, 0.85f}, {900, 200});
+    auto& text = label.AddComponent<Ui::Text>("SCORE 120");
+    text.SetFontSize(120);
+    text.SetColor({1, 1, 1, 1});
+    SceneObject& badge = MakeElement(canvas, {0.5f, 0.5f}, {400, 400});
+    badge.AddComponent<Ui::Image>(Ui::Sprite::Circle()).SetColor({1, 0.85f, 0.1f, 1});
+    const Sdl::FrameImage withUi = Frame();
+    SaveIfAsked(withUi, "sdl-ui.png");
+
+    // The label is drawn in its own band near the top, and only there.
+    const int w = bare.Width, h = bare.Height;
+    EXPECT_GT(ChangedPixels(bare, withUi, 0, h * 10 / 100, w, h * 20 / 100), 60) << "no text drawn";
+    EXPECT_EQ(ChangedPixels(bare, withUi, 0, h * 80 / 100, w, h), 0) << "text drawn upside down";
+    // The circle covers its centre but not the corners of its square.
+    const glm::ivec2 centre{w / 2, h / 2};
+    const glm::vec3 middle = glm::vec3(withUi.At(centre.x, centre.y));
+    EXPECT_GT(middle.x, 200);
+    EXPECT_LT(middle.z, 80);
+    const int half = static_cast<int>(200 * w / 1080.0f); // approximately: the canvas scales with the screen
+    const glm::ivec2 corner = centre + glm::ivec2(half - 2, half - 2);
+    EXPECT_EQ(withUi.At(corner.x, corner.y), bare.At(corner.x, corner.y)) << "circle drawn as a square";
+}
+
+TEST_F(RendererDisplayTest, CanvasGroupAlphaZeroHidesItsImages) {
+    MakeCamera();
+    const Sdl::FrameImage bare = Frame();
+    SceneObject& canvas = MakeCanvas();
+    auto& group = canvas.AddComponent<Ui::CanvasGroup>();
+    MakeElement(canvas, {0.5f, 0.5f}, {600, 600}).AddComponent<Ui::Image>().SetColor({1, 0, 0, 1});
+    EXPECT_GT(ChangedPixels(bare, Frame(), 0, 0, bare.Width, bare.Height), 1000);
+    group.SetAlpha(0);
+    EXPECT_EQ(ChangedPixels(bare, Frame(), 0, 0, bare.Width, bare.Height), 0);
+}
+
+TEST_F(RendererDisplayTest, AThousandBlocksCostAFewDrawCalls) {
+    MakeCamera();
+    auto stone = std::make_shared<Material>("Stone", "Standard", glm::vec4(0.5f, 0.5f, 0.55f, 1));
+    auto dirt = std::make_shared<Material>("Dirt", "Standard", glm::vec4(0.55f, 0.35f, 0.2f, 1));
+    for (int i = 0; i < 1000; ++i) {
+        SceneObject& block = CreateObject("Block");
+        block.GetTransform().SetPosition(
+            {float(i % 10) - 4.5f, float(i / 100) * -1.0f, float(i / 10 % 10) + 5});
+        // Every block its own material instance: batching must not depend on sharing one.
+        auto& renderer = block.AddComponent<MeshRenderer>(Primitives::Cube(), i % 2 ? stone : dirt);
+        renderer.MaterialInstance()->SetBaseColor(i % 2 ? stone->BaseColor() : dirt->BaseColor());
+    }
+    Frame();
+    const Sdl::RenderStats& stats = renderer->LastFrameStats();
+    EXPECT_LE(stats.DrawCalls, 5); // sky + one instanced call for all the cubes
+    EXPECT_EQ(stats.Triangles, 1 + 1000 * static_cast<std::int64_t>(Primitives::Cube()->TriangleCount()));
+}
+
+TEST_F(RendererDisplayTest, ParticlesAreDrawnAsCameraFacingQuads) {
+    MakeCamera();
+    const Sdl::FrameImage bare = Frame();
+    SceneObject& object = CreateObject("Sparks");
+    auto& particles = object.AddComponent<ParticleSystem>();
+    particles.SetStartSpeed(0);
+    particles.SetStartSize(1.5f);
+    particles.SetStartLifetime(10);
+    particles.SetStartColor({1, 1, 0.2f, 1});
+    particles.SetRadius(0);
+    particles.Emit(1);
+    const Sdl::FrameImage sparks = Frame();
+    const int cx = bare.Width / 2, cy = bare.Height / 2;
+    EXPECT_GT(ChangedPixels(bare, sparks, cx - 5, cy - 5, cx + 5, cy + 5), 80);
+}
