@@ -30,6 +30,31 @@ std::uint64_t PairKey(std::uint32_t left, std::uint32_t right) {
     return (std::uint64_t(left) << 32) | right;
 }
 
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& data, std::size_t at) {
+    return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) |
+           (std::uint32_t(data[at + 2]) << 8) | data[at + 3];
+}
+
+// stb_truetype trusts its input: check the header and that every table lies inside the file
+// before handing it over, so a broken font file is an error message and not a crash.
+bool LooksLikeTrueType(const std::vector<std::uint8_t>& data) {
+    if (data.size() < 12)
+        return false;
+    const std::uint32_t tag = BigEndian32(data, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */)
+        return false;
+    const std::size_t tables = (std::size_t(data[4]) << 8) | data[5];
+    if (tables == 0 || 12 + tables * 16 > data.size())
+        return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + i * 16;
+        const std::uint64_t offset = BigEndian32(data, entry + 8), length = BigEndian32(data, entry + 12);
+        if (offset + length > data.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::uint32_t NextCodepoint(std::string_view text, std::size_t& index) {
@@ -64,8 +89,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     }
     m_fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (m_fontData.empty() ||
-        !stbtt_InitFont(&info, m_fontData.data(), stbtt_GetFontOffsetForIndex(m_fontData.data(), 0))) {
+    if (!LooksLikeTrueType(m_fontData) || !stbtt_InitFont(&info, m_fontData.data(), 0)) {
         error = "not a TrueType font: " + file.string();
         m_fontData.clear();
         return false;
