@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
-#include <concepts>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,8 +18,8 @@ public:
 
     // Appends task bodies (not yet started), in argument order. Bodies added while a run is under
     // way wait in the list and are dropped with it when that run ends.
-    template <class... Tasks>
-    requires(std::same_as<Tasks, Engine::Task>&&...) void Add(Tasks&&... tasks) {
+    template <class... Tasks> void Add(Tasks&&... tasks) {
+        static_assert((std::is_same_v<Tasks, Engine::Task> && ...), "Add takes task bodies, moved in");
         (m_functions.push_back(std::move(tasks)), ...);
     }
     // Forgets every task body added so far.
@@ -29,6 +29,7 @@ public:
     // first waits), waits for them in order, then empties the group. The group must outlive it.
     Engine::Task RunAndWait();
 
+    // Bodies waiting in the group, and tasks of the current run; both are 0 when idle.
     std::size_t FunctionCount() const { return m_functions.size(); }
     std::size_t RoutineCount() const { return m_routines.size(); }
 
