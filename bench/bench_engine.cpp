@@ -45,7 +45,7 @@ void EveryFrameDispatch(benchmark::State& state) {
     for (auto _ : state)
         scenario.runtime.GetLifecycle().RunPhase(PhaseEveryFrame);
 }
-BENCHMARK(EveryFrameDispatch);
+BENCHMARK(EveryFrameDispatch)->Repetitions(5);
 
 void PlainVirtualLoop(benchmark::State& state) {
     Scenario scenario;
@@ -55,7 +55,7 @@ void PlainVirtualLoop(benchmark::State& state) {
             ticker->Tick();
     benchmark::DoNotOptimize(tickers.data());
 }
-BENCHMARK(PlainVirtualLoop);
+BENCHMARK(PlainVirtualLoop)->Repetitions(5);
 
 Task WaitForever(Ticker& ticker) {
     for (;;) {
@@ -82,7 +82,7 @@ void ResumeWaitingTasks(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = double(KelvoBench::Allocations() - before) / double(frames);
 }
-BENCHMARK(ResumeWaitingTasks);
+BENCHMARK(ResumeWaitingTasks)->Repetitions(5);
 
 // ---- cloning ---------------------------------------------------------------------------------
 
@@ -150,7 +150,7 @@ void CloneTemplate(benchmark::State& state) {
         runtime.GetLifecycle().DestroyNow(clone);
     }
 }
-BENCHMARK(CloneTemplate);
+BENCHMARK(CloneTemplate)->Repetitions(5);
 
 void BuildByHand(benchmark::State& state) {
     Runtime runtime;
@@ -161,7 +161,7 @@ void BuildByHand(benchmark::State& state) {
         runtime.GetLifecycle().DestroyNow(root);
     }
 }
-BENCHMARK(BuildByHand);
+BENCHMARK(BuildByHand)->Repetitions(5);
 
 } // namespace
 

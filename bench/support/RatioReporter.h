@@ -13,9 +13,15 @@ namespace KelvoBench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // The best of the repetitions: noise on a shared machine only ever adds time.
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+                double time = run.GetAdjustedRealTime();
+                auto it = m_times.find(name);
+                if (it == m_times.end() || time < it->second)
+                    m_times[name] = time;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 

@@ -32,16 +32,18 @@ TaskRecord& TaskScheduler::Acquire() {
         record->InUse = true;
         return *record;
     }
-    TaskRecord& record = m_records.emplace_back();
-    record.Index = static_cast<std::uint32_t>(m_records.size() - 1);
+    if (m_recordCount == m_chunks.size() * ChunkSize)
+        m_chunks.push_back(std::make_unique<TaskRecord[]>(ChunkSize));
+    TaskRecord& record = RecordAt(m_recordCount);
+    record.Index = static_cast<std::uint32_t>(m_recordCount++);
     record.InUse = true;
     return record;
 }
 
 TaskRecord* TaskScheduler::Find(TaskHandle handle) const {
-    if (handle.Index() >= m_records.size())
+    if (handle.Index() >= m_recordCount)
         return nullptr;
-    const TaskRecord& record = m_records[handle.Index()];
+    const TaskRecord& record = RecordAt(handle.Index());
     if (!record.InUse || record.Generation != handle.Generation())
         return nullptr;
     return const_cast<TaskRecord*>(&record);
@@ -72,7 +74,7 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     return handle;
 }
 
-void TaskScheduler::Resume(TaskRecord& record) {
+[[gnu::always_inline]] inline void TaskScheduler::Resume(TaskRecord& record) {
     record.Running = true;
     record.Wait = TaskWait::None;
     record.Leaf.resume();
@@ -105,8 +107,8 @@ void TaskScheduler::StopAllOf(Component& owner) {
 }
 
 void TaskScheduler::StopAll() {
-    for (TaskRecord& record : m_records)
-        if (record.InUse && !record.Running)
+    for (std::size_t i = 0; i < m_recordCount; ++i)
+        if (TaskRecord& record = RecordAt(i); record.InUse && !record.Running)
             Finish(record);
 }
 

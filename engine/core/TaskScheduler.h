@@ -3,7 +3,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
-#include <deque>
+#include <memory>
 
 namespace Engine {
 
@@ -76,7 +76,11 @@ private:
     void ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare);
     static TaskRecord& RecordOf(Task::Handle leaf) { return *leaf.promise().Record; }
 
-    std::deque<TaskRecord> m_records;
+    // Records live in fixed chunks, so their addresses stay put and neighbours stay close.
+    static constexpr std::size_t ChunkSize = 256;
+    TaskRecord& RecordAt(std::size_t index) const { return m_chunks[index / ChunkSize][index % ChunkSize]; }
+    std::vector<std::unique_ptr<TaskRecord[]>> m_chunks;
+    std::size_t m_recordCount = 0;
     std::vector<TaskRecord*> m_free;
     std::vector<WaitEntry> m_frameWaits;
     std::vector<WaitEntry> m_frameWaitsSpare;
