@@ -5,7 +5,6 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <fmt/format.h>
-
 #include <stdexcept>
 
 namespace Engine {
@@ -68,7 +67,8 @@ void Body::SetVelocity(glm::vec3 velocity) {
 
 glm::vec3 Body::AngularVelocity() const {
     BodySlot* slot = m_slot.Get();
-    return slot && slot->Rigid && slot->Dynamic ? ToGlm(slot->Rigid->getAngularVelocity()) : m_angularVelocity;
+    return slot && slot->Rigid && slot->Dynamic ? ToGlm(slot->Rigid->getAngularVelocity())
+                                                : m_angularVelocity;
 }
 
 void Body::SetAngularVelocity(glm::vec3 velocity) {
@@ -80,14 +80,18 @@ void Body::SetAngularVelocity(glm::vec3 velocity) {
     }
 }
 
-glm::vec3 Body::Position() const { return GetTransform().Position(); }
+glm::vec3 Body::Position() const {
+    return GetTransform().Position();
+}
 
 void Body::SetPosition(glm::vec3 position) {
     RequireFinite(position, "position");
     GetTransform().SetPosition(position);
 }
 
-glm::quat Body::Rotation() const { return GetTransform().Rotation(); }
+glm::quat Body::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 void Body::SetRotation(glm::quat rotation) {
     if (!IsFinite(rotation))
@@ -127,7 +131,9 @@ void Body::Fields(FieldVisitor& v) {
     v("m_continuousCollision", m_continuousCollision);
 }
 
-void Body::OnEnabled() { BulletWorld::Current().AddBody(*this); }
+void Body::OnEnabled() {
+    BulletWorld::Current().AddBody(*this);
+}
 
 void Body::OnDisabled() {
     if (BodySlot* slot = m_slot.Get())

@@ -38,7 +38,9 @@ BulletWorld::~BulletWorld() {
     }
 }
 
-BulletWorld& BulletWorld::Current() { return PhysicsWorld::Of(Runtime::Current()).Simulation(); }
+BulletWorld& BulletWorld::Current() {
+    return PhysicsWorld::Of(Runtime::Current()).Simulation();
+}
 
 void BulletWorld::AddCollider(Collider& collider) {
     if (collider.m_slot.Get())
@@ -170,8 +172,8 @@ private:
 
 } // namespace
 
-bool BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
-                          bool hitTriggers) {
+bool BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                          LayerMask mask, bool hitTriggers) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
         return false;
     float length = glm::length(direction);

@@ -7,9 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <array>
+#include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <vector>
 

@@ -24,7 +24,8 @@ enum FilterGroup : int {
     GroupBodyTrigger = 8,
     GroupStaticTrigger = 16,
 };
-constexpr int MaskDynamic = GroupDynamic | GroupKinematic | GroupStatic | GroupBodyTrigger | GroupStaticTrigger;
+constexpr int MaskDynamic =
+    GroupDynamic | GroupKinematic | GroupStatic | GroupBodyTrigger | GroupStaticTrigger;
 constexpr int MaskKinematic = GroupDynamic | GroupBodyTrigger | GroupStaticTrigger;
 constexpr int MaskStatic = GroupDynamic | GroupBodyTrigger;
 constexpr int MaskBodyTrigger = GroupDynamic | GroupKinematic | GroupStatic;
@@ -68,8 +69,8 @@ void BulletWorld::RebuildCollider(ColliderSlot& slot) {
     slot.InBodyShape = false;
     slot.ChildIndex = -1;
     if (!fault.empty()) {
-        Log::Error("[Physics] {0} on '{1}' has an invalid {2}; it takes no part in the world", collider.TypeName(),
-                   collider.Owner().Name(), fault);
+        Log::Error("[Physics] {0} on '{1}' has an invalid {2}; it takes no part in the world",
+                   collider.TypeName(), collider.Owner().Name(), fault);
         slot.Valid = false;
         slot.Shape.reset();
         return;
@@ -134,7 +135,8 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
 
     btTransform pose = WorldPose(*slot.Xform);
     if (!IsFinite(pose)) {
-        Log::Error("[Physics] '{0}' has a non-finite position; its body stays where it was", body.Owner().Name());
+        Log::Error("[Physics] '{0}' has a non-finite position; its body stays where it was",
+                   body.Owner().Name());
         pose = slot.Rigid ? slot.Rigid->getWorldTransform() : btTransform::getIdentity();
     }
 

@@ -16,7 +16,16 @@ bool PoseIsFinite(const Transform& transform) {
     return IsFinite(transform.Position()) && IsFinite(transform.Rotation());
 }
 
-bool ScaleChanged(const ColliderSlot& slot) { return slot.Xform->LossyScale() != slot.SyncedScale; }
+// A transform changed while its world placement is still unread keeps its version, so the
+// placement is read here: the next change after this one bumps the version again.
+std::uint64_t CleanVersion(const Transform& transform) {
+    transform.LocalToWorld();
+    return transform.WorldVersion();
+}
+
+bool ScaleChanged(const ColliderSlot& slot) {
+    return slot.Xform->LossyScale() != slot.SyncedScale;
+}
 
 } // namespace
 
@@ -36,6 +45,14 @@ void BulletWorld::SyncTransforms() {
 }
 
 void BulletWorld::SyncBody(BodySlot& slot) {
+    if (!PoseIsFinite(*slot.Xform)) {
+        Log::Error("[Physics] '{0}' was moved to a non-finite position; its body stays where it was",
+                   slot.Owner->Owner().Name());
+        const btTransform& kept = slot.Rigid->getWorldTransform();
+        slot.Xform->SetPositionAndRotation(ToGlm(kept.getOrigin()), ToGlm(kept.getRotation()));
+        slot.SyncedVersion = CleanVersion(*slot.Xform);
+        return;
+    }
     slot.SyncedVersion = slot.Xform->WorldVersion();
     for (ColliderSlot* part : slot.Parts)
         if (ScaleChanged(*part)) {
@@ -43,11 +60,6 @@ void BulletWorld::SyncBody(BodySlot& slot) {
             QueueBody(slot);
             return;
         }
-    if (!PoseIsFinite(*slot.Xform)) {
-        Log::Error("[Physics] '{0}' was moved to a non-finite position; its body stays where it was",
-                   slot.Owner->Owner().Name());
-        return;
-    }
     btTransform pose = WorldPose(*slot.Xform);
     // Moved by code: a jump, not a motion, so kinematic bodies get no velocity out of it.
     slot.Rigid->setWorldTransform(pose);
@@ -57,8 +69,8 @@ void BulletWorld::SyncBody(BodySlot& slot) {
     if (slot.Compound) {
         btTransform toBody = pose.inverse();
         for (ColliderSlot* part : slot.Parts) {
-            slot.Compound->updateChildTransform(part->ChildIndex, toBody * WorldPose(*part->Xform) * part->Offset,
-                                                false);
+            slot.Compound->updateChildTransform(part->ChildIndex,
+                                                toBody * WorldPose(*part->Xform) * part->Offset, false);
             part->SyncedVersion = part->Xform->WorldVersion();
         }
         slot.Compound->recalculateLocalAabb();
@@ -68,15 +80,15 @@ void BulletWorld::SyncBody(BodySlot& slot) {
 
 void BulletWorld::SyncCollider(ColliderSlot& slot) {
     slot.SyncedVersion = slot.Xform->WorldVersion();
+    if (!PoseIsFinite(*slot.Xform)) {
+        Log::Error("[Physics] '{0}' was moved to a non-finite position; its {1} stays where it was",
+                   slot.Owner->Owner().Name(), slot.Owner->TypeName());
+        return;
+    }
     if (ScaleChanged(slot)) {
         QueueCollider(slot);
         if (slot.Body)
             QueueBody(*slot.Body);
-        return;
-    }
-    if (!PoseIsFinite(*slot.Xform)) {
-        Log::Error("[Physics] '{0}' was moved to a non-finite position; its {1} stays where it was",
-                   slot.Owner->Owner().Name(), slot.Owner->TypeName());
         return;
     }
     btTransform pose = WorldPose(*slot.Xform) * slot.Offset;
@@ -89,7 +101,8 @@ void BulletWorld::SyncCollider(ColliderSlot& slot) {
         return;
     }
     BodySlot& body = *slot.Body;
-    body.Compound->updateChildTransform(slot.ChildIndex, body.Rigid->getWorldTransform().inverse() * pose, true);
+    body.Compound->updateChildTransform(slot.ChildIndex, body.Rigid->getWorldTransform().inverse() * pose,
+                                        true);
     body.Rigid->activate(true);
 }
 
@@ -104,8 +117,9 @@ void BulletWorld::ApplyQueued(float step) {
             const Body::Queued& angular = body.m_queuedAngular;
             btVector3 dv = ToBullet((linear.Force * step + linear.Impulse) * rigid.getInvMass() +
                                     linear.Acceleration * step + linear.VelocityChange);
-            btVector3 dw = rigid.getInvInertiaTensorWorld() * ToBullet(angular.Force * step + angular.Impulse) +
-                           ToBullet(angular.Acceleration * step + angular.VelocityChange);
+            btVector3 dw =
+                rigid.getInvInertiaTensorWorld() * ToBullet(angular.Force * step + angular.Impulse) +
+                ToBullet(angular.Acceleration * step + angular.VelocityChange);
             rigid.setLinearVelocity(rigid.getLinearVelocity() + dv);
             rigid.setAngularVelocity(rigid.getAngularVelocity() + dw);
             rigid.activate();
@@ -132,10 +146,10 @@ void BulletWorld::WriteBack() {
         if (active || slot->WasActive) {
             const btTransform& pose = slot->Rigid->getWorldTransform();
             slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            slot->SyncedVersion = slot->Xform->WorldVersion();
+            slot->SyncedVersion = CleanVersion(*slot->Xform);
             if (slot->Compound)
                 for (ColliderSlot* part : slot->Parts)
-                    part->SyncedVersion = part->Xform->WorldVersion();
+                    part->SyncedVersion = CleanVersion(*part->Xform);
         }
         slot->WasActive = active;
     }

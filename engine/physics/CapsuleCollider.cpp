@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 
 #include <fmt/format.h>
-
 #include <stdexcept>
 
 namespace Engine {
@@ -22,8 +21,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2)
-        throw std::invalid_argument(
-            fmt::format("CapsuleCollider on '{0}': direction must be 0, 1 or 2, got {1}", Owner().Name(), axis));
+        throw std::invalid_argument(fmt::format(
+            "CapsuleCollider on '{0}': direction must be 0, 1 or 2, got {1}", Owner().Name(), axis));
     m_direction = axis;
     ShapeChanged();
 }

@@ -5,9 +5,8 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace Engine {
@@ -32,9 +31,13 @@ Body* Collider::AttachedBody() const {
     return Owner().GetComponentInParent<Body>();
 }
 
-void Collider::Fields(FieldVisitor& v) { v("m_isTrigger", m_isTrigger); }
+void Collider::Fields(FieldVisitor& v) {
+    v("m_isTrigger", m_isTrigger);
+}
 
-void Collider::OnEnabled() { BulletWorld::Current().AddCollider(*this); }
+void Collider::OnEnabled() {
+    BulletWorld::Current().AddCollider(*this);
+}
 
 void Collider::OnDisabled() {
     if (ColliderSlot* slot = m_slot.Get())

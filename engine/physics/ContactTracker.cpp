@@ -70,7 +70,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     for (std::size_t from = 0; from < m_touches.size();) {
         PairKey key{m_touches[from].First, m_touches[from].Second};
         std::size_t to = from + 1;
-        while (to < m_touches.size() && m_touches[to].First == key.First && m_touches[to].Second == key.Second)
+        while (to < m_touches.size() && m_touches[to].First == key.First &&
+               m_touches[to].Second == key.Second)
             ++to;
         m_current.push_back(key);
         while (previous < m_previous.size() && m_previous[previous] < key)
@@ -100,7 +101,8 @@ void ContactTracker::AddBegin(btDispatcher& dispatcher, std::size_t from, std::s
             float toFirst = m_touches[i].Swapped ? -1.0f : 1.0f;
             for (int j = 0; j < part->getNumContacts(); ++j) {
                 const btManifoldPoint& contact = part->getContactPoint(j);
-                glm::vec3 at = (ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f;
+                glm::vec3 at =
+                    (ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f;
                 m_points.push_back({at, glm::normalize(ToGlm(contact.m_normalWorldOnB) * toFirst)});
             }
         }

@@ -5,7 +5,9 @@
 namespace Engine {
 
 namespace {
-PhysicsWorld& World() { return PhysicsWorld::Of(Runtime::Current()); }
+PhysicsWorld& World() {
+    return PhysicsWorld::Of(Runtime::Current());
+}
 } // namespace
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
@@ -13,12 +15,20 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
     return World().Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
-void Physics::SetLayerCollision(int a, int b, bool collide) { World().SetLayerCollision(a, b, collide); }
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+    World().SetLayerCollision(a, b, collide);
+}
 
-bool Physics::LayersCollide(int a, int b) { return World().LayersCollide(a, b); }
+bool Physics::LayersCollide(int a, int b) {
+    return World().LayersCollide(a, b);
+}
 
-glm::vec3 Physics::Gravity() { return World().Gravity(); }
+glm::vec3 Physics::Gravity() {
+    return World().Gravity();
+}
 
-void Physics::SetGravity(glm::vec3 gravity) { World().SetGravity(gravity); }
+void Physics::SetGravity(glm::vec3 gravity) {
+    World().SetGravity(gravity);
+}
 
 } // namespace Engine

@@ -4,8 +4,7 @@ namespace Engine {
 
 // A component's handle to its state inside the physics world. A copy (a clone) starts unlinked,
 // so a cloned body or collider joins the world on its own when it is enabled.
-template <class State>
-class PhysicsLink {
+template <class State> class PhysicsLink {
 public:
     PhysicsLink() = default;
     PhysicsLink(const PhysicsLink&) {}

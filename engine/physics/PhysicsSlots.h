@@ -4,10 +4,8 @@
 // physics .cpp files, never by game code.
 
 #include <btBulletDynamicsCommon.h>
-
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -32,7 +30,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btCollisionObject> Object;
     btTransform Offset = btTransform::getIdentity(); // centre offset in the object's frame
-    int ChildIndex = -1;                              // place in the body's compound shape
+    int ChildIndex = -1;                             // place in the body's compound shape
     std::uint64_t SyncedVersion = 0;
     glm::vec3 SyncedScale{1.0f};
     bool Valid = false;  // the authored dimensions could be built

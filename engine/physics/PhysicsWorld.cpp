@@ -16,14 +16,18 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
     return runtime.AddSystem(std::make_unique<PhysicsWorld>());
 }
 
-void PhysicsWorld::PhysicsStep(float step) { m_world->Step(step); }
+void PhysicsWorld::PhysicsStep(float step) {
+    m_world->Step(step);
+}
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                            LayerMask layerMask, bool hitTriggers) {
     return m_world->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
-void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) { m_world->SetLayerCollision(a, b, collide); }
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    m_world->SetLayerCollision(a, b, collide);
+}
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount)
@@ -31,8 +35,12 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return m_world->LayersCollide(a, b);
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return m_world->Gravity(); }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return m_world->Gravity();
+}
 
-void PhysicsWorld::SetGravity(glm::vec3 gravity) { m_world->SetGravity(gravity); }
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    m_world->SetGravity(gravity);
+}
 
 } // namespace Engine

@@ -8,7 +8,9 @@ namespace Engine {
 
 namespace {
 
-bool NonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
+bool NonNegative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
 
 // Bullet keeps a margin inside boxes; thin boxes get a thinner one so they keep their size.
 std::unique_ptr<btCollisionShape> MakeBox(glm::vec3 halfExtents) {

@@ -5,7 +5,6 @@
 #include "engine/physics/ColliderShape.h"
 
 #include <btBulletCollisionCommon.h>
-
 #include <memory>
 #include <string>
 
