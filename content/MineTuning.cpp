@@ -1,10 +1,12 @@
 #include "content/MineTuning.h"
 
 #include "content/ContentError.h"
+#include "content/MineTuningRecords.h"
 #include "engine/io/JsonFields.h"
 #include "mine/MineBlockManager.h"
 
 #include <fmt/format.h>
+#include <optional>
 
 namespace Kelvo::Content {
 namespace {
@@ -22,7 +24,8 @@ std::optional<MineBlockLayerType> RecipeRowType(char character) {
     }
 }
 
-void CheckLevel(const std::filesystem::path& file, std::size_t index, const MineBlockManager::LevelData& level,
+void CheckLevel(const std::filesystem::path& file, std::size_t index,
+                const MineBlockManager::LevelData& level,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     std::string key = fmt::format("m_levels[{0}]", index);
     if (level.m_size.x < 1 || level.m_size.z < 1)
@@ -31,8 +34,8 @@ void CheckLevel(const std::filesystem::path& file, std::size_t index, const Mine
         auto type = RecipeRowType(character);
         if (type && !typesWithTemplate.contains(*type))
             throw ContentError(file, key + ".m_level",
-                               fmt::format("row '{0}' needs a {1} layer template, and there is none", character,
-                                           MineBlockLayerTypeName(*type)));
+                               fmt::format("row '{0}' needs a {1} layer template, and there is none",
+                                           character, MineBlockLayerTypeName(*type)));
     }
 }
 
@@ -49,15 +52,20 @@ nlohmann::json ReadContentObject(const std::filesystem::path& file) {
 void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     nlohmann::json document = ReadContentObject(file);
-    WithContentErrors([&] { Engine::JsonFieldReader(document, file.string()).Read(manager); });
-    if (manager.m_levels.empty())
+    LevelsTuning levels;
+    WithContentErrors([&] { Engine::JsonFieldReader(document, file.string()).Read(levels); });
+    if (levels.m_levels.empty())
         throw ContentError(file, "m_levels", "expected at least one level");
-    if (manager.m_gapSize < 0)
+    if (levels.m_gapSize < 0)
         throw ContentError(file, "m_gapSize", "expected 0 or more");
-    if (manager.m_maxDepthFromHighestLayer < 0)
+    if (levels.m_maxDepthFromHighestLayer < 0)
         throw ContentError(file, "m_maxDepthFromHighestLayer", "expected 0 or more");
-    for (std::size_t i = 0; i < manager.m_levels.size(); ++i)
-        CheckLevel(file, i, manager.m_levels[i], typesWithTemplate);
+    for (std::size_t i = 0; i < levels.m_levels.size(); ++i)
+        CheckLevel(file, i, levels.m_levels[i], typesWithTemplate);
+    manager.m_gapSize = levels.m_gapSize;
+    manager.m_maxDepthFromHighestLayer = levels.m_maxDepthFromHighestLayer;
+    manager.m_levelHeightPaddingBottom = levels.m_levelHeightPaddingBottom;
+    manager.m_levels = std::move(levels.m_levels);
 }
 
 } // namespace Kelvo::Content

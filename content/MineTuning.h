@@ -4,9 +4,8 @@
 #include "engine/io/JsonFields.h"
 #include "mine/MineBlockLayerType.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 class MineBlockManager;
@@ -24,8 +23,7 @@ void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
                 const std::set<MineBlockLayerType>& typesWithTemplate);
 
 // Runs `read`, turning the engine reader's faults into the content's error type.
-template <class F>
-void WithContentErrors(F&& read) {
+template <class F> void WithContentErrors(F&& read) {
     try {
         read();
     } catch (const Engine::ContentError& error) {
