@@ -40,15 +40,28 @@ TEST_F(ScreenShakeTest, OffsetsScaleWithTraumaSquaredOnSixChannels) {
     EXPECT_NE(shake.GetOffset().Rotation, glm::vec3(0)) << "the noise moves";
 }
 
-TEST_F(ScreenShakeTest, FullTraumaDrainsInTwoGameSecondsAndTheLastOffsetsStay) {
+TEST_F(ScreenShakeTest, FullTraumaDrainsInTwoGameSeconds) {
     ScreenShake& shake = MakeShake(1.0f);
     StepSeconds(1.0);
     EXPECT_NEAR(shake.Trauma(), 0.5f, 1e-3f);
     StepSeconds(1.0);
-    EXPECT_EQ(shake.Trauma(), 0.0f);
+    EXPECT_NEAR(shake.Trauma(), 0.0f, 1e-5f) << "float steps may leave a rounding crumb";
+    Step();
+    EXPECT_EQ(shake.Trauma(), 0.0f) << "never below zero";
+}
+
+TEST_F(ScreenShakeTest, CalmShakeKeepsItsLastOffsets) {
+    // 0.77 drains within frame 93, whose noise samples fall between the lattice points.
+    ScreenShake& shake = MakeShake(0.77f);
+    int frames = 0;
+    while (shake.Trauma() > 0 && frames < 200) {
+        Step();
+        ++frames;
+    }
+    ASSERT_EQ(shake.Trauma(), 0.0f);
     const auto last = shake.GetOffset();
     EXPECT_NE(last.Rotation, glm::vec3(0)) << "not reset to zero";
-    EXPECT_LT(glm::length(last.Rotation), 2 * 0.01f) << "tiny by then";
+    EXPECT_LT(glm::length(last.Rotation), 0.01f) << "tiny by then";
     Step(30);
     EXPECT_EQ(shake.GetOffset().Rotation, last.Rotation);
     EXPECT_EQ(shake.GetOffset().Position, last.Position);
