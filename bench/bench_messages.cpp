@@ -1,0 +1,92 @@
+// Message dispatch: Send to 4 listeners against calling the same 4 handlers directly, and the
+// heap allocations one send makes once the hub has seen its type.
+#include "core/MessageSystem.h"
+#include "engine/core/Runtime.h"
+#include "support/CountingAllocator.h"
+#include "support/RatioReporter.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+using Kelvo::Core::MessageSystem;
+
+struct Tick {
+    std::int32_t Value = 0;
+    float Step = 0;
+};
+
+// A listener with a handler that does a little real work; kept out of line so that both the
+// direct calls and the dispatch pay for a real call.
+struct Handler {
+    std::int64_t Sum = 0;
+    [[gnu::noinline]] void OnTick(Tick tick) { Sum += tick.Value; }
+};
+
+struct Setup {
+    Engine::Runtime Runtime;
+    std::array<Handler, 4> Handlers{};
+    MessageSystem::Messenger* Messenger = nullptr;
+
+    Setup() {
+        Engine::CreateObject("Systems").AddComponent<MessageSystem>();
+        Messenger = &MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("Sender"));
+        for (Handler& handler : Handlers)
+            Messenger->AddListener<Tick>(MessageSystem::Listener<Tick>::Bind<&Handler::OnTick>(&handler));
+        Messenger->Send(Tick{}); // the most-recent slot of the type exists from now on
+    }
+};
+
+Setup* g_setup = nullptr;
+
+void BM_SendToFourListeners(benchmark::State& state) {
+    MessageSystem::Messenger& messenger = *g_setup->Messenger;
+    Tick tick{1, 0.016f};
+    Bench::AllocationScope allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(messenger.Send(tick));
+        ++tick.Value;
+    }
+    state.counters["allocs/send"] =
+        static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SendToFourListeners);
+
+void BM_CallFourHandlersDirectly(benchmark::State& state) {
+    std::array<Handler, 4>& handlers = g_setup->Handlers;
+    Tick tick{1, 0.016f};
+    for (auto _ : state) {
+        for (Handler& handler : handlers)
+            handler.OnTick(tick);
+        benchmark::ClobberMemory();
+        ++tick.Value;
+    }
+}
+BENCHMARK(BM_CallFourHandlersDirectly);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Setup setup;
+    g_setup = &setup;
+
+    Bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    reporter.PrintRatio("Send to 4 listeners vs 4 direct calls", "BM_SendToFourListeners",
+                        "BM_CallFourHandlersDirectly", 3.0);
+    Bench::AllocationScope oneThousandSends;
+    for (int i = 0; i < 1000; ++i)
+        setup.Messenger->Send(Tick{i, 0});
+    std::printf("Heap allocations per send: %.3f (goal 0)\n",
+                static_cast<double>(oneThousandSends.Allocations()) / 1000);
+    g_setup = nullptr;
+    return 0;
+}
