@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -44,6 +45,20 @@ std::filesystem::path AssetsFolder(const Options& options) {
     if (const char* fromEnvironment = std::getenv("KELVO_ASSETS"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     return KELVO_DEFAULT_ASSETS;
+}
+
+// Accepts a whole number of frames, 0 or more.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::int64_t frames = -1;
+            const char* end = text.data() + text.size();
+            auto [stop, error] = std::from_chars(text.data(), end, frames);
+            return error == std::errc() && stop == end && frames >= 0
+                       ? std::string()
+                       : "expected a whole number of frames, 0 or more";
+        },
+        "N");
 }
 
 Engine::LogLevel ParseLogLevel(const std::string& name) {
@@ -103,7 +118,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(KELVO_VERSION));
     app.add_flag("--headless", options.Headless, "Run without a window (the only mode of this build)");
     app.add_option("--frames", options.Frames, "Stop after N frames (0: run until interrupted)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FrameCount());
     app.add_option("--data-dir", options.DataDir,
                    "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)");
     app.add_option("--seed", options.Seed, "Seed of the global random source");
