@@ -37,6 +37,7 @@ public:
     ~Component() override;
 
     SceneObject& Owner() const { return *m_owner; }
+    bool HasOwner() const { return m_owner != nullptr; }
     Transform& GetTransform() const;
 
     // Own enabled flag; the component is live while enabled and its object is active.
@@ -75,6 +76,7 @@ private:
     friend class Lifecycle;
     friend class TaskScheduler;
     friend class PhysicsDispatch;
+    friend class Cloner;
 
     SceneObject* m_owner = nullptr;
     bool m_enabled = true;
@@ -94,8 +96,8 @@ private:
 // it takes part in (the hooks it overrides). Hooks must be declared protected or public.
 #define ENGINE_COMPONENT(ClassName)                                                                     \
 public:                                                                                                \
-    static constexpr std::string_view StaticTypeName = #ClassName;                                     \
-    std::string_view TypeName() const override { return StaticTypeName; }                              \
+    static constexpr std::string_view StaticTypeName() { return #ClassName; }                          \
+    std::string_view TypeName() const override { return StaticTypeName(); }                            \
     std::unique_ptr<::Engine::Component> CloneComponent() const override {                             \
         return std::make_unique<ClassName>(*this);                                                     \
     }                                                                                                  \

@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -29,12 +28,12 @@ public:
     void ComponentAdded(Component& component);
     void SetComponentEnabled(Component& component, bool enabled);
 
+    // A negative time means at the end of this frame.
     void RequestDestroy(SceneObject& object, double atGameTime);
     void RequestDestroy(Component& component, double atGameTime);
 
     void RunPendingStarts();
     void RunPhase(Phase phase);
-    void ForEachLive(const std::function<void(Component&)>& visit);
 
     // End of frame: destructions requested for now, then scheduled ones whose time has come.
     void FlushDestroyed(double gameTime);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -30,7 +29,6 @@ public:
 
 struct RuntimeOptions {
     std::unique_ptr<Clock> FrameClock; // a ManualClock when empty
-    std::optional<std::uint32_t> Seed;  // seeds the global random source
 };
 
 // The engine runtime: scenes, the template library, the frame loop and its phases, time and
@@ -61,6 +59,10 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasRegisteredScene(const std::string& name) const;
     Scene& CreateScene(const std::string& name);
+    // Builds a registered scene and activates it at once (the first scene of a run).
+    Scene& LoadSceneNow(const std::string& name);
+    // Starts loading a registered scene additively; it is built and activated at the end of
+    // this frame, and the operation reads as done from then on.
     AsyncOperation LoadSceneAsync(const std::string& name);
     AsyncOperation UnloadSceneAsync(Scene& scene);
     void MergeScenes(Scene& source, Scene& destination);
@@ -69,6 +71,8 @@ public:
     Scene* FindScene(const std::string& name) const;
     std::vector<Scene*> Scenes() const;
     Scene& Templates() { return *m_templates; }
+    // Moves the root of the object's hierarchy into the scene that survives unloading.
+    void KeepAcrossScenes(SceneObject& object);
     Scene& PersistentScene() { return *m_persistent; }
 
     TaskScheduler& Tasks() { return m_tasks; }

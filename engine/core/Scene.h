@@ -61,8 +61,9 @@ public:
     Scene* Result() const { return m_state ? m_state->Result : nullptr; }
 
     WaitUntil operator co_await() const {
+        static const State done{true, nullptr};
         return WaitUntil{[](const void* state) { return static_cast<const State*>(state)->Done; },
-                         m_state.get()};
+                         m_state ? m_state.get() : &done};
     }
 
 private:

@@ -113,6 +113,10 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
+    void SetParentObject(SceneObject* parent, bool keepWorld);
+    void RecomputeActive(bool parentActive);
+    std::unique_ptr<SceneObject> DetachFromContainer();
+    bool IsLiveAndActive() const { return IsInLiveScene() && m_activeInHierarchy; }
 
     std::string m_name;
     int m_layer = 0;

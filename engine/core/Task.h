@@ -29,7 +29,7 @@ class [[nodiscard]] Task {
 public:
     struct promise_type {
         TaskRecord* Record = nullptr;          // the started task this frame belongs to
-        std::coroutine_handle<> Continuation;  // the parent awaiting this child, if any
+        std::coroutine_handle<promise_type> Continuation; // the parent awaiting this child, if any
         std::exception_ptr Failure;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }

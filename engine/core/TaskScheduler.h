@@ -64,15 +64,19 @@ private:
     bool IsReady(const TaskRecord& record) const;
     void LinkOwner(TaskRecord& record, Component* owner);
     void UnlinkOwner(TaskRecord& record);
-    void ResumeList(std::vector<TaskRecord*>& list, bool endOfFrame);
+    struct WaitEntry {
+        TaskRecord* Record;
+        std::uint32_t Generation;
+    };
+    void ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare);
     static TaskRecord& RecordOf(Task::Handle leaf) { return *leaf.promise().Record; }
 
     std::deque<TaskRecord> m_records;
     std::vector<TaskRecord*> m_free;
-    std::vector<TaskRecord*> m_frameWaits;
-    std::vector<TaskRecord*> m_frameWaitsSpare;
-    std::vector<TaskRecord*> m_endOfFrame;
-    std::vector<TaskRecord*> m_endOfFrameSpare;
+    std::vector<WaitEntry> m_frameWaits;
+    std::vector<WaitEntry> m_frameWaitsSpare;
+    std::vector<WaitEntry> m_endOfFrame;
+    std::vector<WaitEntry> m_endOfFrameSpare;
     std::size_t m_running = 0;
 
     friend struct Task::promise_type::FinalAwaiter;

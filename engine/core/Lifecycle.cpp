@@ -1,0 +1,321 @@
+#include "engine/core/Lifecycle.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace Engine {
+
+namespace {
+bool IsTransform(const Component& component) { return typeid(component) == typeid(Transform); }
+
+void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (const auto& child : object.Children())
+        CollectPreOrder(*child, out);
+}
+
+void CollectPostOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+    for (const auto& child : object.Children())
+        CollectPostOrder(*child, out);
+    out.push_back(&object);
+}
+
+int PhaseIndex(Phase phase) {
+    switch (phase) {
+    case PhaseEveryFrame:
+        return 0;
+    case PhaseAfterEveryFrame:
+        return 1;
+    case PhaseEveryPhysicsStep:
+        return 2;
+    }
+    return 0;
+}
+} // namespace
+
+Lifecycle::Lifecycle() {
+    for (auto& list : m_phases)
+        list.reserve(1024);
+    m_pendingStart.reserve(256);
+    m_startBatch.reserve(256);
+}
+
+void Lifecycle::Activate(SceneObject& object) {
+    std::vector<SceneObject*> order;
+    CollectPreOrder(object, order);
+    for (SceneObject* each : order) {
+        if (!each->IsLiveAndActive())
+            continue;
+        // Components added by a creation call enter on their own; walk those present now.
+        std::size_t count = each->m_components.size();
+        for (std::size_t i = 0; i < count && i < each->m_components.size(); ++i)
+            Enter(*each->m_components[i]);
+    }
+}
+
+void Lifecycle::Deactivate(SceneObject& object) {
+    std::vector<SceneObject*> order;
+    CollectPostOrder(object, order);
+    for (SceneObject* each : order)
+        for (std::size_t i = 0; i < each->m_components.size(); ++i) {
+            Component& component = *each->m_components[i];
+            Leave(component);
+            component.StopAllTasks();
+        }
+}
+
+void Lifecycle::ComponentAdded(Component& component) { Enter(component); }
+
+void Lifecycle::SetComponentEnabled(Component& component, bool enabled) {
+    if (enabled)
+        Enter(component);
+    else
+        Leave(component);
+}
+
+void Lifecycle::Enter(Component& component) {
+    if (component.m_destroyed || !component.m_owner->IsLiveAndActive())
+        return;
+    if (IsTransform(component)) {
+        component.m_created = component.m_live = component.m_started = true;
+        return;
+    }
+    if (!component.m_created) {
+        component.m_created = true;
+        component.OnCreate();
+    }
+    if (!component.m_enabled || component.m_live || component.m_destroyed ||
+        !component.m_owner->IsLiveAndActive())
+        return;
+    component.m_live = true;
+    component.OnEnabled();
+    if (!component.m_live)
+        return; // it disabled itself
+    if (component.m_started)
+        AddToPhases(component);
+    else if (!component.m_startPending) {
+        component.m_startPending = true;
+        m_pendingStart.push_back(&component);
+    }
+}
+
+void Lifecycle::Leave(Component& component) {
+    if (!component.m_live)
+        return;
+    component.m_live = false;
+    if (IsTransform(component))
+        return;
+    RemoveFromPhases(component);
+    component.OnDisabled();
+}
+
+void Lifecycle::RunPendingStarts() {
+    if (m_pendingStart.empty())
+        return;
+    // Components enabled by these calls start in the next phase that runs starts.
+    std::swap(m_pendingStart, m_startBatch);
+    std::size_t i = 0;
+    try {
+        for (; i < m_startBatch.size(); ++i) {
+            Component& component = *m_startBatch[i];
+            component.m_startPending = false;
+            if (!component.m_live || component.m_started || component.m_destroyed)
+                continue;
+            component.m_started = true;
+            component.BeforeFirstFrame();
+            if (component.m_live)
+                AddToPhases(component);
+        }
+    } catch (...) {
+        m_pendingStart.insert(m_pendingStart.end(), m_startBatch.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                              m_startBatch.end());
+        m_startBatch.clear();
+        throw;
+    }
+    m_startBatch.clear();
+}
+
+void Lifecycle::AddToPhases(Component& component) {
+    std::uint32_t phases = component.Phases();
+    for (int i = 0; i < PhaseCount; ++i)
+        if (phases & (1u << i)) {
+            component.m_phaseSlots[i] = static_cast<std::uint32_t>(m_phases[i].size());
+            m_phases[i].push_back(&component);
+        }
+}
+
+void Lifecycle::RemoveFromPhases(Component& component) {
+    for (int i = 0; i < PhaseCount; ++i) {
+        std::uint32_t& slot = component.m_phaseSlots[i];
+        if (slot == ~0u)
+            continue;
+        m_phases[i][slot] = nullptr;
+        slot = ~0u;
+        m_phaseHoles[i] = true;
+    }
+}
+
+void Lifecycle::CompactPhase(int index) {
+    if (!m_phaseHoles[index] || m_walking[index] > 0)
+        return;
+    auto& list = m_phases[index];
+    std::size_t kept = 0;
+    for (Component* component : list)
+        if (component) {
+            component->m_phaseSlots[index] = static_cast<std::uint32_t>(kept);
+            list[kept++] = component;
+        }
+    list.resize(kept);
+    m_phaseHoles[index] = false;
+}
+
+std::size_t Lifecycle::PhaseSize(Phase phase) const {
+    const auto& list = m_phases[PhaseIndex(phase)];
+    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](auto* c) { return c; }));
+}
+
+void Lifecycle::RunPhase(Phase phase) {
+    int index = PhaseIndex(phase);
+    CompactPhase(index);
+    struct WalkGuard {
+        int& Walking;
+        WalkGuard(int& walking) : Walking(walking) { ++Walking; }
+        ~WalkGuard() { --Walking; }
+    };
+    {
+        WalkGuard guard(m_walking[index]);
+        auto& list = m_phases[index];
+        // Components that join during the walk are appended beyond `count` and wait for the
+        // next walk; components that leave become holes.
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = list[i];
+            if (!component)
+                continue;
+            switch (phase) {
+            case PhaseEveryFrame:
+                component->EveryFrame();
+                break;
+            case PhaseAfterEveryFrame:
+                component->AfterEveryFrame();
+                break;
+            case PhaseEveryPhysicsStep:
+                component->EveryPhysicsStep();
+                break;
+            }
+        }
+    }
+    CompactPhase(index);
+}
+
+void Lifecycle::RequestDestroy(SceneObject& object, double atGameTime) {
+    if (atGameTime < 0) {
+        object.m_destroyRequested = true;
+        m_destroyNow.push_back({object.Id(), 0, false});
+    } else {
+        m_destroyLater.push_back({object.Id(), atGameTime, false});
+    }
+}
+
+void Lifecycle::RequestDestroy(Component& component, double atGameTime) {
+    if (atGameTime < 0) {
+        component.m_destroyRequested = true;
+        m_destroyNow.push_back({component.Id(), 0, true});
+    } else {
+        m_destroyLater.push_back({component.Id(), atGameTime, true});
+    }
+}
+
+void Lifecycle::FlushDestroyed(double gameTime) {
+    // Scheduled destructions whose time has come join this frame's, in request order.
+    if (!m_destroyLater.empty()) {
+        auto due = std::stable_partition(m_destroyLater.begin(), m_destroyLater.end(),
+                                         [&](const Scheduled& s) { return s.Time > gameTime + 1e-6; });
+        m_destroyNow.insert(m_destroyNow.end(), due, m_destroyLater.end());
+        m_destroyLater.erase(due, m_destroyLater.end());
+    }
+    // Destroy calls may ask for more destruction; those are flushed in the same pass.
+    while (!m_destroyNow.empty()) {
+        std::vector<Scheduled> batch;
+        batch.swap(m_destroyNow);
+        for (const Scheduled& request : batch) {
+            Object* target = ObjectRegistry::Find(request.Target);
+            if (!target)
+                continue;
+            if (request.IsComponent)
+                DestroyComponentNow(static_cast<Component&>(*target));
+            else
+                DestroyNow(static_cast<SceneObject&>(*target));
+        }
+    }
+}
+
+void Lifecycle::RunDisableCalls(SceneObject& object) {
+    std::vector<SceneObject*> order;
+    CollectPostOrder(object, order);
+    for (SceneObject* each : order)
+        for (std::size_t i = 0; i < each->m_components.size(); ++i) {
+            Component& component = *each->m_components[i];
+            Leave(component);
+            component.StopAllTasks();
+        }
+}
+
+void Lifecycle::RunDestroyCalls(SceneObject& object) {
+    std::vector<SceneObject*> order;
+    CollectPostOrder(object, order);
+    for (SceneObject* each : order) {
+        each->m_destroyRequested = true;
+        for (std::size_t i = 0; i < each->m_components.size(); ++i) {
+            Component& component = *each->m_components[i];
+            if (component.m_destroyed)
+                continue;
+            component.m_destroyed = true;
+            if (component.m_startPending) {
+                std::erase(m_pendingStart, &component);
+                component.m_startPending = false;
+            }
+            if (component.m_created && !IsTransform(component))
+                component.OnDestroyed();
+            if (m_systems)
+                for (const auto& system : *m_systems)
+                    system->OnComponentDestroyed(component);
+        }
+    }
+}
+
+void Lifecycle::DestroyNow(SceneObject& object) {
+    RunDisableCalls(object);
+    RunDestroyCalls(object);
+    std::unique_ptr<SceneObject> released = object.DetachFromContainer();
+    released.reset();
+}
+
+void Lifecycle::DestroyComponentNow(Component& component) {
+    if (IsTransform(component))
+        throw std::logic_error("the transform of '" + component.Owner().Name() + "' cannot be destroyed");
+    Leave(component);
+    component.StopAllTasks();
+    if (!component.m_destroyed) {
+        component.m_destroyed = true;
+        if (component.m_startPending) {
+            std::erase(m_pendingStart, &component);
+            component.m_startPending = false;
+        }
+        if (component.m_created)
+            component.OnDestroyed();
+        if (m_systems)
+            for (const auto& system : *m_systems)
+                system->OnComponentDestroyed(component);
+    }
+    auto& components = component.m_owner->m_components;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const auto& owned) { return owned.get() == &component; });
+    if (it != components.end())
+        components.erase(it);
+}
+
+} // namespace Engine

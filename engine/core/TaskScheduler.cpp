@@ -1,0 +1,226 @@
+#include "engine/core/TaskScheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+// Timed waits compare accumulated floating-point clocks; a wake time reached up to this much
+// early still counts, so "1 s" at 60 frames per second is frame 60, not 61.
+constexpr double TimeTolerance = 1e-6;
+} // namespace
+
+TaskScheduler::TaskScheduler() {
+    m_frameWaits.reserve(256);
+    m_frameWaitsSpare.reserve(256);
+    m_endOfFrame.reserve(64);
+    m_endOfFrameSpare.reserve(64);
+}
+
+TaskScheduler::~TaskScheduler() { StopAll(); }
+
+TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Tasks(); }
+
+TaskRecord& TaskScheduler::Acquire() {
+    if (!m_free.empty()) {
+        TaskRecord* record = m_free.back();
+        m_free.pop_back();
+        record->InUse = true;
+        return *record;
+    }
+    TaskRecord& record = m_records.emplace_back();
+    record.Index = static_cast<std::uint32_t>(m_records.size() - 1);
+    record.InUse = true;
+    return record;
+}
+
+TaskRecord* TaskScheduler::Find(TaskHandle handle) const {
+    if (handle.Index() >= m_records.size())
+        return nullptr;
+    const TaskRecord& record = m_records[handle.Index()];
+    if (!record.InUse || record.Generation != handle.Generation())
+        return nullptr;
+    return const_cast<TaskRecord*>(&record);
+}
+
+bool TaskScheduler::IsRunning(TaskHandle handle) const { return Find(handle) != nullptr; }
+
+TaskHandle TaskScheduler::Start(Task task, Component* owner) {
+    Task::Handle root = task.Release();
+    if (!root)
+        return {};
+    TaskRecord& record = Acquire();
+    record.Root = record.Leaf = root;
+    record.Wait = TaskWait::None;
+    record.StopRequested = false;
+    root.promise().Record = &record;
+    LinkOwner(record, owner);
+    ++m_running;
+    TaskHandle handle(record.Index, record.Generation);
+    Resume(record);
+    // A task lives only while its owner's object is active in a live scene: on an inactive
+    // owner the first step runs and the task ends there.
+    if (owner && IsRunning(handle)) {
+        SceneObject* object = &owner->Owner();
+        if (!object->ActiveInHierarchy() || !object->IsInLiveScene())
+            Stop(handle);
+    }
+    return handle;
+}
+
+void TaskScheduler::Resume(TaskRecord& record) {
+    record.Running = true;
+    record.Wait = TaskWait::None;
+    record.Leaf.resume();
+    record.Running = false;
+    if (record.Root.done() || record.StopRequested) {
+        std::exception_ptr failure = record.Root.done() ? record.Root.promise().Failure : nullptr;
+        Finish(record);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+void TaskScheduler::Stop(TaskHandle handle) {
+    TaskRecord* record = Find(handle);
+    if (!record)
+        return;
+    if (record->Running)
+        record->StopRequested = true; // ends once its current step returns
+    else
+        Finish(*record);
+}
+
+void TaskScheduler::StopAllOf(Component& owner) {
+    TaskRecord* record = owner.m_tasks;
+    while (record) {
+        TaskRecord* next = record->OwnerNext;
+        Stop(TaskHandle(record->Index, record->Generation));
+        record = next;
+    }
+}
+
+void TaskScheduler::StopAll() {
+    for (TaskRecord& record : m_records)
+        if (record.InUse && !record.Running)
+            Finish(record);
+}
+
+void TaskScheduler::Finish(TaskRecord& record) {
+    Task::Handle root = record.Root;
+    record.Root = record.Leaf = {};
+    UnlinkOwner(record);
+    Release(record);
+    --m_running;
+    // Destroying the root destroys every child frame it awaits, with their locals.
+    if (root)
+        root.destroy();
+}
+
+void TaskScheduler::Release(TaskRecord& record) {
+    record.InUse = false;
+    record.Running = false;
+    record.Wait = TaskWait::None;
+    if (++record.Generation == 0)
+        record.Generation = 1;
+    m_free.push_back(&record);
+}
+
+void TaskScheduler::LinkOwner(TaskRecord& record, Component* owner) {
+    record.Owner = owner;
+    record.OwnerPrev = nullptr;
+    record.OwnerNext = nullptr;
+    if (!owner)
+        return;
+    record.OwnerNext = owner->m_tasks;
+    if (owner->m_tasks)
+        owner->m_tasks->OwnerPrev = &record;
+    owner->m_tasks = &record;
+}
+
+void TaskScheduler::UnlinkOwner(TaskRecord& record) {
+    if (!record.Owner)
+        return;
+    if (record.OwnerPrev)
+        record.OwnerPrev->OwnerNext = record.OwnerNext;
+    else
+        record.Owner->m_tasks = record.OwnerNext;
+    if (record.OwnerNext)
+        record.OwnerNext->OwnerPrev = record.OwnerPrev;
+    record.Owner = nullptr;
+    record.OwnerPrev = record.OwnerNext = nullptr;
+}
+
+void TaskScheduler::Park(Task::Handle leaf, TaskWait wait, double wakeTime) {
+    TaskRecord& record = RecordOf(leaf);
+    record.Leaf = leaf;
+    record.Wait = wait;
+    record.WakeTime = wakeTime;
+    record.WaitFrame = Runtime::Current().GetTime().FrameCount;
+    auto& list = wait == TaskWait::EndOfFrame ? m_endOfFrame : m_frameWaits;
+    list.push_back({&record, record.Generation});
+}
+
+void TaskScheduler::ParkOnTask(Task::Handle leaf, TaskHandle awaited) {
+    Park(leaf, TaskWait::OtherTask);
+    RecordOf(leaf).Awaited = awaited;
+}
+
+void TaskScheduler::ParkUntil(Task::Handle leaf, WaitUntil until) {
+    Park(leaf, TaskWait::Until);
+    RecordOf(leaf).Until = until;
+}
+
+bool TaskScheduler::IsReady(const TaskRecord& record) const {
+    const TimeState& time = Runtime::Current().GetTime();
+    bool laterFrame = time.FrameCount > record.WaitFrame;
+    switch (record.Wait) {
+    case TaskWait::NextFrame:
+        return laterFrame;
+    case TaskWait::GameTime:
+        return laterFrame && time.GameTime + TimeTolerance >= record.WakeTime;
+    case TaskWait::RealTime:
+        return laterFrame && time.RealTime + TimeTolerance >= record.WakeTime;
+    case TaskWait::OtherTask:
+        return !IsRunning(record.Awaited);
+    case TaskWait::Until:
+        return laterFrame && record.Until.Ready(record.Until.Context);
+    case TaskWait::EndOfFrame:
+        return true;
+    case TaskWait::None:
+        break;
+    }
+    return false;
+}
+
+void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare) {
+    // Tasks parked during this pass land in the emptied list and wait for the next pass.
+    std::swap(waiting, spare);
+    std::size_t i = 0;
+    try {
+        for (; i < spare.size(); ++i) {
+            const WaitEntry entry = spare[i];
+            TaskRecord& record = *entry.Record;
+            if (!record.InUse || record.Generation != entry.Generation)
+                continue;
+            if (IsReady(record))
+                Resume(record);
+            else
+                waiting.push_back(entry);
+        }
+    } catch (...) {
+        // A failing task ends; the tasks behind it keep their places for the next pass.
+        waiting.insert(waiting.end(), spare.begin() + static_cast<std::ptrdiff_t>(i + 1), spare.end());
+        spare.clear();
+        throw;
+    }
+    spare.clear();
+}
+
+void TaskScheduler::ResumeFrameWaits() { ResumeList(m_frameWaits, m_frameWaitsSpare); }
+
+void TaskScheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrame, m_endOfFrameSpare); }
+
+} // namespace Engine

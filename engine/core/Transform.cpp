@@ -1,0 +1,122 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
+      m_localScale(other.m_localScale) {}
+
+void Transform::Fields(FieldVisitor&) {}
+
+void Transform::SetLocalPosition(glm::vec3 position) {
+    m_localPosition = position;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    m_localRotation = glm::normalize(rotation);
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    m_localScale = scale;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    // A dirty transform's descendants are dirty too, so the walk stops at the first one that is.
+    if (m_worldDirty)
+        return;
+    m_worldDirty = true;
+    ++m_worldVersion;
+    if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
+        for (const auto& child : object->Children())
+            child->GetTransform().MarkWorldDirty();
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (m_worldDirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                          glm::scale(glm::mat4(1.0f), m_localScale);
+        if (const Transform* parent = Parent()) {
+            m_localToWorld = parent->LocalToWorld() * local;
+            m_worldRotation = glm::normalize(parent->Rotation() * m_localRotation);
+        } else {
+            m_localToWorld = local;
+            m_worldRotation = m_localRotation;
+        }
+        m_worldDirty = false;
+    }
+    return m_localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+glm::quat Transform::Rotation() const {
+    LocalToWorld();
+    return m_worldRotation;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    const glm::mat4& m = LocalToWorld();
+    glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    // Keep the sign of the local scale so mirrored objects stay mirrored.
+    glm::vec3 sign = glm::sign(m_localScale);
+    return scale * glm::vec3(sign.x == 0 ? 1 : sign.x, sign.y == 0 ? 1 : sign.y, sign.z == 0 ? 1 : sign.z);
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+    if (const Transform* parent = Parent())
+        SetLocalPosition(glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f)));
+    else
+        SetLocalPosition(position);
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+    if (const Transform* parent = Parent())
+        SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
+    else
+        SetLocalRotation(rotation);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
+    return glm::inverse(Rotation()) * world;
+}
+glm::vec3 Transform::TransformVector(glm::vec3 local) const { return glm::mat3(LocalToWorld()) * local; }
+
+void Transform::Translate(glm::vec3 offset, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? offset : TransformDirection(offset)));
+}
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = HasOwner() ? Owner().Parent() : nullptr;
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+std::size_t Transform::ChildCount() const { return Owner().Children().size(); }
+
+Transform& Transform::Child(std::size_t index) const { return Owner().Children().at(index)->GetTransform(); }
+
+} // namespace Engine

@@ -1,0 +1,148 @@
+#include "Recorder.h"
+#include "support/HeadlessFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using KelvoTest::Journal;
+using KelvoTest::Recorder;
+using ::testing::ElementsAre;
+
+class LifecycleTest : public KelvoTest::HeadlessTest {
+protected:
+    LifecycleTest() { Journal().clear(); }
+};
+
+TEST_F(LifecycleTest, CreationAndEnableRunAtOnceStartIsDeferred) {
+    SceneObject& object = CreateObject("A");
+    object.AddComponent<Recorder>("a");
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable"));
+    Step();
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:start", "a:frame"));
+}
+
+TEST_F(LifecycleTest, EnableCallsParentFirstDisableAndDestroyChildrenFirst) {
+    SceneObject& tmpl = CreateTemplate("Parent");
+    tmpl.AddComponent<Recorder>("parent");
+    SceneObject& child = CreateTemplate("Child");
+    child.AddComponent<Recorder>("child");
+    child.GetTransform().SetParent(&tmpl.GetTransform());
+    EXPECT_TRUE(Journal().empty()) << "templates get no lifecycle calls";
+
+    SceneObject& clone = Clone(tmpl);
+    EXPECT_THAT(Journal(), ElementsAre("parent:create", "parent:enable", "child:create", "child:enable"));
+    Journal().clear();
+    clone.SetActive(false);
+    EXPECT_THAT(Journal(), ElementsAre("child:disable", "parent:disable"));
+    clone.SetActive(true);
+    Journal().clear();
+    Destroy(clone);
+    EXPECT_TRUE(Journal().empty()) << "destruction waits for the end of the frame";
+    Step();
+    EXPECT_THAT(Journal(), ElementsAre("parent:start", "child:start", "parent:frame", "child:frame",
+                                       "child:disable", "parent:disable", "child:destroy", "parent:destroy"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+    SceneObject& object = CreateObject("A");
+    object.SetActive(false);
+    object.AddComponent<Recorder>("a");
+    EXPECT_TRUE(Journal().empty());
+    object.SetActive(true);
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsNotVisitedAndStartsWhenEnabled) {
+    SceneObject& object = CreateObject("A");
+    auto& recorder = object.AddComponent<Recorder>("a");
+    recorder.SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(recorder.Frames, 0);
+    recorder.SetEnabled(true);
+    Step();
+    EXPECT_EQ(recorder.Frames, 1);
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:disable", "a:enable", "a:start", "a:frame"));
+}
+
+// A component that clones another object during its every-frame call.
+class Spawner : public Component {
+    ENGINE_COMPONENT(Spawner)
+public:
+    Ref<SceneObject> Template;
+    void Fields(FieldVisitor& v) override { v("Template", Template); }
+
+protected:
+    void EveryFrame() override {
+        if (!Spawned)
+            Spawned = &Clone(*Template);
+    }
+
+public:
+    SceneObject* Spawned = nullptr;
+};
+
+TEST_F(LifecycleTest, ObjectClonedDuringAFrameStartsInTheNextFrame) {
+    SceneObject& tmpl = CreateTemplate("Spawned");
+    tmpl.AddComponent<Recorder>("spawned");
+    auto& spawner = CreateObject("Spawner").AddComponent<Spawner>();
+    spawner.Template = &tmpl;
+    Step();
+    EXPECT_THAT(Journal(), ElementsAre("spawned:create", "spawned:enable"));
+    Step();
+    EXPECT_THAT(Journal(), ElementsAre("spawned:create", "spawned:enable", "spawned:start", "spawned:frame"));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsEmptyAfterTheFrameAndStaysWholeUntilThen) {
+    SceneObject& object = CreateObject("A");
+    auto& recorder = object.AddComponent<Recorder>("a");
+    Ref<Recorder> ref = &recorder;
+    Ref<SceneObject> objectRef = &object;
+    Destroy(object);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(objectRef->Name(), "A");
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objectRef);
+    EXPECT_THROW(objectRef->Name(), EmptyReferenceError);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionFollowsGameTime) {
+    SceneObject& object = CreateObject("A");
+    Ref<SceneObject> ref = &object;
+    Destroy(object, 1.0f);
+    StepSeconds(0.9);
+    EXPECT_TRUE(ref);
+    StepSeconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
+    SceneObject& object = CreateObject("A");
+    auto& recorder = object.AddComponent<Recorder>("a");
+    Destroy(recorder);
+    Step();
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:start", "a:frame", "a:disable", "a:destroy"));
+}
+
+TEST_F(LifecycleTest, ShutdownDisablesAndDestroysEverythingChildrenFirst) {
+    SceneObject& parent = CreateObject("P");
+    parent.AddComponent<Recorder>("p");
+    SceneObject& child = CreateObject("C", &parent.GetTransform());
+    child.AddComponent<Recorder>("c");
+    Journal().clear();
+    runtime.Shutdown();
+    EXPECT_THAT(Journal(), ElementsAre("c:disable", "p:disable", "c:destroy", "p:destroy"));
+}
+
+class Quiet : public Component {
+    ENGINE_COMPONENT(Quiet)
+};
+
+TEST_F(LifecycleTest, ComponentWithoutEveryFrameCallIsNotInThatPhase) {
+    CreateObject("Q").AddComponent<Quiet>();
+    CreateObject("R").AddComponent<Recorder>("r");
+    Step();
+    EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 1u);
+    EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryPhysicsStep), 0u);
+}

@@ -1,0 +1,64 @@
+#include "Recorder.h"
+#include "support/HeadlessFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using KelvoTest::Journal;
+using ::testing::ElementsAre;
+
+class SceneTest : public KelvoTest::HeadlessTest {
+protected:
+    SceneTest() {
+        Journal().clear();
+        for (const char* name : {"First", "Second"})
+            runtime.RegisterScene(name, [name](Scene& scene) {
+                scene.CreateObject(name).AddComponent<KelvoTest::Recorder>(name);
+            });
+    }
+};
+
+TEST_F(SceneTest, AsyncLoadCompletesAtTheEndOfTheFrameAndActivatesAllObjectsTogether) {
+    AsyncOperation load = runtime.LoadSceneAsync("First");
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(runtime.FindScene("First"), nullptr);
+    Step();
+    EXPECT_TRUE(load.IsDone());
+    ASSERT_NE(runtime.FindScene("First"), nullptr);
+    EXPECT_THAT(Journal(), ElementsAre("First:create", "First:enable"));
+}
+
+TEST_F(SceneTest, AwaitedLoadsRunOneAfterTheOther) {
+    std::vector<std::string> order;
+    auto loadBoth = [this](std::vector<std::string>& out) -> Task {
+        for (const char* name : {"First", "Second"}) {
+            out.push_back(std::string("start ") + name);
+            co_await runtime.LoadSceneAsync(name);
+            out.push_back(std::string("loaded ") + name);
+        }
+    };
+    runtime.Tasks().Start(loadBoth(order), nullptr);
+    Step(4);
+    EXPECT_THAT(order, ElementsAre("start First", "loaded First", "start Second", "loaded Second"));
+}
+
+TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
+    Scene& temporary = runtime.CreateScene("Temporary");
+    runtime.SetActiveScene(temporary);
+    SceneObject& made = CreateObject("Made");
+    SceneObject& kept = CreateObject("Kept");
+    KeepAcrossScenes(kept);
+    runtime.LoadSceneAsync("First");
+    Step();
+    Scene& first = *runtime.FindScene("First");
+    runtime.MergeScenes(temporary, first);
+    EXPECT_EQ(runtime.FindScene("Temporary"), nullptr);
+    EXPECT_EQ(&runtime.ActiveScene(), &first);
+    EXPECT_EQ(made.GetScene(), &first);
+    Ref<SceneObject> madeRef = &made, keptRef = &kept;
+    runtime.UnloadSceneAsync(first);
+    Step();
+    EXPECT_FALSE(madeRef);
+    EXPECT_TRUE(keptRef);
+    EXPECT_EQ(runtime.FindScene("First"), nullptr);
+}

@@ -1,0 +1,185 @@
+#include "Recorder.h"
+#include "support/HeadlessFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using ::testing::ElementsAre;
+
+class TaskTest : public KelvoTest::HeadlessTest {
+protected:
+    Component& Owner(const char* name = "Owner") {
+        return CreateObject(name).AddComponent<KelvoTest::Recorder>(name);
+    }
+    std::vector<std::string> trace;
+};
+
+TEST_F(TaskTest, FirstStepRunsInsideStartThenWaitsAFrame) {
+    auto body = [](std::vector<std::string>& out) -> Task {
+        out.push_back("first");
+        co_await NextFrame{};
+        out.push_back("second");
+    };
+    TaskHandle handle = Owner().StartTask(body(trace));
+    EXPECT_THAT(trace, ElementsAre("first"));
+    EXPECT_TRUE(handle.IsRunning());
+    Step();
+    EXPECT_THAT(trace, ElementsAre("first", "second"));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST_F(TaskTest, GameTimeWaitsFollowTheTimeScaleRealTimeWaitsDoNot) {
+    int gameDone = 0, realDone = 0;
+    auto game = [](int& done) -> Task {
+        co_await WaitSeconds{1};
+        ++done;
+    };
+    auto real = [](int& done) -> Task {
+        co_await WaitRealSeconds{1};
+        ++done;
+    };
+    Component& owner = Owner();
+    Time::SetTimeScale(0.5f);
+    owner.StartTask(game(gameDone));
+    owner.StartTask(real(realDone));
+    Step(59);
+    EXPECT_EQ(realDone, 0);
+    Step(1);
+    EXPECT_EQ(realDone, 1);
+    EXPECT_EQ(gameDone, 0);
+    Step(60);
+    EXPECT_EQ(gameDone, 1);
+}
+
+TEST_F(TaskTest, ZeroSecondWaitStillResumesInTheNextFrame) {
+    auto body = [](std::vector<std::string>& out) -> Task {
+        co_await WaitSeconds{0};
+        out.push_back("after");
+    };
+    Owner().StartTask(body(trace));
+    EXPECT_TRUE(trace.empty());
+    Step();
+    EXPECT_THAT(trace, ElementsAre("after"));
+}
+
+TEST_F(TaskTest, ChildTaskRunsToItsEndBeforeTheParentGoesOn) {
+    auto child = [](std::vector<std::string>& out) -> Task {
+        out.push_back("child start");
+        co_await NextFrame{};
+        out.push_back("child end");
+    };
+    auto parent = [&](std::vector<std::string>& out) -> Task {
+        co_await child(out);
+        out.push_back("parent after child");
+    };
+    Owner().StartTask(parent(trace));
+    EXPECT_THAT(trace, ElementsAre("child start"));
+    Step();
+    EXPECT_THAT(trace, ElementsAre("child start", "child end", "parent after child"));
+}
+
+TEST_F(TaskTest, AwaitingAStartedTaskHandleWaitsForItsEnd) {
+    auto frames = [](int count) -> Task {
+        for (int i = 0; i < count; ++i)
+            co_await NextFrame{};
+    };
+    Component& owner = Owner();
+    TaskHandle three = owner.StartTask(frames(3));
+    bool done = false;
+    auto waiter = [](TaskHandle target, bool& flag) -> Task {
+        co_await target;
+        flag = true;
+    };
+    owner.StartTask(waiter(three, done));
+    Step(2);
+    EXPECT_FALSE(done);
+    Step(2);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TaskTest, EndOfFrameWaitResumesAfterTheFrameCalls) {
+    auto body = [](std::vector<std::string>& out) -> Task {
+        co_await EndOfFrame{};
+        out.push_back("end of frame");
+    };
+    Owner().StartTask(body(trace));
+    EXPECT_TRUE(trace.empty());
+    Step();
+    EXPECT_THAT(trace, ElementsAre("end of frame"));
+}
+
+// Counts its destruction, so tests can see that a task's locals died with it.
+struct Sentinel {
+    int* Destroyed;
+    ~Sentinel() { ++*Destroyed; }
+};
+
+TEST_F(TaskTest, StopThroughHandleAndOwnerDeactivationEndTasksAndTheirLocals) {
+    int destroyed = 0;
+    auto forever = [](int* counter) -> Task {
+        Sentinel sentinel{counter};
+        for (;;)
+            co_await NextFrame{};
+    };
+    Component& owner = Owner();
+    TaskHandle stopped = owner.StartTask(forever(&destroyed));
+    owner.StartTask(forever(&destroyed));
+    stopped.Stop();
+    EXPECT_EQ(destroyed, 1);
+    owner.Owner().SetActive(false);
+    EXPECT_EQ(destroyed, 2);
+    owner.Owner().SetActive(true);
+    Step();
+    EXPECT_EQ(runtime.Tasks().RunningCount(), 0u) << "reactivation does not restart tasks";
+}
+
+TEST_F(TaskTest, OwnerDestructionEndsItsTasksAtTheEndOfTheFrame) {
+    int destroyed = 0;
+    auto forever = [](int* counter) -> Task {
+        Sentinel sentinel{counter};
+        for (;;)
+            co_await NextFrame{};
+    };
+    Component& owner = Owner();
+    owner.StartTask(forever(&destroyed));
+    Destroy(owner.Owner());
+    EXPECT_EQ(destroyed, 0);
+    Step();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(TaskTest, RuntimeOwnedTaskOutlivesItsStarter) {
+    int steps = 0;
+    auto body = [](int& count) -> Task {
+        for (int i = 0; i < 3; ++i) {
+            ++count;
+            co_await NextFrame{};
+        }
+    };
+    Component& starter = Owner();
+    runtime.Tasks().Start(body(steps), nullptr);
+    Destroy(starter.Owner());
+    Step(5);
+    EXPECT_EQ(steps, 3);
+}
+
+TEST_F(TaskTest, FailureInsideATaskReachesTheCallerAndEndsOnlyThatTask) {
+    auto failing = []() -> Task {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    };
+    int ticks = 0;
+    auto ticking = [](int& count) -> Task {
+        for (;;) {
+            ++count;
+            co_await NextFrame{};
+        }
+    };
+    Component& owner = Owner();
+    owner.StartTask(failing());
+    owner.StartTask(ticking(ticks));
+    EXPECT_THROW(Step(), std::runtime_error);
+    Step();
+    EXPECT_EQ(ticks, 2) << "the other task lost one frame, not its life";
+    EXPECT_EQ(runtime.Tasks().RunningCount(), 1u);
+}

@@ -1,0 +1,63 @@
+#include "support/HeadlessFixture.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+using namespace Engine;
+
+namespace {
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+} // namespace
+
+class TransformTest : public KelvoTest::HeadlessTest {};
+
+TEST_F(TransformTest, ChildFollowsParentAndReparentingKeepsOrDropsWorldPlacement) {
+    Transform& parent = CreateObject("P").GetTransform();
+    Transform& child = CreateObject("C").GetTransform();
+    parent.SetPosition({0, 10, 0});
+    parent.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetPosition({1, 0, 0});
+
+    child.SetParent(&parent, true);
+    ExpectNear(child.Position(), {1, 0, 0});
+    parent.SetPosition({0, 20, 0});
+    ExpectNear(child.Position(), {1, 10, 0});
+
+    child.SetParent(nullptr, false);
+    Transform& other = CreateObject("O").GetTransform();
+    child.SetLocalPosition({0, 0, 1});
+    child.SetParent(&parent, false);
+    ExpectNear(child.Position(), parent.TransformPoint({0, 0, 1}));
+    ExpectNear(child.Position(), {2, 20, 0}); // +z turned 90 degrees about y is +x, scaled by 2
+    (void)other;
+}
+
+TEST_F(TransformTest, AxesDirectionsAndWorldVersion) {
+    Transform& t = CreateObject("T").GetTransform();
+    t.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    ExpectNear(t.Forward(), {1, 0, 0});
+    ExpectNear(t.Right(), {0, 0, -1});
+    ExpectNear(t.Up(), {0, 1, 0});
+    ExpectNear(t.InverseTransformDirection(t.TransformDirection({0.3f, 0.4f, 0.5f})), {0.3f, 0.4f, 0.5f});
+
+    Transform& child = CreateObject("C", &t).GetTransform();
+    child.Position();
+    auto before = child.WorldVersion();
+    t.SetPosition({1, 2, 3});
+    EXPECT_GT(child.WorldVersion(), before) << "moving a parent moves its children";
+}
+
+TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
+    SceneObject& parent = CreateObject("P");
+    SceneObject& child = CreateObject("C", &parent.GetTransform());
+    parent.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), std::invalid_argument);
+}

@@ -1,0 +1,34 @@
+#include "support/HeadlessFixture.h"
+
+namespace KelvoTest {
+
+namespace {
+Engine::RuntimeOptions ManualOptions(Engine::ManualClock*& clock) {
+    Engine::RuntimeOptions options;
+    auto manual = std::make_unique<Engine::ManualClock>();
+    clock = manual.get();
+    options.FrameClock = std::move(manual);
+    return options;
+}
+} // namespace
+
+HeadlessTest::HeadlessTest() : runtime(ManualOptions(m_clock)) {}
+
+HeadlessTest::~HeadlessTest() { runtime.Shutdown(); }
+
+void HeadlessTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        runtime.Step();
+}
+
+int HeadlessTest::StepSeconds(double seconds) {
+    const double until = GameTime() + seconds - 1e-6;
+    int frames = 0;
+    while (GameTime() < until) {
+        runtime.Step();
+        ++frames;
+    }
+    return frames;
+}
+
+} // namespace KelvoTest
