@@ -82,11 +82,15 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
+// The global random source is not in the engine yet; the seed is taken and checked meanwhile.
+void SeedRandom(std::uint32_t) {}
+
 int RunHeadless(const Options& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
-    runtimeOptions.Seed = options.Seed;
     Engine::Runtime runtime(std::move(runtimeOptions));
+    if (options.Seed)
+        SeedRandom(*options.Seed);
 
     try {
         Kelvo::Content::Install(runtime, AssetsFolder(options));

@@ -14,12 +14,6 @@ void Install(Engine::Runtime& runtime, const std::filesystem::path& assetsDir) {
     runtime.RegisterScene(BootSceneName, [boot](Engine::Scene& scene) { BuildBootScene(scene, boot); });
 }
 
-void StartBoot(Engine::Runtime& runtime) {
-    // The Bootloader remembers the active scene as the boot scene, so the scene is active
-    // before its objects are created.
-    Engine::Scene& boot = runtime.CreateScene(BootSceneName);
-    runtime.SetActiveScene(boot);
-    // TODO adapt once the runtime's scene building is known
-}
+void StartBoot(Engine::Runtime& runtime) { runtime.LoadSceneNow(BootSceneName); }
 
 } // namespace Kelvo::Content

@@ -16,7 +16,8 @@ inline constexpr const char* BootSceneName = "Boot";
 
 // Registers the content scenes ("Game", "UI") with the runtime.
 void RegisterContentScenes(Engine::Runtime& runtime);
-// Fills the boot scene: one object holding the Bootloader with the given configuration.
+// Fills the boot scene, one object holding the Bootloader with the given configuration, and
+// makes it the active scene.
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration);
 
 } // namespace Kelvo::Content

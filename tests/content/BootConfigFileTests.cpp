@@ -1,6 +1,7 @@
 #include "content/BootConfigFile.h"
 #include "content/ContentError.h"
 #include "engine/core/Runtime.h"
+#include "support/HeadlessFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,11 @@ namespace {
 using Kelvo::Content::ContentError;
 using Kelvo::Content::ReadBootConfig;
 
-class BootConfigFileTest : public ::testing::Test {
+class BootConfigFileTest : public KelvoTest::HeadlessTest {
 protected:
     void SetUp() override {
-        m_runtime.RegisterScene("Game", [](Engine::Scene&) {});
-        m_runtime.RegisterScene("UI", [](Engine::Scene&) {});
+        runtime.RegisterScene("Game", [](Engine::Scene&) {});
+        runtime.RegisterScene("UI", [](Engine::Scene&) {});
         Engine::CreateTemplate("MessageSystem");
         std::filesystem::create_directories(m_folder);
     }
@@ -28,7 +29,6 @@ protected:
         return m_file;
     }
 
-    Engine::Runtime m_runtime;
     std::filesystem::path m_folder =
         std::filesystem::path(::testing::TempDir()) / ("boot-config-" + std::to_string(::getpid()));
     std::filesystem::path m_file = m_folder / "boot.json";
@@ -37,7 +37,7 @@ protected:
 TEST_F(BootConfigFileTest, ReadsEveryFieldAndResolvesTemplatesByName) {
     auto config = ReadBootConfig(Write(R"({"m_targetFrameRate": 30, "m_scenes": ["Game", "UI"],
                                            "m_activationScene": "UI", "m_systems": ["MessageSystem"]})"),
-                                 m_runtime);
+                                 runtime);
     EXPECT_EQ(config->TargetFrameRate(), 30);
     ASSERT_EQ(config->Scenes().size(), 2u);
     EXPECT_EQ(config->Scenes()[1], "UI");
@@ -47,7 +47,7 @@ TEST_F(BootConfigFileTest, ReadsEveryFieldAndResolvesTemplatesByName) {
 }
 
 TEST_F(BootConfigFileTest, OptionalFieldsKeepTheirDefaults) {
-    auto config = ReadBootConfig(Write(R"({"m_scenes": ["Game"], "m_activationScene": "Game"})"), m_runtime);
+    auto config = ReadBootConfig(Write(R"({"m_scenes": ["Game"], "m_activationScene": "Game"})"), runtime);
     EXPECT_EQ(config->TargetFrameRate(), 60);
     EXPECT_TRUE(config->Systems().empty());
 }
@@ -85,7 +85,7 @@ TEST_F(BootConfigFileTest, BadContentGivesOneErrorNamingTheFileAndTheKey) {
         if (c.Text)
             Write(c.Text);
         try {
-            ReadBootConfig(m_file, m_runtime);
+            ReadBootConfig(m_file, runtime);
             ADD_FAILURE() << "no error";
         } catch (const ContentError& error) {
             const std::string message = error.what();

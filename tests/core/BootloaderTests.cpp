@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -31,12 +32,12 @@ protected:
     }
 };
 
-class BootloaderTest : public ::testing::Test {
+class BootloaderTest : public KelvoTest::HeadlessTest {
 protected:
     void SetUp() override {
         g_events = &m_events;
         for (const char* name : {"World", "Interface", "Extra"})
-            m_runtime.RegisterScene(name, [this, label = std::string(name)](Engine::Scene& scene) {
+            runtime.RegisterScene(name, [this, label = std::string(name)](Engine::Scene& scene) {
                 m_events.push_back(label + " built");
                 auto& probe = scene.CreateObject(label).AddComponent<SceneProbe>();
                 probe.Label = label;
@@ -53,11 +54,10 @@ protected:
 
     // Starts the app in a boot scene holding a Bootloader, then runs frames until boot is done.
     void Boot(std::shared_ptr<BootloaderConfig> config, int frames = 20) {
-        Engine::Scene& boot = m_runtime.CreateScene("Boot");
-        m_runtime.SetActiveScene(boot);
+        Engine::Scene& boot = runtime.CreateScene("Boot");
+        runtime.SetActiveScene(boot);
         boot.CreateObject("Bootloader").AddComponent<Bootloader>(std::move(config));
-        for (int i = 0; i < frames; ++i)
-            m_runtime.Step();
+        Step(frames);
     }
 
     static std::shared_ptr<BootloaderConfig> Config(std::vector<std::string> scenes, std::string activation) {
@@ -75,8 +75,6 @@ protected:
         return nullptr;
     }
 
-    Engine::Runtime m_runtime;
-    Engine::LogCapture m_log;
     std::vector<std::string> m_events;
 };
 
@@ -92,9 +90,9 @@ TEST_F(BootloaderTest, ClonesEachSystemTemplateUnderSystemsWithItsExactName) {
     EXPECT_EQ(systems->Children()[1]->Name(), "PoolSystem");
     EXPECT_NE(systems->Children()[0]->GetComponent<SceneProbe>(), nullptr);
     // The system objects outlive the boot scene and the scene changes.
-    EXPECT_EQ(m_runtime.FindScene("Boot"), nullptr);
+    EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
 
-    const std::vector<std::string> info = m_log.Texts(Engine::LogLevel::Info);
+    const std::vector<std::string> info = log.Texts(Engine::LogLevel::Info);
     ASSERT_EQ(info.size(), 3u);
     EXPECT_TRUE(std::regex_match(info[0], std::regex(R"(\[[0-9.]+\] \[BootLoader\] Loading MessageSystem)")));
     EXPECT_TRUE(std::regex_match(info[1], std::regex(R"(\[[0-9.]+\] \[BootLoader\] Loading PoolSystem)")));
@@ -114,11 +112,11 @@ TEST_F(BootloaderTest, LoadsScenesOneAfterTheOtherAndEndsInTheActivationScene) {
 
     EXPECT_EQ(m_events, (std::vector<std::string>{"World built", "World created", "Interface built",
                                                   "Interface created", "Extra built", "Extra created"}));
-    Engine::Scene* interface = m_runtime.FindScene("Interface");
+    Engine::Scene* interface = runtime.FindScene("Interface");
     ASSERT_NE(interface, nullptr);
-    EXPECT_EQ(&m_runtime.ActiveScene(), interface);
-    EXPECT_EQ(m_runtime.FindScene("TemporaryScene"), nullptr);
-    EXPECT_EQ(m_runtime.FindScene("Boot"), nullptr);
+    EXPECT_EQ(&runtime.ActiveScene(), interface);
+    EXPECT_EQ(runtime.FindScene("TemporaryScene"), nullptr);
+    EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
     EXPECT_EQ(Engine::FindObjectOfType<Bootloader>(true), nullptr);
 
     // What the scenes' components created while loading moved into the activation scene.

@@ -1,5 +1,6 @@
 #include "core/MessageSystem.h"
 #include "engine/core/Runtime.h"
+#include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -32,7 +33,7 @@ struct Recorder {
     }
 };
 
-class MessageSystemTest : public ::testing::Test {
+class MessageSystemTest : public KelvoTest::HeadlessTest {
 protected:
     Engine::SceneObject& CreateHub(const std::string& name = "Hub") {
         Engine::SceneObject& object = Engine::CreateObject(name);
@@ -41,7 +42,6 @@ protected:
     }
     Recorder MakeRecorder(const std::string& name) { return Recorder{&m_calls, name}; }
 
-    Engine::Runtime m_runtime;
     std::vector<std::string> m_calls;
     Messenger& m_messenger = Messenger::GetOrCreate(Engine::CreateObject("Sender"));
 };
@@ -192,14 +192,14 @@ TEST_F(MessageSystemTest, WithoutAHubNothingIsDeliveredOrRecordedAndRegistration
     m_messenger.RemoveListener<Ping>(a.PingListener()); // no hub: does nothing
 
     EXPECT_FALSE(m_messenger.Send(Ping{1}));
-    m_runtime.Step();
+    Step();
     EXPECT_EQ(registered, 0);
 
     CreateHub();
     Ping recorded;
     EXPECT_FALSE(m_messenger.GetMostRecentMessage(recorded)); // the send without a hub left nothing
     EXPECT_EQ(registered, 0);                                 // the wait looks again next frame
-    m_runtime.Step();
+    Step();
     EXPECT_EQ(registered, 1);
     EXPECT_TRUE(m_messenger.Send(Ping{2}));
     EXPECT_EQ(m_calls, std::vector<std::string>{"A:2"});
@@ -211,11 +211,11 @@ TEST_F(MessageSystemTest, AWaitingRegistrationEndsWithItsMessengersObject) {
     int registered = 0;
     Messenger::GetOrCreate(listenerObject).AddListener<Ping>(a.PingListener(), [&] { ++registered; });
     Engine::Destroy(listenerObject);
-    m_runtime.Step();
+    Step();
 
     CreateHub();
-    m_runtime.Step();
-    m_runtime.Step();
+    Step();
+    Step();
     EXPECT_EQ(registered, 0);
     EXPECT_FALSE(m_messenger.Send(Ping{1}));
     EXPECT_TRUE(m_calls.empty());
@@ -228,7 +228,7 @@ TEST_F(MessageSystemTest, ASecondHubRemovesItsOwnObjectAndTheFirstKeepsItsState)
     m_messenger.Send(Ping{1});
 
     Engine::Ref<Engine::SceneObject> second = &CreateHub("Second");
-    m_runtime.Step();
+    Step();
 
     EXPECT_FALSE(second);
     EXPECT_EQ(MessageSystem::Instance(), first.GetComponent<MessageSystem>());
@@ -245,7 +245,7 @@ TEST_F(MessageSystemTest, AfterTheHubIsDestroyedSendsFailAndALaterHubStartsEmpty
     m_messenger.AddListener<Ping>(a.PingListener());
     m_messenger.Send(Ping{1});
     Engine::Destroy(hub);
-    m_runtime.Step();
+    Step();
 
     EXPECT_EQ(MessageSystem::Instance(), nullptr);
     EXPECT_FALSE(m_messenger.Send(Ping{2}));

@@ -3,6 +3,7 @@
 #include "core/UIMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/HeadlessFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ struct ViewRecorder {
     }
 };
 
-class PrincipalGameManagerTest : public ::testing::Test {
+class PrincipalGameManagerTest : public KelvoTest::HeadlessTest {
 protected:
     void SetUp() override {
         m_game.Steps = &m_steps;
@@ -43,13 +44,11 @@ protected:
             MessageSystem::Listener<UI::ChangeUserInterfaceMessage>::Bind<&ViewRecorder::OnChange>(&m_views));
     }
     void Prepared() {
-        m_runtime.Step();
+        Step();
         m_steps.clear();
     }
 
-    Engine::Runtime m_runtime;
     MessageSystem& m_hub = Engine::CreateObject("Systems").AddComponent<MessageSystem>();
-    Engine::LogCapture m_log;
     std::vector<std::string> m_steps;
     ViewRecorder m_views;
     Engine::SceneObject& m_object = Engine::CreateObject("Game");
@@ -60,7 +59,7 @@ protected:
 
 TEST_F(PrincipalGameManagerTest, PreparesBeforeItsFirstFrameWithoutAViewChange) {
     EXPECT_TRUE(m_steps.empty());
-    m_runtime.Step();
+    Step();
     EXPECT_EQ(m_steps, std::vector<std::string>{"prepare"});
 }
 
@@ -96,11 +95,11 @@ TEST_F(PrincipalGameManagerTest, EachTriggerRunsItsStepsInOrder) {
         for (const TriggerCase& c : cases) {
             SCOPED_TRACE(c.Name);
             m_steps.clear();
-            m_log.Clear();
+            log.Clear();
             c.Trigger(m_messenger, m_game);
             EXPECT_EQ(m_steps, c.Steps);
             if (c.LogLine) {
-                EXPECT_EQ(m_log.Texts(Engine::LogLevel::Info), std::vector<std::string>{c.LogLine});
+                EXPECT_EQ(log.Texts(Engine::LogLevel::Info), std::vector<std::string>{c.LogLine});
             }
         }
 }
@@ -135,8 +134,9 @@ TEST_F(PrincipalGameManagerTest, ADisabledDriverHearsNothingUntilEnabledAgain) {
     EXPECT_EQ(m_steps, (std::vector<std::string>{"view:GameplayView", "start", "view:EndScreenView", "end"}));
 }
 
-TEST(GameManagerTest, EndGameWithoutHandlersDoesNothing) {
-    Engine::Runtime runtime;
+using GameManagerTest = KelvoTest::HeadlessTest;
+
+TEST_F(GameManagerTest, EndGameWithoutHandlersDoesNothing) {
     std::vector<std::string> steps;
     auto& game = Engine::CreateObject("Game").AddComponent<RecordingGameManager>();
     game.Steps = &steps;
