@@ -19,23 +19,27 @@ struct Tick {
     float Step = 0;
 };
 
-// A listener with a handler that does a little real work; kept out of line so that both the
-// direct calls and the dispatch pay for a real call.
-struct Handler {
-    std::int64_t Sum = 0;
+// A listening component, as in the game, with a handler that does a little real work; kept
+// out of line so that both the direct calls and the dispatch pay for a real call.
+class Handler final : public Engine::Component {
+    ENGINE_COMPONENT(Handler)
+public:
     [[gnu::noinline]] void OnTick(Tick tick) { Sum += tick.Value; }
+    std::int64_t Sum = 0;
 };
 
 struct Setup {
     Engine::Runtime Runtime;
-    std::array<Handler, 4> Handlers{};
+    std::array<Handler*, 4> Handlers{};
     MessageSystem::Messenger* Messenger = nullptr;
 
     Setup() {
         Engine::CreateObject("Systems").AddComponent<MessageSystem>();
         Messenger = &MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("Sender"));
-        for (Handler& handler : Handlers)
-            Messenger->AddListener<Tick>(MessageSystem::Listener<Tick>::Bind<&Handler::OnTick>(&handler));
+        for (Handler*& handler : Handlers) {
+            handler = &Engine::CreateObject("Listener").AddComponent<Handler>();
+            Messenger->AddListener<Tick>(MessageSystem::Listener<Tick>::Bind<&Handler::OnTick>(handler));
+        }
         Messenger->Send(Tick{}); // the most-recent slot of the type exists from now on
     }
 };
@@ -53,19 +57,19 @@ void BM_SendToFourListeners(benchmark::State& state) {
     state.counters["allocs/send"] =
         static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SendToFourListeners);
+BENCHMARK(BM_SendToFourListeners)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void BM_CallFourHandlersDirectly(benchmark::State& state) {
-    std::array<Handler, 4>& handlers = g_setup->Handlers;
+    const std::array<Handler*, 4>& handlers = g_setup->Handlers;
     Tick tick{1, 0.016f};
     for (auto _ : state) {
-        for (Handler& handler : handlers)
-            handler.OnTick(tick);
+        for (Handler* handler : handlers)
+            handler->OnTick(tick);
         benchmark::ClobberMemory();
         ++tick.Value;
     }
 }
-BENCHMARK(BM_CallFourHandlersDirectly);
+BENCHMARK(BM_CallFourHandlersDirectly)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 } // namespace
 

@@ -14,8 +14,11 @@ void MessageSystem::OnCreate() {
 }
 
 void MessageSystem::OnDestroyed() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
+    if (s_instance != this)
+        return;
+    s_instance = nullptr;
+    for (void (*reset)() : m_channelResets)
+        reset();
 }
 
 MessageSystem::Messenger& MessageSystem::Messenger::GetOrCreate(Engine::SceneObject& target) {

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Kelvo::Core {
@@ -28,22 +27,36 @@ public:
     MessageSystem(const MessageSystem& other) : Engine::Component(other) {}
 
     // The live hub, or null while none exists.
-    static MessageSystem* Instance() { return s_instance.Get(); }
+    static MessageSystem* Instance() { return s_instance; }
 
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
 
 private:
-    // Identity of a message type: the address of a variable that exists once per type.
-    using TypeKey = const void*;
-    template <class T> static inline const char s_typeTag = 0;
-    template <class T> static TypeKey KeyOf() { return &s_typeTag<T>; }
-
     struct ListenerListBase {
         virtual ~ListenerListBase() = default;
     };
-    template <class T> struct ListenerList final : ListenerListBase { std::vector<Listener<T>> Entries; };
+    template <class T> struct ListenerList final : ListenerListBase {
+        std::vector<Listener<T>> Entries;
+        // While a send walks the list, removed listeners wait here, so that one that removes
+        // itself is not destroyed while it runs.
+        std::vector<Listener<T>> Removed;
+        int Walks = 0;
+    };
+    template <class T> class WalkScope {
+    public:
+        explicit WalkScope(ListenerList<T>& list) : m_list(list) { ++m_list.Walks; }
+        ~WalkScope() {
+            if (--m_list.Walks == 0 && !m_list.Removed.empty())
+                m_list.Removed.clear();
+        }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        ListenerList<T>& m_list;
+    };
     struct StoredMessageBase {
         virtual ~StoredMessageBase() = default;
     };
@@ -52,34 +65,56 @@ private:
         T Message;
     };
 
-    template <class T> ListenerList<T>* FindListeners() {
-        auto it = m_listeners.find(KeyOf<T>());
-        return it == m_listeners.end() ? nullptr : static_cast<ListenerList<T>*>(it->second.get());
+    // The key of the hub's maps: one class-wide slot per message type, pointing at the live
+    // hub's entries of that type, so a send needs no lookup. Set when the hub creates an entry;
+    // emptied, for every type, when the hub goes.
+    template <class T> struct Channel {
+        static inline ListenerList<T>* Listeners = nullptr;
+        static inline StoredMessage<T>* MostRecent = nullptr;
+        static void Reset() {
+            Listeners = nullptr;
+            MostRecent = nullptr;
+        }
+    };
+
+    template <class T> void TrackChannel() {
+        if (!Channel<T>::Listeners && !Channel<T>::MostRecent)
+            m_channelResets.push_back(&Channel<T>::Reset);
     }
+
+    // These work on the live hub (Instance), the only one that messengers reach.
+    template <class T> static ListenerList<T>* FindListeners() { return Channel<T>::Listeners; }
     template <class T> ListenerList<T>& ListenersOf() {
-        auto& slot = m_listeners[KeyOf<T>()];
-        if (!slot)
-            slot = std::make_unique<ListenerList<T>>();
-        return static_cast<ListenerList<T>&>(*slot);
+        if (!Channel<T>::Listeners) {
+            TrackChannel<T>();
+            auto list = std::make_unique<ListenerList<T>>();
+            Channel<T>::Listeners = list.get();
+            m_listeners.push_back(std::move(list));
+        }
+        return *Channel<T>::Listeners;
     }
     template <class T> void RecordMostRecent(const T& message) {
-        auto& slot = m_mostRecentMessages[KeyOf<T>()];
-        if (slot)
-            static_cast<StoredMessage<T>&>(*slot).Message = message;
-        else
-            slot = std::make_unique<StoredMessage<T>>(message);
+        if (StoredMessage<T>* stored = Channel<T>::MostRecent) {
+            stored->Message = message;
+            return;
+        }
+        TrackChannel<T>();
+        auto stored = std::make_unique<StoredMessage<T>>(message);
+        Channel<T>::MostRecent = stored.get();
+        m_mostRecentMessages.push_back(std::move(stored));
     }
-    template <class T> const T* FindMostRecent() const {
-        auto it = m_mostRecentMessages.find(KeyOf<T>());
-        return it == m_mostRecentMessages.end() ? nullptr
-                                                : &static_cast<const StoredMessage<T>&>(*it->second).Message;
+    template <class T> static const T* FindMostRecent() {
+        return Channel<T>::MostRecent ? &Channel<T>::MostRecent->Message : nullptr;
     }
 
-    static inline Engine::Ref<MessageSystem> s_instance;
+    // Set on creation and cleared on destruction, which every created component gets.
+    static inline MessageSystem* s_instance = nullptr;
 
-    // Lists are created on first registration and never deleted; they may become empty.
-    std::unordered_map<TypeKey, std::unique_ptr<ListenerListBase>> m_listeners;
-    std::unordered_map<TypeKey, std::unique_ptr<StoredMessageBase>> m_mostRecentMessages;
+    // The entries of the two maps, one per message type, keyed through Channel. Lists are
+    // created on first registration and never deleted; they may become empty.
+    std::vector<std::unique_ptr<ListenerListBase>> m_listeners;
+    std::vector<std::unique_ptr<StoredMessageBase>> m_mostRecentMessages;
+    std::vector<void (*)()> m_channelResets;
 };
 
 // A scene object's endpoint to the hub: sends, listens and reads the most recent messages. At
@@ -99,12 +134,12 @@ public:
         if (!hub)
             return false;
         bool delivered = false;
-        if (ListenerList<T>* list = hub->FindListeners<T>()) {
-            // The length is read again every step, and the entry is copied out, because a
-            // listener may add or remove listeners (itself included) while it runs.
+        if (ListenerList<T>* list = FindListeners<T>()) {
+            // The length is read again every step because a listener may add or remove
+            // listeners, itself included, while it runs.
+            WalkScope<T> walk(*list);
             for (std::size_t i = 0; i < list->Entries.size(); ++i) {
-                Listener<T> listener = list->Entries[i];
-                listener(message);
+                list->Entries[i](message);
                 delivered = true;
             }
         }
@@ -124,9 +159,11 @@ public:
         MessageSystem* hub = MessageSystem::Instance();
         if (!hub)
             return;
-        if (ListenerList<T>* list = hub->FindListeners<T>())
+        if (ListenerList<T>* list = FindListeners<T>())
             for (auto it = list->Entries.begin(); it != list->Entries.end(); ++it)
                 if (*it == listener) {
+                    if (list->Walks > 0)
+                        list->Removed.push_back(std::move(*it));
                     list->Entries.erase(it);
                     return;
                 }
@@ -139,7 +176,7 @@ public:
         MessageSystem* hub = MessageSystem::Instance();
         if (!hub)
             return false;
-        const T* stored = hub->FindMostRecent<T>();
+        const T* stored = FindMostRecent<T>();
         if (!stored)
             return false;
         message = *stored;

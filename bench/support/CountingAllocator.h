@@ -71,6 +71,9 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return Bench::CountedAllocateAligned(size, alignment);
 }
 
+// The compiler cannot see that these deletes only ever receive memory from the news above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
@@ -107,3 +110,4 @@ void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noex
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
+#pragma GCC diagnostic pop

@@ -156,6 +156,22 @@ TEST_F(MessageSystemTest, ARemovalDuringTheWalkMovesLaterEntriesForward) {
     EXPECT_EQ(m_calls, (std::vector<std::string>{"remove", "C:1", "B:2", "C:2"}));
 }
 
+TEST_F(MessageSystemTest, AFunctionListenerThatRemovesItselfKeepsRunningSafely) {
+    CreateHub();
+    MessageSystem::Listener<Ping> listener;
+    listener =
+        MessageSystem::Listener<Ping>::FromFunction([this, &listener, tag = std::string(64, 'f')](Ping ping) {
+            m_messenger.RemoveListener<Ping>(listener);
+            listener = {}; // the hub now holds the only copy of this running function
+            m_calls.push_back(tag.substr(0, 1) + std::to_string(ping.Value));
+        });
+    m_messenger.AddListener<Ping>(listener);
+
+    m_messenger.Send(Ping{1});
+    EXPECT_FALSE(m_messenger.Send(Ping{2}));
+    EXPECT_EQ(m_calls, std::vector<std::string>{"f1"});
+}
+
 TEST_F(MessageSystemTest, NestedSendsFinishFirstAndTheOuterMessageIsRecordedAfterItsWalk) {
     CreateHub();
     Recorder b = MakeRecorder("B");
