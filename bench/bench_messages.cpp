@@ -49,15 +49,15 @@ Setup* g_setup = nullptr;
 void BM_SendToFourListeners(benchmark::State& state) {
     MessageSystem::Messenger& messenger = *g_setup->Messenger;
     Tick tick{1, 0.016f};
-    Bench::AllocationScope allocations;
+    const long long allocationsBefore = KelvoBench::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(messenger.Send(tick));
         ++tick.Value;
     }
-    state.counters["allocs/send"] =
-        static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
+    state.counters["allocs/send"] = static_cast<double>(KelvoBench::Allocations() - allocationsBefore) /
+                                    static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SendToFourListeners)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_SendToFourListeners)->Repetitions(5);
 
 void BM_CallFourHandlersDirectly(benchmark::State& state) {
     const std::array<Handler*, 4>& handlers = g_setup->Handlers;
@@ -69,7 +69,7 @@ void BM_CallFourHandlersDirectly(benchmark::State& state) {
         ++tick.Value;
     }
 }
-BENCHMARK(BM_CallFourHandlersDirectly)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_CallFourHandlersDirectly)->Repetitions(5);
 
 } // namespace
 
@@ -80,17 +80,17 @@ int main(int argc, char** argv) {
     Setup setup;
     g_setup = &setup;
 
-    Bench::RatioReporter reporter;
+    KelvoBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     reporter.PrintRatio("Send to 4 listeners vs 4 direct calls", "BM_SendToFourListeners",
                         "BM_CallFourHandlersDirectly", 3.0);
-    Bench::AllocationScope oneThousandSends;
+    const long long allocationsBefore = KelvoBench::Allocations();
     for (int i = 0; i < 1000; ++i)
         setup.Messenger->Send(Tick{i, 0});
-    std::printf("Heap allocations per send: %.3f (goal 0)\n",
-                static_cast<double>(oneThousandSends.Allocations()) / 1000);
+    std::printf("heap allocations per send: %.3f (goal 0)\n",
+                static_cast<double>(KelvoBench::Allocations() - allocationsBefore) / 1000);
     g_setup = nullptr;
     return 0;
 }

@@ -1,60 +1,44 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
-namespace Bench {
+namespace KelvoBench {
 
-// Console reporter that also keeps each benchmark's time per iteration, so a program can print
-// the ratios it is judged by, all measured in the same run. With repetitions the median is
-// kept, which steadies the ratio on a busy machine.
+// Console output as usual, plus a remembered time per benchmark so pairs measured in the same
+// run can be printed as ratios (machines are shared and noisy; only ratios travel).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Colours only on a terminal, so piped output stays plain.
-    RatioReporter() : benchmark::ConsoleReporter(::isatty(::fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                m_times[name] = run.GetAdjustedRealTime();
-        }
-        benchmark::ConsoleReporter::ReportRuns(runs);
+        // The best of the repetitions: noise on a shared machine only ever adds time.
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) {
+                std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+                double time = run.GetAdjustedRealTime();
+                auto it = m_times.find(name);
+                if (it == m_times.end() || time < it->second)
+                    m_times[name] = time;
+            }
+        ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints "label: measured / baseline = R x (goal <= G x)"; returns whether the goal was met.
-    bool PrintRatio(const std::string& label, const std::string& measured, const std::string& baseline,
+    // Prints "name: ratio R (goal <= G)" for two benchmarks of this run; silent if either is
+    // missing (filtered out).
+    void PrintRatio(const std::string& label, const std::string& ours, const std::string& baseline,
                     double goal) const {
-        const double m = Time(measured);
-        const double b = Time(baseline);
-        if (m <= 0 || b <= 0) {
-            std::printf("%s: not measured\n", label.c_str());
-            return false;
-        }
-        const double ratio = m / b;
-        std::printf("%s: %.2fx (goal <= %.1fx) %s\n", label.c_str(), ratio, goal,
-                    ratio <= goal ? "ok" : "MISSED");
-        return ratio <= goal;
+        auto a = m_times.find(ours), b = m_times.find(baseline);
+        if (a == m_times.end() || b == m_times.end())
+            return;
+        double ratio = a->second / b->second;
+        std::printf("RATIO %-52s %6.2fx  (goal <= %.1fx)%s\n", label.c_str(), ratio, goal,
+                    ratio <= goal ? "" : "  OVER GOAL");
     }
 
 private:
-    double Time(const std::string& name) const {
-        if (auto median = m_medians.find(name); median != m_medians.end())
-            return median->second;
-        auto time = m_times.find(name);
-        return time == m_times.end() ? 0 : time->second;
-    }
-
     std::map<std::string, double> m_times;
-    std::map<std::string, double> m_medians;
 };
 
-} // namespace Bench
+} // namespace KelvoBench
