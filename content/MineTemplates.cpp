@@ -17,6 +17,7 @@
 #include "mine/MineBlockVisuals.h"
 #include "mine/MinePhysicsLayers.h"
 #include "mine/SpawnWater.h"
+#include "mine/WeakPoint.h"
 #include "mine/WobbleController.h"
 
 #include <fmt/format.h>

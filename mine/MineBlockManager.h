@@ -73,7 +73,8 @@ public:
     int CurrentLayerIndex() const { return m_currentLayerIndex; }
     // The tracked layer; null when the level has no layers.
     MineBlockLayer* CurrentLayer() const;
-    LevelEnd* SpawnedLevelEnd() const { return m_spawnedLevelEnd.Get(); }
+    // The level end of the current level; null before the first level or once removed.
+    LevelEnd* SpawnedLevelEnd() const;
 
     void Fields(Engine::FieldVisitor& v) override;
 
