@@ -6,9 +6,8 @@
 #include "engine/core/Transform.h"
 #include "mine/MineBlockLayerType.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 
 class MineBlockVisuals;
 class WeakPoint;
@@ -58,6 +57,8 @@ public:
     void SetLocked(bool locked);
     glm::vec3 Scale() const { return GetTransform().LocalScale(); }
     int CurrentHealth() const { return m_currentHealth; }
+    // Whether the block has died (its object goes at the end of the frame).
+    bool Killed() const { return m_killed; }
     // The weak point's transform; null when the block has none.
     Engine::Transform* WeakPointTransform() const { return m_weakPoint.Get(); }
 
@@ -85,4 +86,5 @@ private:
     glm::ivec3 m_coordinates{0};
     MineBlockLayerType m_layerType = MineBlockLayerType::Normal;
     bool m_isResource = false;
+    bool m_killed = false;
 };

@@ -14,7 +14,9 @@ Engine::RuntimeOptions ManualOptions(Engine::ManualClock*& clock) {
 
 HeadlessTest::HeadlessTest() : runtime(ManualOptions(m_clock)) {}
 
-HeadlessTest::~HeadlessTest() { runtime.Shutdown(); }
+HeadlessTest::~HeadlessTest() {
+    runtime.Shutdown();
+}
 
 void HeadlessTest::Step(int frames) {
     for (int i = 0; i < frames; ++i)
