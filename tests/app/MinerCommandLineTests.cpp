@@ -80,7 +80,8 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
     const std::filesystem::path assets =
         std::filesystem::path(::testing::TempDir()) / ("miner-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets);
-    std::ofstream(assets / "boot.json") << R"({"m_scenes": ["Game"], "m_activationScene": "Nowhere"})";
+    std::ofstream(assets / "boot.json")
+        << R"({"m_targetFrameRate": 60, "m_scenes": ["Game"], "m_activationScene": "Nowhere", "m_systems": []})";
 
     const Outcome outcome = RunMiner("--headless --frames 5 --assets '" + assets.string() + "'");
     std::filesystem::remove_all(assets);

@@ -15,8 +15,7 @@ using ContentBootTest = KelvoTest::HeadlessTest;
 // ending in the activation scene with the boot and temporary scenes gone.
 TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheMessageHubRunning) {
     const char* assets = std::getenv("KELVO_ASSETS");
-    ASSERT_NE(assets, nullptr);
-    Kelvo::Content::Install(runtime, assets);
+    Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
     Kelvo::Content::StartBoot(runtime);
     Step(10);
 
