@@ -177,36 +177,35 @@ std::size_t Lifecycle::PhaseSize(Phase phase) const {
     return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](auto* c) { return c; }));
 }
 
+template <void (Component::*Hook)()>
+void Lifecycle::Walk(int index) {
+    struct WalkGuard {
+        int& Walking;
+        explicit WalkGuard(int& walking) : Walking(walking) { ++Walking; }
+        ~WalkGuard() { --Walking; }
+    } guard(m_walking[index]);
+    auto& list = m_phases[index];
+    // Components that join during the walk are appended beyond `count` and wait for the next
+    // walk; components that leave become holes.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* component = list[i])
+            (component->*Hook)();
+}
+
 void Lifecycle::RunPhase(Phase phase) {
     int index = PhaseIndex(phase);
     CompactPhase(index);
-    struct WalkGuard {
-        int& Walking;
-        WalkGuard(int& walking) : Walking(walking) { ++Walking; }
-        ~WalkGuard() { --Walking; }
-    };
-    {
-        WalkGuard guard(m_walking[index]);
-        auto& list = m_phases[index];
-        // Components that join during the walk are appended beyond `count` and wait for the
-        // next walk; components that leave become holes.
-        const std::size_t count = list.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = list[i];
-            if (!component)
-                continue;
-            switch (phase) {
-            case PhaseEveryFrame:
-                component->EveryFrame();
-                break;
-            case PhaseAfterEveryFrame:
-                component->AfterEveryFrame();
-                break;
-            case PhaseEveryPhysicsStep:
-                component->EveryPhysicsStep();
-                break;
-            }
-        }
+    switch (phase) {
+    case PhaseEveryFrame:
+        Walk<&Component::EveryFrame>(index);
+        break;
+    case PhaseAfterEveryFrame:
+        Walk<&Component::AfterEveryFrame>(index);
+        break;
+    case PhaseEveryPhysicsStep:
+        Walk<&Component::EveryPhysicsStep>(index);
+        break;
     }
     CompactPhase(index);
 }

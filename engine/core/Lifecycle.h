@@ -49,6 +49,8 @@ private:
     void AddToPhases(Component& component);
     void RemoveFromPhases(Component& component);
     void CompactPhase(int index);
+    template <void (Component::*Hook)()>
+    void Walk(int index);
     void DestroyComponentNow(Component& component);
     void RunDestroyCalls(SceneObject& object);
     void RunDisableCalls(SceneObject& object);

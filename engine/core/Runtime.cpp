@@ -17,6 +17,7 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
     m_previous = s_current;
     s_current = this;
     m_lifecycle.SetSystems(&m_systems);
+    m_tasks.SetTime(&m_time);
     m_templates = std::make_unique<Scene>("Templates", false);
     m_persistent = std::make_unique<Scene>("KeptAcrossScenes", true);
     m_scenes.push_back(std::make_unique<Scene>("Main", true));

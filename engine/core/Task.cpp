@@ -85,11 +85,11 @@ void NextFrame::await_suspend(Task::Handle task) noexcept {
 }
 
 void WaitSeconds::await_suspend(Task::Handle task) noexcept {
-    TaskScheduler::Current().Park(task, TaskWait::GameTime, Runtime::Current().GetTime().GameTime + Seconds);
+    TaskScheduler::Current().Park(task, TaskWait::GameTime, Runtime::Current().GetTime().GameTime + double(Seconds));
 }
 
 void WaitRealSeconds::await_suspend(Task::Handle task) noexcept {
-    TaskScheduler::Current().Park(task, TaskWait::RealTime, Runtime::Current().GetTime().RealTime + Seconds);
+    TaskScheduler::Current().Park(task, TaskWait::RealTime, Runtime::Current().GetTime().RealTime + double(Seconds));
 }
 
 void EndOfFrame::await_suspend(Task::Handle task) noexcept {

@@ -12,16 +12,18 @@ namespace {
 constexpr double TimeTolerance = 1e-6;
 } // namespace
 
-TaskScheduler::TaskScheduler() {
+TaskScheduler::TaskScheduler() : m_previous(s_current) {
+    s_current = this;
     m_frameWaits.reserve(256);
     m_frameWaitsSpare.reserve(256);
     m_endOfFrame.reserve(64);
     m_endOfFrameSpare.reserve(64);
 }
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
-
-TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Tasks(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+    s_current = m_previous;
+}
 
 TaskRecord& TaskScheduler::Acquire() {
     if (!m_free.empty()) {
@@ -30,16 +32,18 @@ TaskRecord& TaskScheduler::Acquire() {
         record->InUse = true;
         return *record;
     }
-    TaskRecord& record = m_records.emplace_back();
-    record.Index = static_cast<std::uint32_t>(m_records.size() - 1);
+    if (m_recordCount == m_chunks.size() * ChunkSize)
+        m_chunks.push_back(std::make_unique<TaskRecord[]>(ChunkSize));
+    TaskRecord& record = RecordAt(m_recordCount);
+    record.Index = static_cast<std::uint32_t>(m_recordCount++);
     record.InUse = true;
     return record;
 }
 
 TaskRecord* TaskScheduler::Find(TaskHandle handle) const {
-    if (handle.Index() >= m_records.size())
+    if (handle.Index() >= m_recordCount)
         return nullptr;
-    const TaskRecord& record = m_records[handle.Index()];
+    const TaskRecord& record = RecordAt(handle.Index());
     if (!record.InUse || record.Generation != handle.Generation())
         return nullptr;
     return const_cast<TaskRecord*>(&record);
@@ -70,7 +74,7 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     return handle;
 }
 
-void TaskScheduler::Resume(TaskRecord& record) {
+[[gnu::always_inline]] inline void TaskScheduler::Resume(TaskRecord& record) {
     record.Running = true;
     record.Wait = TaskWait::None;
     record.Leaf.resume();
@@ -103,8 +107,8 @@ void TaskScheduler::StopAllOf(Component& owner) {
 }
 
 void TaskScheduler::StopAll() {
-    for (TaskRecord& record : m_records)
-        if (record.InUse && !record.Running)
+    for (std::size_t i = 0; i < m_recordCount; ++i)
+        if (TaskRecord& record = RecordAt(i); record.InUse && !record.Running)
             Finish(record);
 }
 
@@ -158,9 +162,11 @@ void TaskScheduler::Park(Task::Handle leaf, TaskWait wait, double wakeTime) {
     record.Leaf = leaf;
     record.Wait = wait;
     record.WakeTime = wakeTime;
-    record.WaitFrame = Runtime::Current().GetTime().FrameCount;
-    auto& list = wait == TaskWait::EndOfFrame ? m_endOfFrame : m_frameWaits;
-    list.push_back({&record, record.Generation});
+    record.WaitFrame = m_timeState->FrameCount;
+    if (wait == TaskWait::EndOfFrame)
+        m_endOfFrame.push_back({&record, record.Generation});
+    else
+        m_frameWaits.push_back({&record, record.Generation});
 }
 
 void TaskScheduler::ParkOnTask(Task::Handle leaf, TaskHandle awaited) {
@@ -174,7 +180,7 @@ void TaskScheduler::ParkUntil(Task::Handle leaf, WaitUntil until) {
 }
 
 bool TaskScheduler::IsReady(const TaskRecord& record) const {
-    const TimeState& time = Runtime::Current().GetTime();
+    const TimeState& time = *m_timeState;
     bool laterFrame = time.FrameCount > record.WaitFrame;
     switch (record.Wait) {
     case TaskWait::NextFrame:
@@ -205,7 +211,10 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
             TaskRecord& record = *entry.Record;
             if (!record.InUse || record.Generation != entry.Generation)
                 continue;
-            if (IsReady(record))
+            // Next-frame waits are by far the most common; test them without the general check.
+            bool ready = record.Wait == TaskWait::NextFrame ? m_timeState->FrameCount > record.WaitFrame
+                                                            : IsReady(record);
+            if (ready)
                 Resume(record);
             else
                 waiting.push_back(entry);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Task.h"
+#include "engine/core/Time.h"
 
-#include <deque>
+#include <memory>
 
 namespace Engine {
 
@@ -11,21 +12,23 @@ enum class TaskWait : std::uint8_t { None, NextFrame, GameTime, RealTime, EndOfF
 // One started task: its root frame, the innermost frame that is suspended, what it waits for,
 // and its owner (an empty owner means the runtime owns it).
 struct TaskRecord {
-    std::uint32_t Index = 0;
+    // Read on every resume; kept together at the front.
+    Task::Handle Leaf;
+    std::int64_t WaitFrame = 0;
     std::uint32_t Generation = 1;
+    TaskWait Wait = TaskWait::None;
     bool InUse = false;
     bool Running = false;
     bool StopRequested = false;
     Task::Handle Root;
-    Task::Handle Leaf;
+    // Read when waits other than the next frame are checked, and when tasks start or stop.
+    std::uint32_t Index = 0;
+    double WakeTime = 0;
+    TaskHandle Awaited;
+    WaitUntil Until;
     Component* Owner = nullptr;
     TaskRecord* OwnerPrev = nullptr;
     TaskRecord* OwnerNext = nullptr;
-    TaskWait Wait = TaskWait::None;
-    double WakeTime = 0;
-    std::int64_t WaitFrame = 0;
-    TaskHandle Awaited;
-    WaitUntil Until;
 };
 
 // Runs the started tasks of one runtime: starts them, parks them on their waits, resumes them in
@@ -53,7 +56,9 @@ public:
     void ParkUntil(Task::Handle leaf, WaitUntil until);
 
     std::size_t RunningCount() const { return m_running; }
-    static TaskScheduler& Current();
+    static TaskScheduler& Current() { return *s_current; }
+    // The runtime's clocks, read by the waits.
+    void SetTime(const TimeState* time) { m_timeState = time; }
 
 private:
     TaskRecord& Acquire();
@@ -71,13 +76,20 @@ private:
     void ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare);
     static TaskRecord& RecordOf(Task::Handle leaf) { return *leaf.promise().Record; }
 
-    std::deque<TaskRecord> m_records;
+    // Records live in fixed chunks, so their addresses stay put and neighbours stay close.
+    static constexpr std::size_t ChunkSize = 256;
+    TaskRecord& RecordAt(std::size_t index) const { return m_chunks[index / ChunkSize][index % ChunkSize]; }
+    std::vector<std::unique_ptr<TaskRecord[]>> m_chunks;
+    std::size_t m_recordCount = 0;
     std::vector<TaskRecord*> m_free;
     std::vector<WaitEntry> m_frameWaits;
     std::vector<WaitEntry> m_frameWaitsSpare;
     std::vector<WaitEntry> m_endOfFrame;
     std::vector<WaitEntry> m_endOfFrameSpare;
     std::size_t m_running = 0;
+    const TimeState* m_timeState = nullptr;
+    TaskScheduler* m_previous = nullptr;
+    static inline TaskScheduler* s_current = nullptr;
 
     friend struct Task::promise_type::FinalAwaiter;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace KelvoBench {
+
+// Console output as usual, plus a remembered time per benchmark so pairs measured in the same
+// run can be printed as ratios (machines are shared and noisy; only ratios travel).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // The best of the repetitions: noise on a shared machine only ever adds time.
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) {
+                std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+                double time = run.GetAdjustedRealTime();
+                auto it = m_times.find(name);
+                if (it == m_times.end() || time < it->second)
+                    m_times[name] = time;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints "name: ratio R (goal <= G)" for two benchmarks of this run; silent if either is
+    // missing (filtered out).
+    void PrintRatio(const std::string& label, const std::string& ours, const std::string& baseline,
+                    double goal) const {
+        auto a = m_times.find(ours), b = m_times.find(baseline);
+        if (a == m_times.end() || b == m_times.end())
+            return;
+        double ratio = a->second / b->second;
+        std::printf("RATIO %-52s %6.2fx  (goal <= %.1fx)%s\n", label.c_str(), ratio, goal,
+                    ratio <= goal ? "" : "  OVER GOAL");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace KelvoBench

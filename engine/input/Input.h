@@ -1,0 +1,57 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace Engine {
+
+// One finger on the screen this frame. Positions are pixels, origin at the bottom-left.
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+
+    int FingerId = 0;
+    glm::vec2 Position{0};
+    Phase TouchPhase = Phase::Began;
+
+    friend bool operator==(const Touch&, const Touch&) = default;
+};
+
+// The frame's touch, pointer and screen state. The window backend, a test or the autoplay bot
+// writes it; game code reads it through the static accessors. Touch and pointer writes are
+// gathered and become visible together at the next BeginFrame(), which the runtime's input phase
+// calls once per frame (see InputSystem), so every reader in a frame sees the same input.
+class Input {
+public:
+    // Readers: this frame's state.
+    static int TouchCount();
+    static Touch GetTouch(int index); // index in [0, TouchCount()); throws std::out_of_range otherwise
+    // The primary pointer: mouse button 0, or the first touch on a touch screen.
+    static bool PointerHeld();
+    static bool PointerPressedThisFrame();
+    static bool PointerReleasedThisFrame();
+    static glm::vec2 PointerPosition();
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static float ScreenDpi(); // 0 when the platform does not know; passed on as is
+
+    // Writers, for the coming frame. A finger that goes down and up before the frame shows as
+    // Began in that frame and Ended in the next, so no tap is lost.
+    static void TouchDown(int fingerId, glm::vec2 position);
+    static void TouchMove(int fingerId, glm::vec2 position);
+    static void TouchUp(int fingerId, glm::vec2 position);
+    // Replaces the whole touch list, phases as given (a backend that tracks phases itself).
+    static void SetTouches(std::vector<Touch> touches);
+    // The mouse (or another non-touch pointer). A press and release before the frame show as
+    // pressed and released in that one frame.
+    static void SetPointer(bool held, glm::vec2 position);
+    // Takes effect at once.
+    static void SetScreen(int width, int height, float dpi);
+
+    // Publishes what was written since the last call as this frame's input, and ages the last
+    // frame's touches (Began and Moved become Stationary, Ended ones leave).
+    static void BeginFrame();
+    // Back to no touches, pointer up, a 1080 x 1920 screen of unknown density.
+    static void Reset();
+};
+
+} // namespace Engine

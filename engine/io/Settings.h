@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+
+// The persistent key-value settings store: integers, floats and strings by key, kept in
+// "settings.json" in the persistent data folder. Loaded on first use; every change is written
+// at once, atomically. A file that cannot be read or parsed is moved aside and reported once, and
+// the store starts empty; a failed write is reported, the old file stays and the value is kept in
+// memory for this run. The file maps each key to its kind and value:
+// {"LEVEL": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Kel"}}.
+class Settings {
+public:
+    static constexpr const char* FileName = "settings.json";
+
+    // The stored value, or `fallback` when the key is absent or holds another kind of value.
+    static std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0);
+    static float GetFloat(const std::string& key, float fallback = 0);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+
+    // Store a value (replacing one of any kind under the key) and write the file.
+    static void SetInt(const std::string& key, std::int32_t value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Drops what is held in memory and reads the file again now (after the data folder changed).
+    static void Reload();
+};
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsLink.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+struct BodySlot;
+
+// A rigid body: moves its scene object and the colliders on it and its descendants (up to the
+// next body). A dynamic body is moved by the simulation and writes its pose to the transform
+// after every physics step; a kinematic one follows its transform and is not moved by physics.
+// Moving the transform of a dynamic body by code moves the body before the next step.
+//
+// Forces, torques and velocity changes are queued and applied by the coming physics step;
+// reading the velocity before that step does not include them. Setting a velocity is immediate.
+// Setters refuse bad values (non-positive mass, negative drag, non-finite vectors) with
+// std::invalid_argument naming the object.
+class Body final : public Component {
+    ENGINE_COMPONENT(Body)
+public:
+    Body() = default;
+    Body(const Body&) = default;
+    ~Body() override;
+
+    float Mass() const { return m_mass; }
+    void SetMass(float mass);
+    // Drag d slows the body by a factor 1 / (1 + d * step) every step.
+    float Drag() const { return m_drag; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return m_angularDrag; }
+    void SetAngularDrag(float drag);
+    bool UseGravity() const { return m_useGravity; }
+    void SetUseGravity(bool use);
+    bool IsKinematic() const { return m_isKinematic; }
+    void SetIsKinematic(bool kinematic);
+    // Continuous collision detection, for small fast bodies that could pass through thin walls.
+    bool ContinuousCollision() const { return m_continuousCollision; }
+    void SetContinuousCollision(bool continuous);
+
+    glm::vec3 Velocity() const;
+    void SetVelocity(glm::vec3 velocity);
+    glm::vec3 AngularVelocity() const; // radians per second, world axes
+    void SetAngularVelocity(glm::vec3 velocity);
+
+    // The body's pose is its transform's world pose; setting it moves the body before the next
+    // step and keeps its velocity.
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+
+    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+    // Pushes the body away from `centre` with `strength` falling linearly to 0 at `radius`;
+    // a body at or beyond the radius is left alone.
+    void AddExplosionForce(float strength, glm::vec3 centre, float radius, ForceMode mode = ForceMode::Force);
+
+    void Fields(FieldVisitor& v) override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class BulletWorld;
+
+    // Velocity changes waiting for the coming step, per mode.
+    struct Queued {
+        glm::vec3 Force{0.0f};
+        glm::vec3 Impulse{0.0f};
+        glm::vec3 VelocityChange{0.0f};
+        glm::vec3 Acceleration{0.0f};
+        void Add(glm::vec3 amount, ForceMode mode);
+    };
+
+    void Require(bool ok, const char* what, float value) const;
+    void RequireFinite(glm::vec3 value, const char* what) const;
+    void SettingsChanged();
+    void Queue(bool angular, glm::vec3 amount, ForceMode mode);
+
+    float m_mass = 1.0f;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    bool m_continuousCollision = false;
+    // Kept while the body is outside the world, handed over when it joins.
+    glm::vec3 m_velocity{0.0f};
+    glm::vec3 m_angularVelocity{0.0f};
+    Queued m_queuedLinear;
+    Queued m_queuedAngular;
+    bool m_hasQueued = false;
+    PhysicsLink<BodySlot> m_slot;
+};
+
+} // namespace Engine

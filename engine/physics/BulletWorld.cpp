@@ -1,0 +1,242 @@
+#include "engine/physics/BulletWorld.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine {
+
+bool LayerFilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return btCollisionDispatcher::needsCollision(a, b) && m_world.AllowsPair(a, b);
+}
+
+BulletWorld::BulletWorld()
+    : m_dispatcher(&m_configuration, *this),
+      m_dynamics(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
+    m_dynamics.setGravity(ToBullet(m_gravity));
+    // Sleeping and static objects keep their bounds; moved ones are updated one by one.
+    m_dynamics.setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& body : m_bodies) {
+        if (body->Owner)
+            body->Owner->m_slot.Set(nullptr);
+        RemoveRigid(*body);
+    }
+    for (auto& slot : m_colliders) {
+        if (slot->Owner)
+            slot->Owner->m_slot.Set(nullptr);
+        if (slot->Object && slot->Object->getBroadphaseHandle())
+            m_dynamics.removeCollisionObject(slot->Object.get());
+    }
+}
+
+BulletWorld& BulletWorld::Current() {
+    return PhysicsWorld::Of(Runtime::Current()).Simulation();
+}
+
+void BulletWorld::AddCollider(Collider& collider) {
+    if (collider.m_slot.Get())
+        return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->World = this;
+    slot->Owner = &collider;
+    slot->Xform = &collider.GetTransform();
+    collider.m_slot.Set(slot.get());
+    Rehome(*slot, FindBody(collider.Owner()));
+    QueueCollider(*slot);
+    m_colliders.push_back(std::move(slot));
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+    ColliderSlot* slot = collider.m_slot.Get();
+    if (!slot)
+        return;
+    collider.m_slot.Set(nullptr);
+    Rehome(*slot, nullptr);
+    slot->Owner = nullptr;
+    QueueCollider(*slot);
+}
+
+void BulletWorld::ColliderChanged(Collider& collider) {
+    if (ColliderSlot* slot = collider.m_slot.Get()) {
+        QueueCollider(*slot);
+        if (slot->Body)
+            QueueBody(*slot->Body);
+    }
+}
+
+void BulletWorld::AddBody(Body& body) {
+    if (body.m_slot.Get())
+        return;
+    auto slot = std::make_unique<BodySlot>();
+    slot->World = this;
+    slot->Owner = &body;
+    slot->Xform = &body.GetTransform();
+    body.m_slot.Set(slot.get());
+    QueueBody(*slot);
+    // Colliders already in the world below this body now move with it.
+    for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>(true))
+        if (ColliderSlot* colliderSlot = collider->m_slot.Get())
+            Rehome(*colliderSlot, FindBody(collider->Owner()));
+    m_bodies.push_back(std::move(slot));
+}
+
+void BulletWorld::RemoveBody(Body& body) {
+    BodySlot* slot = body.m_slot.Get();
+    if (!slot)
+        return;
+    if (slot->Rigid && slot->Dynamic) {
+        body.m_velocity = ToGlm(slot->Rigid->getLinearVelocity());
+        body.m_angularVelocity = ToGlm(slot->Rigid->getAngularVelocity());
+    }
+    body.m_slot.Set(nullptr);
+    slot->Owner = nullptr;
+    // Its colliders fall back to a body higher up, or become static.
+    std::vector<ColliderSlot*> attached = slot->Attached;
+    for (ColliderSlot* collider : attached)
+        Rehome(*collider, FindBody(collider->Owner->Owner()));
+    QueueBody(*slot);
+}
+
+void BulletWorld::BodyChanged(Body& body) {
+    if (BodySlot* slot = body.m_slot.Get())
+        QueueBody(*slot);
+}
+
+void BulletWorld::Step(float step) {
+    if (!(step > 0.0f))
+        return;
+    Flush();
+    SyncTransforms();
+    Flush();
+    if (step != m_dampingStep) {
+        m_dampingStep = step;
+        for (auto& body : m_bodies)
+            if (body->Owner && body->Rigid)
+                ApplyDamping(*body);
+    }
+    ApplyQueued(step);
+    // One step of exactly `step`: no sub-steps, no interpolation.
+    m_dynamics.stepSimulation(step, 0, step);
+    WriteBack();
+    m_contacts.Collect(m_dispatcher);
+    m_contacts.Deliver();
+}
+
+void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount)
+        throw std::out_of_range("Physics layers are 0 to 31");
+    if (collide) {
+        m_layerMatrix[a] |= 1u << b;
+        m_layerMatrix[b] |= 1u << a;
+    } else {
+        m_layerMatrix[a] &= ~(1u << b);
+        m_layerMatrix[b] &= ~(1u << a);
+    }
+}
+
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+    if (!IsFinite(gravity))
+        throw std::invalid_argument("Physics gravity must be finite");
+    m_gravity = gravity;
+    m_dynamics.setGravity(ToBullet(gravity));
+}
+
+bool BulletWorld::AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const {
+    SceneObject* objectA = LayerObject(a);
+    SceneObject* objectB = LayerObject(b);
+    if (!objectA || !objectB)
+        return false;
+    if (BodySlot* body = BodyOf(a); body && body == BodyOf(b))
+        return false;
+    return LayersCollide(objectA->Layer() & 31, objectB->Layer() & 31);
+}
+
+ColliderSlot* BulletWorld::Resolve(const btCollisionObject* object, int childIndex) {
+    switch (object->getUserIndex()) {
+    case SlotCollider:
+        return static_cast<ColliderSlot*>(object->getUserPointer());
+    case SlotBody: {
+        auto* body = static_cast<BodySlot*>(object->getUserPointer());
+        if (!body->Compound)
+            return body->Parts.empty() ? nullptr : body->Parts.front();
+        if (childIndex < 0 || childIndex >= int(body->Parts.size()))
+            return nullptr;
+        return body->Parts[childIndex];
+    }
+    default:
+        return nullptr;
+    }
+}
+
+SceneObject* BulletWorld::LayerObject(const btCollisionObject* object) {
+    switch (object->getUserIndex()) {
+    case SlotCollider: {
+        auto* slot = static_cast<ColliderSlot*>(object->getUserPointer());
+        return slot->Owner ? &slot->Owner->Owner() : nullptr;
+    }
+    case SlotBody: {
+        auto* body = static_cast<BodySlot*>(object->getUserPointer());
+        return body->Owner ? &body->Owner->Owner() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+BodySlot* BulletWorld::BodyOf(const btCollisionObject* object) {
+    switch (object->getUserIndex()) {
+    case SlotCollider:
+        return static_cast<ColliderSlot*>(object->getUserPointer())->Body;
+    case SlotBody:
+        return static_cast<BodySlot*>(object->getUserPointer());
+    default:
+        return nullptr;
+    }
+}
+
+void BulletWorld::QueueCollider(ColliderSlot& slot) {
+    if (!slot.Queued) {
+        slot.Queued = true;
+        m_queuedColliders.push_back(&slot);
+    }
+}
+
+void BulletWorld::QueueBody(BodySlot& slot) {
+    if (!slot.Queued) {
+        slot.Queued = true;
+        m_queuedBodies.push_back(&slot);
+    }
+}
+
+BodySlot* BulletWorld::FindBody(SceneObject& object) const {
+    for (SceneObject* at = &object; at; at = at->Parent())
+        for (const auto& component : at->Components())
+            if (auto* body = dynamic_cast<Body*>(component.get()); body && body->m_slot.Get())
+                return body->m_slot.Get();
+    return nullptr;
+}
+
+void BulletWorld::Rehome(ColliderSlot& slot, BodySlot* body) {
+    if (slot.Body == body)
+        return;
+    if (slot.Body) {
+        std::erase(slot.Body->Attached, &slot);
+        QueueBody(*slot.Body);
+    }
+    slot.Body = body;
+    if (body) {
+        body->Attached.push_back(&slot);
+        QueueBody(*body);
+    }
+    QueueCollider(slot);
+}
+
+} // namespace Engine

@@ -1,0 +1,123 @@
+#pragma once
+
+// Internal to engine/physics: the Bullet side of the physics world. Included only by the
+// physics .cpp files, never by game code.
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSlots.h"
+
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Body;
+class Collider;
+class SceneObject;
+
+// The layer matrix every world starts with: each layer meets every layer.
+constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
+    std::array<std::uint32_t, LayerCount> rows{};
+    rows.fill(AllLayers);
+    return rows;
+}
+
+// Leaves out the pairs whose layers do not collide and the pairs within one body. Checked for
+// every overlapping pair in every step, so a change of the layer matrix holds at once.
+class LayerFilteringDispatcher final : public btCollisionDispatcher {
+public:
+    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
+        : btCollisionDispatcher(configuration), m_world(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const BulletWorld& m_world;
+};
+
+// One Bullet dynamics world and the records that tie its objects to bodies and colliders.
+// Bodies and colliders register when they become live and leave when they stop being live;
+// Bullet objects are built or rebuilt in a flush before every step and every ray cast.
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // The world of the current runtime, created on first use.
+    static BulletWorld& Current();
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void AddBody(Body& body);
+    void RemoveBody(Body& body);
+    void BodyChanged(Body& body);
+
+    // One simulation step of exactly `step` seconds, then the contact calls.
+    void Step(float step);
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
+                 bool hitTriggers);
+
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return (m_layerMatrix[a] >> b) & 1u; }
+    glm::vec3 Gravity() const { return m_gravity; }
+    void SetGravity(glm::vec3 gravity);
+
+    // Whether Bullet should look at this pair at all (layers, same body).
+    bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
+
+    // The collider a Bullet object (and, for a compound shape, its child) stands for.
+    static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
+    static SceneObject* LayerObject(const btCollisionObject* object);
+    static BodySlot* BodyOf(const btCollisionObject* object);
+
+private:
+    void QueueCollider(ColliderSlot& slot);
+    void QueueBody(BodySlot& slot);
+    BodySlot* FindBody(SceneObject& object) const;
+    void Rehome(ColliderSlot& slot, BodySlot* body);
+
+    void Flush();
+    void RebuildCollider(ColliderSlot& slot);
+    void RemoveOwnObject(ColliderSlot& slot);
+    void RebuildBody(BodySlot& slot);
+    btCollisionShape* BuildBodyShape(BodySlot& slot, const btTransform& pose,
+                                     std::unique_ptr<btCompoundShape>& compound);
+    std::unique_ptr<btRigidBody> CreateRigid(const Body& body, btCollisionShape& shape,
+                                             const btTransform& pose) const;
+    void RemoveRigid(BodySlot& slot);
+    void EraseDead();
+    void WakeTouching(const btCollisionObject* object);
+
+    void SyncTransforms();
+    void SyncBody(BodySlot& slot);
+    void SyncCollider(ColliderSlot& slot);
+    void ApplyDamping(BodySlot& slot) const;
+    void ApplyQueued(float step);
+    void WriteBack();
+
+    // Bullet's parts, in construction order.
+    btDefaultCollisionConfiguration m_configuration;
+    LayerFilteringDispatcher m_dispatcher;
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    btDiscreteDynamicsWorld m_dynamics;
+    btEmptyShape m_emptyShape;
+
+    std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
+    std::vector<std::unique_ptr<BodySlot>> m_bodies;
+    std::vector<ColliderSlot*> m_queuedColliders;
+    std::vector<BodySlot*> m_queuedBodies;
+    ContactTracker m_contacts;
+    std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
+    glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
+};
+
+} // namespace Engine

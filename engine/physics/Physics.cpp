@@ -1,0 +1,34 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+namespace {
+PhysicsWorld& World() {
+    return PhysicsWorld::Of(Runtime::Current());
+}
+} // namespace
+
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                      LayerMask layerMask, bool hitTriggers) {
+    return World().Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+    World().SetLayerCollision(a, b, collide);
+}
+
+bool Physics::LayersCollide(int a, int b) {
+    return World().LayersCollide(a, b);
+}
+
+glm::vec3 Physics::Gravity() {
+    return World().Gravity();
+}
+
+void Physics::SetGravity(glm::vec3 gravity) {
+    World().SetGravity(gravity);
+}
+
+} // namespace Engine

@@ -1,0 +1,168 @@
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "support/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Engine;
+using TouchPhase = Engine::Touch::Phase;
+
+class InputTest : public ::testing::Test {
+protected:
+    InputTest() { Input::Reset(); }
+    ~InputTest() override { Input::Reset(); }
+
+    // The phases of this frame's touches, in list order.
+    static std::vector<TouchPhase> Phases() {
+        std::vector<TouchPhase> phases;
+        for (int i = 0; i < Input::TouchCount(); ++i)
+            phases.push_back(Input::GetTouch(i).TouchPhase);
+        return phases;
+    }
+    struct PointerState {
+        bool Held, Pressed, Released;
+        friend bool operator==(const PointerState&, const PointerState&) = default;
+    };
+    static PointerState Pointer() {
+        return {Input::PointerHeld(), Input::PointerPressedThisFrame(), Input::PointerReleasedThisFrame()};
+    }
+};
+
+TEST_F(InputTest, DefaultsAndScreen) {
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::ScreenWidth(), 1080);
+    EXPECT_EQ(Input::ScreenHeight(), 1920);
+    EXPECT_EQ(Input::ScreenDpi(), 0);
+    EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
+    Input::SetScreen(720, 1280, 326);
+    EXPECT_EQ(Input::ScreenWidth(), 720);
+    EXPECT_EQ(Input::ScreenDpi(), 326);
+}
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesOneFrameAtATime) {
+    Input::TouchDown(0, {100, 200});
+    EXPECT_EQ(Input::TouchCount(), 0) << "writes wait for the frame";
+    Input::BeginFrame();
+    ASSERT_EQ(Phases(), std::vector{TouchPhase::Began});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(100, 200));
+
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Stationary});
+
+    Input::TouchMove(0, {150, 260});
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Moved});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(150, 260));
+
+    Input::TouchUp(0, {160, 270});
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Ended});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(160, 270));
+
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputTest, QuickTapBetweenFramesIsSeenAsBeganThenEnded) {
+    Input::TouchDown(3, {10, 10});
+    Input::TouchMove(3, {12, 10});
+    Input::TouchUp(3, {14, 10});
+    Input::TouchDown(3, {50, 50}); // a second tap of the same finger waits its turn
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Began});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(12, 10));
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Ended});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(14, 10));
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), std::vector{TouchPhase::Began});
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(50, 50));
+}
+
+TEST_F(InputTest, SecondFingerJoinsAfterTheFirstAndTakesTouchZeroWhenItLifts) {
+    Input::TouchDown(0, {1, 1});
+    Input::BeginFrame();
+    Input::TouchDown(1, {2, 2});
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), (std::vector{TouchPhase::Stationary, TouchPhase::Began}));
+    EXPECT_EQ(Input::GetTouch(1).FingerId, 1);
+    Input::TouchUp(0, {1, 1});
+    Input::BeginFrame();
+    Input::BeginFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).FingerId, 1);
+}
+
+TEST_F(InputTest, SetTouchesReplacesTheListAsGiven) {
+    Input::TouchDown(0, {1, 1});
+    Input::BeginFrame();
+    Input::SetTouches({{7, {5, 5}, TouchPhase::Moved}, {8, {6, 6}, TouchPhase::Stationary}});
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), (std::vector{TouchPhase::Moved, TouchPhase::Stationary}));
+    EXPECT_EQ(Input::GetTouch(0).FingerId, 7);
+    Input::SetTouches({});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputTest, PointerEdgesLastOneFrame) {
+    const PointerState up{false, false, false};
+    Input::SetPointer(true, {30, 40});
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{true, true, false}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(30, 40));
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
+    Input::SetPointer(true, {35, 45}); // a drag is no new press
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(35, 45));
+    Input::SetPointer(false, {35, 45});
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{false, false, true}));
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), up);
+    // A click that starts and ends between two frames still shows both edges.
+    Input::SetPointer(true, {1, 2});
+    Input::SetPointer(false, {1, 2});
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{false, true, true}));
+}
+
+TEST_F(InputTest, FirstTouchDrivesThePointer) {
+    Input::TouchDown(0, {300, 400});
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{true, true, false}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300, 400));
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
+    Input::TouchUp(0, {310, 400});
+    Input::BeginFrame();
+    EXPECT_EQ(Pointer(), (PointerState{false, false, true}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(310, 400));
+}
+
+class InputSystemTest : public KelvoTest::HeadlessTest {
+protected:
+    InputSystemTest() { Input::Reset(); }
+    ~InputSystemTest() override { Input::Reset(); }
+};
+
+TEST_F(InputSystemTest, FrameInputWrittenBeforeTheFrameIsSeenInThatFrame) {
+    // The fixture installs the input phase.
+    int frame = 0;
+    runtime.SetFrameInput([&] {
+        ++frame;
+        if (frame == 2)
+            Input::TouchDown(0, {5, 5});
+    });
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Began);
+    EXPECT_TRUE(Input::PointerPressedThisFrame());
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Stationary);
+}

@@ -1,0 +1,66 @@
+#include "TempDataFolder.h"
+#include "engine/io/AtomicFile.h"
+
+#include <regex>
+
+using namespace Engine;
+
+class AtomicFileTest : public TempDataFolder {};
+
+TEST_F(AtomicFileTest, WriteReplacesContentsAndLeavesNoTempFile) {
+    const auto path = m_folder / "user.dat";
+    ASSERT_TRUE(WriteAtomically(path, "first"));
+    ASSERT_TRUE(WriteAtomically(path, "second, longer"));
+    EXPECT_EQ(ReadWhole(path), "second, longer");
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 1u);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(ReadWhole(m_folder / "missing.dat"), std::nullopt);
+    EXPECT_EQ(ReadWhole(m_folder), std::nullopt);
+}
+
+TEST_F(AtomicFileTest, FailedWriteKeepsOldFileAndNamesPathAndCause) {
+    const auto path = m_folder / "user.dat";
+    ASSERT_TRUE(WriteAtomically(path, "old"));
+    {
+        ScopedFileSizeLimit limit(8); // the temp file cannot grow past 8 bytes
+        EXPECT_FALSE(WriteAtomically(path, "new contents, longer than the limit"));
+    }
+    EXPECT_EQ(ReadWhole(path), "old");
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 1u) << "temp file left behind";
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    const std::string error = log.Texts(LogLevel::Error)[0];
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+}
+
+TEST_F(AtomicFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
+    if (!PermissionsApply())
+        GTEST_SKIP() << "root ignores folder permissions";
+    const auto path = m_folder / "user.dat";
+    ASSERT_TRUE(WriteAtomically(path, "old"));
+    std::filesystem::permissions(m_folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(WriteAtomically(path, "new"));
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadWhole(path), "old");
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("Permission denied"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, WriteIntoMissingFolderFailsCleanly) {
+    EXPECT_FALSE(WriteAtomically(m_folder / "nowhere" / "user.dat", "x"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(AtomicFileTest, MoveAsideRenamesWithUtcStampAndNeverOverwrites) {
+    const auto path = m_folder / "user.dat";
+    WriteFile("user.dat", "broken one");
+    auto first = MoveAside(path);
+    WriteFile("user.dat", "broken two");
+    auto second = MoveAside(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::regex_match(first.filename().string(), std::regex(R"(user\.dat\.corrupt-\d{8}T\d{6})")))
+        << first;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ReadFile(first) + "|" + ReadFile(second), "broken one|broken two");
+}

@@ -1,0 +1,119 @@
+#include "TempDataFolder.h"
+#include "engine/io/Settings.h"
+
+using namespace Engine;
+
+class SettingsTest : public TempDataFolder {
+protected:
+    SettingsTest() { Settings::Reload(); }
+    std::filesystem::path File() const { return m_folder / Settings::FileName; }
+};
+
+TEST_F(SettingsTest, ValuesKeepTheirKindAcrossReload) {
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 0);
+    EXPECT_EQ(Settings::GetInt("LEVEL", 7), 7);
+    Settings::SetInt("LEVEL", 12);
+    Settings::SetFloat("volume", 0.25f);
+    Settings::SetFloat("whole", 1.0f);
+    Settings::SetString("name", "miner \"one\"");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 12);
+    EXPECT_EQ(Settings::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Settings::GetFloat("whole"), 1.0f);
+    EXPECT_EQ(Settings::GetString("name"), "miner \"one\"");
+    // Asking for another kind than the stored one gives the fallback.
+    EXPECT_EQ(Settings::GetInt("whole", -1), -1);
+    EXPECT_EQ(Settings::GetString("LEVEL", "none"), "none");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsTest, DeletionsArePersistedToo) {
+    Settings::SetInt("a", 1);
+    Settings::SetInt("b", 2);
+    Settings::DeleteKey("a");
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("a"));
+    EXPECT_TRUE(Settings::HasKey("b"));
+    Settings::DeleteAll();
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("b"));
+    Settings::SetString("b", "text"); // a key may change kind
+    Settings::SetInt("b", 5);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("b"), 5);
+}
+
+TEST_F(SettingsTest, ChangeIsOnDiskBeforeAnyReload) {
+    Settings::SetInt("LEVEL", 3);
+    auto text = ReadFile(File());
+    EXPECT_NE(text.find("\"LEVEL\""), std::string::npos) << text;
+    EXPECT_NE(text.find('3'), std::string::npos) << text;
+}
+
+TEST_F(SettingsTest, UnparsableFileIsMovedAsideReportedOnceAndStoreStartsEmpty) {
+    for (const char* broken : {"{\"LEVEL\": {\"int\": 4", "[1, 2]", "\x01\x02garbage"}) {
+        log.Clear();
+        WriteFile(Settings::FileName, broken);
+        Settings::Reload();
+        EXPECT_FALSE(Settings::HasKey("LEVEL")) << broken;
+        EXPECT_EQ(Settings::GetInt("LEVEL", 1), 1);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << broken;
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        Settings::SetInt("LEVEL", 2);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "no further error once fresh";
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 2);
+    }
+    auto aside = FilesStartingWith(std::string(Settings::FileName) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 3u);
+}
+
+TEST_F(SettingsTest, UnreadableEntryIsDroppedAndTheRestKept) {
+    WriteFile(Settings::FileName,
+              R"({"LEVEL": {"int": 9}, "odd": {"int": "nine"}, "big": {"int": 9999999999}})");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 9);
+    EXPECT_FALSE(Settings::HasKey("odd"));
+    EXPECT_FALSE(Settings::HasKey("big"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+}
+
+TEST_F(SettingsTest, FailedWriteIsReportedAndOldFileStays) {
+    Settings::SetInt("LEVEL", 1);
+    const std::string before = ReadFile(File());
+    {
+        ScopedFileSizeLimit limit(4);
+        Settings::SetInt("LEVEL", 2);
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 2); // this run keeps the new value
+    EXPECT_EQ(ReadFile(File()), before);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 1);
+}
+
+TEST(PersistentDataTest, FolderComesFromOverrideThenXdgThenHome) {
+    const auto temp = std::filesystem::temp_directory_path() / ("kelvo-pd-" + std::to_string(::getpid()));
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+
+    setenv("XDG_DATA_HOME", (temp / "xdg").c_str(), 1);
+    setenv("HOME", (temp / "home").c_str(), 1);
+    PersistentData::SetOverride({});
+    EXPECT_EQ(PersistentData::Folder(), temp / "xdg" / "kelvo-miner");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg" / "kelvo-miner"));
+
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(PersistentData::DefaultFolder(), temp / "home" / ".local" / "share" / "kelvo-miner");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PersistentData::Path("user.dat"),
+              temp / "home" / ".local" / "share" / "kelvo-miner" / "user.dat");
+
+    PersistentData::SetOverride(temp / "flag");
+    EXPECT_EQ(PersistentData::Path("settings.json"), temp / "flag" / "settings.json");
+    PersistentData::SetOverride({});
+
+    oldXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);
+    std::filesystem::remove_all(temp);
+}

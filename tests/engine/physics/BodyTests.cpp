@@ -1,0 +1,252 @@
+#include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+
+class BodyTest : public KelvoTest::PhysicsTest {
+protected:
+    // A ball floating free of gravity at `position`.
+    Body& FloatingBall(const std::string& name, glm::vec3 position, float mass = 1.0f) {
+        Body& body = BodyOf(Ball(name, position));
+        body.SetUseGravity(false);
+        body.SetMass(mass);
+        return body;
+    }
+};
+
+TEST_F(BodyTest, QueuedForcesChangeVelocityInTheComingStepByTheirMode) {
+    struct Case {
+        ForceMode Mode;
+        float Amount;
+        float Mass;
+        float Gain;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 250.0f, 1.0f, 5.0f},        // 250 * 0.02 / 1
+        {ForceMode::Force, 250.0f, 2.0f, 2.5f},        // scaled by the mass
+        {ForceMode::Impulse, 5.0f, 2.0f, 2.5f},        // no step
+        {ForceMode::VelocityChange, 3.0f, 5.0f, 3.0f}, // whatever the mass
+        {ForceMode::Acceleration, 100.0f, 5.0f, 2.0f}, // 100 * 0.02, whatever the mass
+    };
+    for (const Case& c : cases) {
+        Body& body = FloatingBall("Ball", {0, 10, 0}, c.Mass);
+        Step();
+        body.SetVelocity({1, 0, 0});
+        body.AddForce({0, c.Amount, 0}, c.Mode);
+        EXPECT_EQ(body.Velocity(), glm::vec3(1, 0, 0)) << "queued, not applied yet";
+        Step();
+        EXPECT_NEAR(body.Velocity().y, c.Gain, 1e-4f) << int(c.Mode);
+        EXPECT_NEAR(body.Velocity().x, 1.0f, 1e-4f);
+        Step();
+        EXPECT_NEAR(body.Velocity().y, c.Gain, 1e-4f) << "applied once";
+        Destroy(body.Owner());
+        Step();
+    }
+}
+
+TEST_F(BodyTest, ForcesOfOneStepAddUpAndGravityComesOnTop) {
+    Body& body = BodyOf(Ball("Ball", {0, 10, 0}));
+    Step();
+    body.SetVelocity(glm::vec3(0.0f));
+    body.AddForce({0, 250, 0});
+    body.AddForce({0, 1, 0}, ForceMode::VelocityChange);
+    Step();
+    EXPECT_NEAR(body.Velocity().y, 5.0f + 1.0f - 9.81f * FixedStep, 1e-3f);
+}
+
+TEST_F(BodyTest, TorqueVelocityChangeSpinsBy) {
+    Body& body = FloatingBall("Ball", {0, 10, 0});
+    Step();
+    body.AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    EXPECT_EQ(body.AngularVelocity(), glm::vec3(0.0f));
+    Step();
+    EXPECT_NEAR(body.AngularVelocity().y, 2.0f * std::pow(1.0f + 0.05f * FixedStep, -1.0f), 1e-3f);
+}
+
+TEST_F(BodyTest, ExplosionPushesNearHarderThanFarAndLeavesBodiesBeyondItsRadiusAlone) {
+    Body& near = FloatingBall("Near", {1, 0, 0});
+    Body& far = FloatingBall("Far", {0, 0, -3});
+    Body& outside = FloatingBall("Outside", {6, 0, 0});
+    Step();
+    for (Body* body : {&near, &far, &outside})
+        body->AddExplosionForce(100.0f, {0, 0, 0}, 5.0f);
+    Step();
+    // Linear falloff: 100 * (1 - d / 5), applied as a force for one step.
+    EXPECT_NEAR(near.Velocity().x, 100.0f * 0.8f * FixedStep, 1e-3f);
+    EXPECT_NEAR(far.Velocity().z, -100.0f * 0.4f * FixedStep, 1e-3f);
+    EXPECT_NEAR(glm::length(near.Velocity()), std::abs(near.Velocity().x), 1e-4f); // straight away
+    EXPECT_EQ(outside.Velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(BodyTest, KinematicBodyStaysPutUntilSwitchedThenFalls) {
+    Body& body = BodyOf(Ball("Ball", {0, 5, 0}));
+    body.SetIsKinematic(true);
+    body.AddForce({0, 1000, 0});
+    StepSeconds(0.5);
+    EXPECT_EQ(PositionOf(body.Owner()), glm::vec3(0, 5, 0));
+
+    // Moved by code it follows, and rays see it there.
+    body.Owner().GetTransform().SetPosition({2, 5, 0});
+    StepSeconds(0.1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_NEAR(hit.Point.y, 5.5f, 1e-3f);
+
+    body.SetIsKinematic(false);
+    StepSeconds(0.5);
+    EXPECT_LT(PositionOf(body.Owner()).y, 4.0f);
+    EXPECT_LT(body.Velocity().y, -3.0f);
+    EXPECT_NEAR(PositionOf(body.Owner()).x, 2.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, DynamicBodyMovedByCodeJumpsAndKeepsItsVelocity) {
+    Body& body = FloatingBall("Ball", {0, 0, 0});
+    body.SetVelocity({0, 0, 1});
+    Step();
+    body.SetPosition({10, 0, 0});
+    Step();
+    EXPECT_NEAR(PositionOf(body.Owner()).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(PositionOf(body.Owner()).z, FixedStep, 1e-3f); // one step since the jump
+    EXPECT_NEAR(body.Velocity().z, 1.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportItAsTheirs) {
+    SceneObject& root = CreateObject("Cart");
+    root.GetTransform().SetPosition({0, 5, 0});
+    Body& body = root.AddComponent<Body>();
+    // Two wheels either side of the body's origin, so it lands level.
+    CapsuleCollider* wheels[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        SceneObject& wheel = CreateObject("Wheel", &root.GetTransform());
+        wheel.GetTransform().SetLocalPosition({side == 0 ? 2.0f : -2.0f, 0, 0});
+        wheels[side] = &wheel.AddComponent<CapsuleCollider>();
+        wheels[side]->SetDirection(0);
+        EXPECT_EQ(wheels[side]->AttachedBody(), &body);
+    }
+    CapsuleCollider& capsule = *wheels[0];
+    SceneObject& wheel = capsule.Owner();
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    StepSeconds(2.0);
+
+    // Each wheel's landing is reported with that wheel as the other collider.
+    ASSERT_EQ(Contacts(floor).Collisions.size(), 2u);
+    for (const Collision& collision : Contacts(floor).Collisions) {
+        EXPECT_TRUE(collision.Other == wheels[0] || collision.Other == wheels[1]);
+        EXPECT_EQ(collision.OtherBody, &body);
+    }
+    EXPECT_NE(Contacts(floor).Collisions[0].Other, Contacts(floor).Collisions[1].Other);
+    // The capsule (radius 0.5) under the cart's origin, now resting on the floor's top.
+    EXPECT_NEAR(PositionOf(wheel).y, 1.0f, 0.1f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, &capsule);
+}
+
+TEST_F(BodyTest, BodyDestroyedBeforeItsObjectLeavesTheColliderStatic) {
+    SceneObject& ball = Ball("Ball", {0, 5, 0});
+    StepSeconds(0.2);
+    Destroy(BodyOf(ball));
+    Step();
+    ASSERT_EQ(ball.GetComponent<Body>(), nullptr);
+    glm::vec3 resting = PositionOf(ball);
+    StepSeconds(0.5);
+    EXPECT_EQ(PositionOf(ball), resting);
+    EXPECT_EQ(ball.GetComponent<SphereCollider>()->AttachedBody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(resting + glm::vec3(0, 5, 0), {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, ball.GetComponent<SphereCollider>());
+}
+
+TEST_F(BodyTest, BadValuesAreRefusedNamingTheObject) {
+    SceneObject& ball = Ball("Pebble", {0, 5, 0});
+    Body& body = BodyOf(ball);
+    auto& sphere = *ball.GetComponent<SphereCollider>();
+    auto& box = ball.AddComponent<BoxCollider>();
+    auto& capsule = ball.AddComponent<CapsuleCollider>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::function<void()> refused[] = {
+        [&] { body.SetMass(0.0f); },
+        [&] { body.SetMass(-1.0f); },
+        [&] { body.SetMass(nan); },
+        [&] { body.SetDrag(-0.5f); },
+        [&] {
+            body.SetVelocity({inf, 0, 0});
+        },
+        [&] {
+            body.SetPosition({0, nan, 0});
+        },
+        [&] {
+            body.AddForce({nan, 0, 0});
+        },
+        [&] {
+            body.AddExplosionForce(10.0f, {0, 0, 0}, nan);
+        },
+        [&] { sphere.SetRadius(-0.1f); },
+        [&] {
+            box.SetSize({1, -1, 1});
+        },
+        [&] { capsule.SetHeight(nan); },
+        [&] { capsule.SetDirection(3); },
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        try {
+            refused[i]();
+            ADD_FAILURE() << "case " << i << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("'Pebble'"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(body.Mass(), 1.0f);
+    EXPECT_EQ(sphere.Radius(), 0.5f);
+}
+
+TEST_F(BodyTest, NonFinitePlacementByCodeIsLoggedAndKeptOutOfTheSimulation) {
+    StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    Step();
+    ball.GetTransform().SetPosition({0, std::numeric_limits<float>::quiet_NaN(), 0});
+    StepSeconds(2.0);
+
+    EXPECT_EQ(log.Count("'Ball'"), 1u) << "the error names the object, once";
+    // The body went on from where it was and landed.
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+}
+
+TEST_F(BodyTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
+    for (bool continuous : {false, true}) {
+        SceneObject& wall = StaticBox("Wall", {0, 0, 0}, {4, 4, 0.05f});
+        SceneObject& pellet = Ball("Pellet", {0, 0, -2}, 0.05f);
+        Body& body = BodyOf(pellet);
+        body.SetUseGravity(false);
+        body.SetContinuousCollision(continuous);
+        body.SetVelocity({0, 0, 150}); // 3 m per step
+        StepSeconds(0.1);
+        if (continuous)
+            EXPECT_LT(PositionOf(pellet).z, 0.0f) << "stopped in front of the wall";
+        else
+            EXPECT_GT(PositionOf(pellet).z, 5.0f) << "tunnelled through";
+        Destroy(wall);
+        Destroy(pellet);
+        Step();
+    }
+}
+
+TEST_F(BodyTest, CloneOfALiveBodyJoinsTheWorldOnItsOwn) {
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(0.2);
+    SceneObject& twin = Clone(ball, glm::vec3(3, 3, 0), glm::quat(1, 0, 0, 0));
+    StepSeconds(2.0);
+
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).x, 3.0f, 1e-3f);
+    ASSERT_EQ(Contacts(twin).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.GetComponent<SphereCollider>());
+}

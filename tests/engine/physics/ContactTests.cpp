@@ -1,0 +1,148 @@
+#include "PhysicsFixture.h"
+
+using namespace Engine;
+using KelvoTest::ContactRecorder;
+
+class ContactTest : public KelvoTest::PhysicsTest {};
+
+TEST_F(ContactTest, SphereLandingOnBoxBeginsOnceOnBothSidesSeenFromEachReceiver) {
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(2.0);
+
+    // The ball rests on the floor's top (y = 0.5) and heard of the landing once.
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
+    ASSERT_EQ(Contacts(floor).Collisions.size(), 1u);
+
+    const Collision& onBall = Contacts(ball).Collisions[0];
+    EXPECT_EQ(onBall.ThisCollider, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(onBall.Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(onBall.OtherBody, nullptr);
+    ASSERT_FALSE(onBall.Contacts.empty());
+    for (const ContactPoint& contact : onBall.Contacts) {
+        EXPECT_NEAR(contact.Normal.y, 1.0f, 1e-3f);
+        EXPECT_NEAR(contact.Point.y, 0.5f, 0.1f);
+    }
+    // A 2.5 m fall ends at about sqrt(2 g h) = 7 m/s; the floor minus the ball points up.
+    float impact = std::sqrt(2.0f * 9.81f * 2.5f);
+    EXPECT_NEAR(onBall.RelativeVelocity.y, impact, 0.6f);
+    EXPECT_NEAR(onBall.RelativeVelocity.x, 0.0f, 1e-3f);
+
+    const Collision& onFloor = Contacts(floor).Collisions[0];
+    EXPECT_EQ(onFloor.Other, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(onFloor.OtherBody, &BodyOf(ball));
+    ASSERT_FALSE(onFloor.Contacts.empty());
+    EXPECT_NEAR(onFloor.Contacts[0].Normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(onFloor.RelativeVelocity.y, -onBall.RelativeVelocity.y, 1e-4f);
+}
+
+TEST_F(ContactTest, TouchingAgainAfterABounceBeginsAgain) {
+    StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    // Bounce the way the player does: stop, then a force of 250 for the coming step.
+    Contacts(ball).OnBegin = [&](const Collision&) {
+        BodyOf(ball).SetVelocity(glm::vec3(0.0f));
+        BodyOf(ball).AddForce({0, 250, 0});
+    };
+    StepSeconds(3.0);
+    // Each bounce rises 5 m/s, so about 1 s per hop after the first drop.
+    EXPECT_GE(Contacts(ball).Collisions.size(), 2u);
+    EXPECT_LE(Contacts(ball).Collisions.size(), 4u);
+    EXPECT_GT(PositionOf(ball).y, 0.9f);
+}
+
+TEST_F(ContactTest, TriggerReportsOneEnterToBothSidesAndStopsNothing) {
+    SceneObject& zone = StaticBox("Zone", {0, 0, 0}, {4, 1, 4});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(1.5);
+
+    EXPECT_LT(PositionOf(ball).y, -2.0f); // fell through
+    ASSERT_EQ(Contacts(zone).Triggers.size(), 1u);
+    EXPECT_EQ(Contacts(zone).Triggers[0], ball.GetComponent<SphereCollider>());
+    ASSERT_EQ(Contacts(ball).Triggers.size(), 1u);
+    EXPECT_EQ(Contacts(ball).Triggers[0], zone.GetComponent<BoxCollider>());
+    EXPECT_TRUE(Contacts(zone).Collisions.empty());
+    EXPECT_TRUE(Contacts(ball).Collisions.empty());
+}
+
+TEST_F(ContactTest, DisabledColliderTakesNoContacts) {
+    SceneObject& hidden = StaticBox("Hidden", {0, 0, 0}, {4, 1, 4});
+    hidden.GetComponent<BoxCollider>()->SetEnabled(false);
+    SceneObject& floor = StaticBox("Floor", {0, -5, 0}, {4, 1, 4});
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    StepSeconds(2.0);
+
+    EXPECT_TRUE(Contacts(hidden).Collisions.empty());
+    ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_NEAR(PositionOf(ball).y, -4.0f, 0.05f);
+}
+
+TEST_F(ContactTest, ColliderDisabledInsideItsContactCallStillBouncesTheOtherSideThenLetsItThrough) {
+    // The level end's pattern: on its first contact it switches its own collider off.
+    SceneObject& gate = StaticBox("Gate", {0, 0, 0}, {4, 1, 4});
+    auto* gateCollider = gate.GetComponent<BoxCollider>();
+    Contacts(gate).OnBegin = [&](const Collision&) { gateCollider->SetEnabled(false); };
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    StepSeconds(2.0);
+
+    EXPECT_EQ(Contacts(gate).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_LT(PositionOf(ball).y, -1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.Collider, ball.GetComponent<SphereCollider>());
+}
+
+TEST_F(ContactTest, ObjectDestroyedInsideAContactCallGoesAtTheEndOfTheFrame) {
+    SceneObject& block = StaticBox("Block", {0, 0, 0}, {4, 1, 4});
+    Ref<SceneObject> blockRef(block);
+    bool aliveDuringCall = false;
+    Contacts(block).OnBegin = [&](const Collision& collision) {
+        Destroy(block);
+        aliveDuringCall = blockRef.Get() != nullptr && collision.Other->IsLive();
+    };
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    StepSeconds(2.0);
+
+    EXPECT_TRUE(aliveDuringCall);
+    EXPECT_EQ(blockRef.Get(), nullptr);
+    EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_LT(PositionOf(ball).y, -1.0f);
+}
+
+TEST_F(ContactTest, LayerPairSwitchedOffLetsBodiesPass) {
+    Physics::SetLayerCollision(8, 9, false);
+    EXPECT_FALSE(Physics::LayersCollide(9, 8));
+    EXPECT_TRUE(Physics::LayersCollide(8, 8));
+    StaticBox("Ignored", {0, 0, 0}, {4, 1, 4}, 9);
+    SceneObject& floor = StaticBox("Floor", {0, -5, 0}, {4, 1, 4}, 0);
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    ball.SetLayer(8);
+    StepSeconds(2.0);
+
+    ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_THROW(Physics::SetLayerCollision(32, 0, false), std::out_of_range);
+}
+
+TEST_F(ContactTest, TriggerCarriedByABodyEntersWhatItPassesButNeverItsOwnBody) {
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    SceneObject& sensor = CreateObject("Sensor", &ball.GetTransform());
+    auto& zone = sensor.AddComponent<SphereCollider>();
+    zone.SetRadius(1.0f);
+    zone.SetIsTrigger(true);
+    sensor.AddComponent<ContactRecorder>();
+    EXPECT_EQ(zone.AttachedBody(), &BodyOf(ball));
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    StepSeconds(2.0);
+
+    // The sensor reached the floor before the ball did, and the ball still landed on it.
+    ASSERT_EQ(Contacts(sensor).Triggers.size(), 1u);
+    EXPECT_EQ(Contacts(sensor).Triggers[0], floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(floor).Triggers.size(), 1u);
+    EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+}

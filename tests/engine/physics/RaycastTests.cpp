@@ -1,0 +1,106 @@
+#include "PhysicsFixture.h"
+
+using namespace Engine;
+
+class RaycastTest : public KelvoTest::PhysicsTest {};
+
+TEST_F(RaycastTest, NearestHitOnTheMaskIsReportedTriggersOnlyWhenAsked) {
+    SceneObject& near = StaticBox("Near", {0, 0, 5}, glm::vec3(1.0f), 3);
+    SceneObject& far = StaticBox("Far", {0, 0, 10}, glm::vec3(1.0f), 0);
+    SceneObject& zone = StaticBox("Zone", {0, 0, 2}, glm::vec3(1.0f), 0);
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+
+    struct Case {
+        LayerMask Mask;
+        bool Triggers;
+        float MaxDistance;
+        SceneObject* Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {AllLayers, false, 100.0f, &near, 4.5f}, {AllLayers & ~(1u << 3), false, 100.0f, &far, 9.5f},
+        {AllLayers, true, 100.0f, &zone, 1.5f},  {AllLayers, false, 4.0f, nullptr, 0.0f},
+        {0u, true, 100.0f, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.MaxDistance, hit, c.Mask, c.Triggers);
+        ASSERT_EQ(found, c.Expected != nullptr) << c.Mask;
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.Collider, c.Expected->GetComponent<BoxCollider>());
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f);
+        EXPECT_NEAR(hit.Point.z, c.Distance, 1e-3f);
+        EXPECT_NEAR(hit.Normal.z, -1.0f, 1e-3f);
+    }
+}
+
+TEST_F(RaycastTest, MovingOrScalingAParentCarriesItsStaticCollider) {
+    SceneObject& root = CreateObject("Level");
+    SceneObject& block = StaticBox("Block", {0, 0, 0});
+    block.GetTransform().SetParent(&root.GetTransform());
+    block.GetTransform().SetLocalPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
+
+    root.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
+
+    // Scale 2: the block sits at z = 10 and is 2 wide.
+    root.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.Distance, 9.0f, 1e-3f);
+
+    // A body dropped on the moved block lands on it.
+    SceneObject& ball = Ball("Ball", {10, 4, 10});
+    StepSeconds(2.0);
+    EXPECT_NEAR(PositionOf(ball).y, 1.5f, 0.05f);
+}
+
+TEST_F(RaycastTest, DisabledOrDestroyedCollidersAreNotHit) {
+    SceneObject& first = StaticBox("First", {0, 0, 3});
+    SceneObject& second = StaticBox("Second", {0, 0, 6});
+    RaycastHit hit;
+    first.GetComponent<BoxCollider>()->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.Collider, second.GetComponent<BoxCollider>());
+
+    Destroy(second);
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    first.SetActive(false);
+    first.GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    first.SetActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+}
+
+TEST_F(RaycastTest, BadRaysMissInsteadOfReachingTheSimulation) {
+    StaticBox("Block", {0, 0, 3});
+    RaycastHit hit;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 20.0f, hit));
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1.0f, hit));
+    EXPECT_EQ(hit.Collider, nullptr);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), hit));
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesOutOfIt) {
+    // The player's aim ray starts at its own centre.
+    SceneObject& ball = Ball("Ball", {0, 5, 0});
+    BodyOf(ball).SetIsKinematic(true);
+    SceneObject& box = StaticBox("Box", {5, 5, 0});
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, floor.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
+    // Nothing lies below the box, and the box itself does not count.
+    EXPECT_FALSE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_TRUE(Physics::Raycast({5, 7, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, box.GetComponent<BoxCollider>());
+}
