@@ -1,12 +1,21 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine::Ui {
+
+namespace {
+float ScreenWidth() {
+    return static_cast<float>(Input::ScreenWidth());
+}
+float ScreenHeight() {
+    return static_cast<float>(Input::ScreenHeight());
+}
+} // namespace
 
 namespace {
 std::vector<Canvas*>& LiveCanvases() {
@@ -24,7 +33,7 @@ void Canvas::OnDisabled() {
 }
 
 float Canvas::ScaleFactor() const {
-    const glm::vec2 screen = Screen::Size();
+    const glm::vec2 screen = glm::vec2(ScreenWidth(), ScreenHeight());
     if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
     float widthScale = std::log2(screen.x / m_referenceResolution.x);
@@ -33,8 +42,8 @@ float Canvas::ScaleFactor() const {
     return std::exp2(widthScale + (heightScale - widthScale) * match);
 }
 
-Rect Canvas::ScreenRect() const {
-    return {0, 0, Screen::Width(), Screen::Height()};
+Rect Canvas::ScreenRect() {
+    return {0, 0, ScreenWidth(), ScreenHeight()};
 }
 
 Canvas* Canvas::RootOf(const SceneObject& object) {

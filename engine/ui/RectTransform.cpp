@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine::Ui {
@@ -26,7 +25,7 @@ Engine::Rect RectTransform::ParentScreenRect() const {
         if (const RectTransform* parentRect = parent->GetComponent<RectTransform>())
             return parentRect->ScreenRect();
     // Off a canvas hierarchy the screen stands in for the parent.
-    return {0, 0, Screen::Width(), Screen::Height()};
+    return Canvas::ScreenRect();
 }
 
 Engine::Rect RectTransform::AnchorSpan() const {
@@ -55,7 +54,7 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 
 Engine::Rect RectTransform::ScreenRect() const {
     if (IsScreenRoot())
-        return {0, 0, Screen::Width(), Screen::Height()};
+        return Canvas::ScreenRect();
     AdoptOutsideMove();
     const float scale = CanvasScale();
     const Engine::Rect span = AnchorSpan();
