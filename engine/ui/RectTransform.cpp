@@ -81,14 +81,18 @@ Engine::Rect RectTransform::LocalPixelRect() const {
     return {-m_pivot.x * pixels.Width, -m_pivot.y * pixels.Height, pixels.Width, pixels.Height};
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
+std::optional<glm::vec2> RectTransform::ScreenToLocalPoint(glm::vec2 point) const {
     const Transform& transform = GetTransform();
     glm::vec3 scale = transform.LossyScale();
-    // A flattened element (a star scaled to nothing) covers no point.
+    // A flattened element (a star scaled to nothing) has no inverse.
     if (scale.x == 0 || scale.y == 0)
-        return false;
-    glm::vec3 local = transform.InverseTransformPoint({point, transform.Position().z});
-    return LocalPixelRect().Contains(glm::vec2(local));
+        return std::nullopt;
+    return glm::vec2(transform.InverseTransformPoint({point, transform.Position().z}));
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
+    std::optional<glm::vec2> local = ScreenToLocalPoint(point);
+    return local && LocalPixelRect().Contains(*local);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {

@@ -99,6 +99,7 @@ TEST_F(RectTransformTest, HitsFollowTheTransformScale) {
     EXPECT_FALSE(rect.ContainsScreenPoint({620, 960}));
     EXPECT_TRUE(rect.ContainsScreenPoint({585, 960}));
     EXPECT_EQ(rect.WorldCorners()[2], glm::vec3(590, 985, 0));
+    EXPECT_EQ(rect.ScreenToLocalPoint({590, 985}), glm::vec2(100, 50));
     centred.GetTransform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(rect.ContainsScreenPoint({540, 960}));
 }
