@@ -5,18 +5,17 @@
 namespace Engine::Ui {
 
 CanvasGroup::State CanvasGroup::Resolve(const SceneObject& object) {
+    // One group per object counts; GetComponent does not allocate, and drawing asks this for
+    // every element every frame.
     State state;
     for (const SceneObject* current = &object; current; current = current->Parent()) {
-        bool stop = false;
-        for (CanvasGroup* group : current->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled())
-                continue;
-            state.Alpha *= group->m_alpha;
-            state.Interactable = state.Interactable && group->m_interactable;
-            state.BlocksRaycasts = state.BlocksRaycasts && group->m_blocksRaycasts;
-            stop = stop || group->m_ignoreParentGroups;
-        }
-        if (stop)
+        const CanvasGroup* group = current->GetComponent<CanvasGroup>();
+        if (!group || !group->Enabled())
+            continue;
+        state.Alpha *= group->m_alpha;
+        state.Interactable = state.Interactable && group->m_interactable;
+        state.BlocksRaycasts = state.BlocksRaycasts && group->m_blocksRaycasts;
+        if (group->m_ignoreParentGroups)
             break;
     }
     return state;

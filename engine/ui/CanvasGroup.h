@@ -24,7 +24,8 @@ public:
     bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore) { m_ignoreParentGroups = ignore; }
 
-    // The combined effect of the enabled groups on the object and its ancestors.
+    // The combined effect of the enabled groups on the object and its ancestors (the first group
+    // of each object).
     struct State {
         float Alpha = 1;
         bool Interactable = true;

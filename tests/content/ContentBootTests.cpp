@@ -1,0 +1,41 @@
+#include "content/Content.h"
+#include "core/MessageSystem.h"
+#include "core/PoolSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "support/HeadlessFixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ContentBootTest = KelvoTest::HeadlessTest;
+
+// The authored content boots the way the game starts: systems first, then the content scenes,
+// ending in the activation scene with the boot and temporary scenes gone.
+TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) {
+    const char* assets = std::getenv("KELVO_ASSETS");
+    Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Game");
+    EXPECT_NE(runtime.FindScene("UI"), nullptr);
+    EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
+    EXPECT_EQ(runtime.FindScene("TemporaryScene"), nullptr);
+
+    Kelvo::Core::MessageSystem* hub = Kelvo::Core::MessageSystem::Instance();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->Owner().Parent(), nullptr);
+    EXPECT_EQ(hub->Owner().Name(), "MessageSystem");
+    Engine::SceneObject& systems = *hub->Owner().Parent();
+    EXPECT_EQ(systems.Name(), "Systems");
+    ASSERT_EQ(systems.Children().size(), 2u);
+    EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(),
+              systems.Children()[1]->GetComponent<Kelvo::Core::PoolSystem>());
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
+}
+
+} // namespace
