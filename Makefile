@@ -2,8 +2,11 @@
 # Both install any missing Debian package first.
 
 PACKAGES := cmake ninja-build g++ pkg-config git libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
-            libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+            libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 JOBS ?= $(shell nproc)
+# Tests that draw real frames need a display: without one they run on a virtual X server.
+DISPLAY_RUN := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 ARGS ?=
 
 .PHONY: deps build run test test-sanitize bench clean format
@@ -20,17 +23,17 @@ build: deps
 	cmake --build --preset release -j $(JOBS) --target miner
 
 run: build
-	./build/release/app/miner --headless $(ARGS)
+	./build/release/app/miner $(ARGS)
 
 test: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS)
+	$(DISPLAY_RUN) ctest --preset debug -j $(JOBS)
 
 test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	$(DISPLAY_RUN) ctest --preset sanitize -j $(JOBS)
 
 bench: deps
 	cmake --preset release

@@ -6,12 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
+#include "engine/sdl/WindowRunner.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +41,7 @@ struct Options {
     std::optional<std::uint32_t> Seed;
     std::string LogLevel = "info";
     std::string Assets;
+    Engine::Sdl::WindowRunOptions Window;
 };
 
 std::filesystem::path AssetsFolder(const Options& options) {
@@ -63,6 +66,22 @@ CLI::Validator FrameCount() {
         "N");
 }
 
+// Accepts a window size as WxH, each side 64 to 16384.
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) {
+            int width = 0, height = 0;
+            char separator = 0, extra = 0;
+            const bool parsed =
+                std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) == 3;
+            return parsed && (separator == 'x' || separator == 'X') && width >= 64 && height >= 64 &&
+                           width <= 16384 && height <= 16384
+                       ? std::string()
+                       : "expected a window size such as 720x1280";
+        },
+        "WxH");
+}
+
 Engine::LogLevel ParseLogLevel(const std::string& name) {
     static const std::map<std::string, Engine::LogLevel> levels{{"info", Engine::LogLevel::Info},
                                                                 {"warning", Engine::LogLevel::Warning},
@@ -84,21 +103,28 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
-int RunHeadless(const Options& options) {
-    Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
-    Engine::Runtime runtime(std::move(runtimeOptions));
+// Seeds the random source, points at the data folder and installs the content; false when the
+// content is broken (the error is logged).
+bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
     if (options.Seed)
         Engine::Random::InitState(*options.Seed);
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
-
     try {
         Kelvo::Content::Install(runtime, AssetsFolder(options));
     } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
-        return ExitContent;
+        return false;
     }
+    return true;
+}
+
+int RunHeadless(const Options& options) {
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
+    Engine::Runtime runtime(std::move(runtimeOptions));
+    if (!PrepareRuntime(runtime, options))
+        return ExitContent;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -115,15 +141,54 @@ int RunHeadless(const Options& options) {
     return ExitOk;
 }
 
+int RunInWindow(Options options) {
+    options.Window.FontFile = Engine::Sdl::DefaultFontFile(AssetsFolder(options));
+    Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
+    std::string message;
+    // Declared before the runtime so that the window outlives the renderer inside it.
+    auto runner = Engine::Sdl::WindowRunner::Open(options.Window, error, message);
+    if (!runner && error == Engine::Sdl::WindowError::NoDisplay) {
+        std::cerr << "miner: no display to open a window on; run `miner --headless --autoplay`, or start it "
+                     "under `xvfb-run`\n";
+        return ExitUsage;
+    }
+    if (!runner) {
+        std::cerr << "miner: cannot open the game window: " << message << "\n";
+        return ExitContent;
+    }
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.FrameClock = runner->MakeClock();
+    Engine::Runtime runtime(std::move(runtimeOptions));
+    if (!PrepareRuntime(runtime, options))
+        return ExitContent;
+    if (!runner->Attach(runtime, message)) {
+        std::cerr << "miner: cannot draw in the window: " << message << "\n";
+        return ExitContent;
+    }
+    Kelvo::Content::StartBoot(runtime);
+    return runner->Run(runtime);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Kelvo Miner: dig down through the block layers.", "miner"};
     Options options;
     app.set_version_flag("--version", std::string(KELVO_VERSION));
-    app.add_flag("--headless", options.Headless, "Run without a window (the only mode of this build)");
-    app.add_option("--frames", options.Frames, "Stop after N frames (0: run until interrupted)")
+    auto* headless = app.add_flag("--headless", options.Headless, "Run without a window");
+    app.add_option("--frames", options.Frames,
+                   "Stop after N frames (0: run until interrupted); with --screenshot, the frame to capture")
         ->check(FrameCount());
+    std::string windowSize;
+    app.add_option("--window", windowSize, "Window size in screen coordinates (default 720x1280)")
+        ->check(WindowSize())
+        ->excludes(headless);
+    app.add_flag("--fullscreen", options.Window.Window.Fullscreen, "Fill the screen")->excludes(headless);
+    app.add_option("--screenshot", options.Window.ScreenshotFile,
+                   "Write frame N (--frames, default 1) as a PNG file and exit")
+        ->excludes(headless);
+    app.add_flag("--stats", options.Window.Stats, "Print draw calls and triangles per frame")
+        ->excludes(headless);
     app.add_option("--data-dir", options.DataDir,
                    "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)");
     app.add_option("--seed", options.Seed, "Seed of the global random source");
@@ -143,8 +208,11 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
     if (!options.Headless) {
-        std::cerr << "miner: this build has no window yet; run it with --headless\n";
-        return ExitUsage;
+        if (!windowSize.empty())
+            std::sscanf(windowSize.c_str(), "%d%*c%d", &options.Window.Window.Width,
+                        &options.Window.Window.Height);
+        options.Window.Frames = options.Frames;
+        return RunInWindow(std::move(options));
     }
     return RunHeadless(options);
 }

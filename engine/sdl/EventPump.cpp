@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 
 #include <SDL.h>
 
@@ -16,7 +15,6 @@ void EventPump::SetScreen(glm::ivec2 drawable, glm::ivec2 window, float dpi) {
     m_drawable = glm::max(drawable, glm::ivec2(1));
     m_window = glm::max(window, glm::ivec2(1));
     Input::SetScreen(m_drawable.x, m_drawable.y, dpi);
-    Screen::SetSize(static_cast<float>(m_drawable.x), static_cast<float>(m_drawable.y));
 }
 
 void EventPump::PumpAll() {

@@ -21,7 +21,7 @@ class EventPump {
 public:
     explicit EventPump(Runtime& runtime) : m_runtime(runtime) {}
 
-    // The drawable and window sizes and the density; passed on to Input and Screen at once.
+    // The drawable and window sizes and the density; passed on to Input at once.
     void SetScreen(glm::ivec2 drawable, glm::ivec2 window, float dpi);
     // Handles every queued SDL event.
     void PumpAll();

@@ -2,10 +2,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/sdl/ShaderSources.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstddef>
 #include <epoxy/gl.h>
@@ -135,8 +136,7 @@ void GlRenderer::Draw() {
     m_stats = {};
     if (!Ready())
         return;
-    m_frameSize = glm::max(glm::ivec2(static_cast<int>(Screen::Width()), static_cast<int>(Screen::Height())),
-                           glm::ivec2(1));
+    m_frameSize = glm::max(glm::ivec2(Input::ScreenWidth(), Input::ScreenHeight()), glm::ivec2(1));
     glViewport(0, 0, m_frameSize.x, m_frameSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -176,6 +176,8 @@ void GlRenderer::Draw() {
         glViewport(0, 0, m_frameSize.x, m_frameSize.y);
         m_meshes->ReleaseUnused();
     }
+    // Layout changes made during this frame's updates show in this frame.
+    Ui::UiSystem::SyncLayouts();
     DrawUi();
     glBindVertexArray(0);
 }

@@ -22,6 +22,14 @@ bool HasOpenGl33() {
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowError& error,
                                      std::string& message) {
     error = WindowError::None;
+#ifdef __linux__
+    // Without a display server SDL would probe its drivers noisily before giving up.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = WindowError::NoDisplay;
+        message = "no display found";
+        return nullptr;
+    }
+#endif
     // The mouse and touch paths are kept apart: the event pump maps each itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

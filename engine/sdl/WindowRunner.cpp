@@ -2,7 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -38,15 +39,18 @@ void WindowRunner::RefreshScreen() {
     const float dpi = m_window->Dpi();
     if (m_events)
         m_events->SetScreen(drawable, m_window->WindowSize(), dpi);
-    else {
+    else
         Input::SetScreen(drawable.x, drawable.y, dpi);
-        Screen::SetSize(static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-    }
 }
 
 bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
     m_events = std::make_unique<EventPump>(runtime);
     RefreshScreen();
+    // The window's input reaches the game only through the input phase and the UI's pointer
+    // dispatch; both are installed here unless the content did so already.
+    if (!runtime.GetSystem<InputSystem>())
+        runtime.AddSystem(std::make_unique<InputSystem>());
+    Ui::UiSystem::Install(runtime);
     const std::filesystem::path font = m_options.FontFile.empty() ? DefaultFontFile({}) : m_options.FontFile;
     auto renderer = std::make_unique<GlRenderer>(font);
     if (!renderer->Ready()) {
@@ -74,7 +78,7 @@ int WindowRunner::Run(Runtime& runtime) {
         }
         runtime.Step();
         ++frame;
-        if (m_options.Stats && (frame % 60 == 0 || frame == m_options.Frames || TakingScreenshot()))
+        if (m_options.Stats && (frame % 60 == 0 || frame == std::max<std::int64_t>(m_options.Frames, 1)))
             PrintStats(frame);
         if (CaptureIfDue(frame, exitCode))
             break;

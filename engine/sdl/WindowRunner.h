@@ -45,8 +45,10 @@ public:
     // The clock to build the runtime with: real time, or fixed 1/60 s steps while taking a
     // screenshot, so frame N shows the same moment however slowly the frames are drawn.
     std::unique_ptr<Clock> MakeClock() const;
-    // Adds the renderer to the runtime as its drawing phase and hooks up the events; false with
-    // `error` set when the shaders cannot be built.
+    // Adds the renderer to the runtime as its drawing phase (and the input and UI phases when the
+    // runtime has none yet) and hooks up the events; false with `error` set when the shaders
+    // cannot be built. The runner must outlive the runtime: the renderer needs the window's
+    // OpenGL context until the runtime lets go of it.
     bool Attach(Runtime& runtime, std::string& error);
     // Runs frames until the window closes, the runtime quits or the frame limit is reached, then
     // shuts the runtime down. Returns 0, or 1 when the screenshot could not be written.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,8 @@ struct Outcome {
 };
 
 // Runs the real `miner` binary with the given arguments.
-Outcome RunMiner(const std::string& arguments) {
-    const std::string command = std::string("'") + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+Outcome RunMiner(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + "'" + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -62,7 +63,8 @@ TEST(MinerCommandLineTest, HelpAndVersionSucceed) {
 
 TEST(MinerCommandLineTest, BadFlagsPrintTheUsageAndExitWithTwo) {
     for (const char* arguments : {"--headless --bogus", "--headless --frames ten", "--headless --frames -3",
-                                  "--headless --log-level loud", "--headless --seed x", "stray"}) {
+                                  "--headless --log-level loud", "--headless --seed x", "stray",
+                                  "--headless --screenshot a.png", "--window 720", "--window 10x10"}) {
         SCOPED_TRACE(arguments);
         const Outcome outcome = RunMiner(arguments);
         EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;
@@ -70,10 +72,28 @@ TEST(MinerCommandLineTest, BadFlagsPrintTheUsageAndExitWithTwo) {
     }
 }
 
-TEST(MinerCommandLineTest, WithoutHeadlessItExplainsAndExitsWithTwo) {
-    const Outcome outcome = RunMiner("--frames 1");
+TEST(MinerCommandLineTest, WithoutADisplayTheWindowedRunSaysSoInOneLineAndExitsWithTwo) {
+    const Outcome outcome = RunMiner("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_EQ(outcome.ExitCode, 2);
-    EXPECT_NE(outcome.Output.find("--headless"), std::string::npos) << outcome.Output;
+    EXPECT_EQ(std::count(outcome.Output.begin(), outcome.Output.end(), '\n'), 1) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("--headless --autoplay"), std::string::npos) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("xvfb-run"), std::string::npos) << outcome.Output;
+}
+
+TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("miner-shot-" + std::to_string(::getpid()) + ".png");
+    const Outcome outcome =
+        RunMiner("--window 90x160 --screenshot '" + file.string() + "' --frames 3 --stats");
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("frame 3: draw calls"), std::string::npos) << outcome.Output;
+    std::ifstream png(file, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(file);
 }
 
 TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {

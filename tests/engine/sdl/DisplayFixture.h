@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/Window.h"
 #include "engine/sdl/WindowRunner.h"
@@ -40,7 +40,7 @@ protected:
         if (!window)
             GTEST_SKIP() << "no display to draw on (" << message << "); run under xvfb-run";
         const glm::ivec2 drawable = window->DrawableSize();
-        Engine::Screen::SetSize(static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+        Engine::Input::SetScreen(drawable.x, drawable.y, 0);
         Engine::RenderSettings::Reset();
         Engine::Ui::UiSystem::Install(runtime).SetReadsInput(false);
         const char* assets = std::getenv("KELVO_ASSETS");
@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override {
         runtime.Shutdown();
-        Engine::Screen::SetSize(1080, 1920);
+        Engine::Input::Reset();
     }
 
     // Draws one frame and reads it back.

@@ -1,7 +1,6 @@
 // SDL events fed straight into the pump: no display is needed.
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/sdl/EventPump.h"
 #include "support/HeadlessFixture.h"
 
@@ -67,7 +66,6 @@ protected:
         // A high-density window: 400 x 800 screen coordinates drawn at 800 x 1600 pixels.
         pump.SetScreen({800, 1600}, {400, 800}, 0);
     }
-    ~EventPumpTest() override { Screen::SetSize(1080, 1920); }
 
     // Publishes the events handled so far as a frame's input.
     void NextFrame() { Input::BeginFrame(); }
@@ -75,12 +73,11 @@ protected:
     Sdl::EventPump pump{runtime};
 };
 
-TEST_F(EventPumpTest, ScreenSizeAndDensityReachInputAndScreen) {
+TEST_F(EventPumpTest, ScreenSizeAndDensityReachInput) {
     pump.SetScreen({1440, 2560}, {720, 1280}, 0);
     EXPECT_EQ(Input::ScreenWidth(), 1440);
     EXPECT_EQ(Input::ScreenHeight(), 2560);
     EXPECT_EQ(Input::ScreenDpi(), 0.0f) << "an unknown density is passed on as 0";
-    EXPECT_EQ(Screen::Size(), glm::vec2(1440, 2560));
 }
 
 TEST_F(EventPumpTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {

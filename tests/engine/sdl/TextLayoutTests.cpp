@@ -1,6 +1,6 @@
 // Font baking, text layout and UI quads, checked without a display.
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/sdl/FontAtlas.h"
 #include "engine/sdl/UiPainter.h"
 #include "engine/sdl/WindowRunner.h"
@@ -110,7 +110,7 @@ TEST(Utf8Test, DecodesMultiByteCharactersAndRejectsBrokenOnes) {
 class UiPainterTest : public KelvoTest::HeadlessTest {
 protected:
     UiPainterTest() {
-        Screen::SetSize(1080, 1920);
+        Input::SetScreen(1080, 1920, 0);
         canvas.AddComponent<Ui::Canvas>();
         canvas.AddComponent<Ui::RectTransform>();
     }
