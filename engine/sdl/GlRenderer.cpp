@@ -180,6 +180,8 @@ void GlRenderer::Draw() {
     Ui::UiSystem::SyncLayouts();
     DrawUi();
     glBindVertexArray(0);
+    while (glGetError() != GL_NO_ERROR)
+        m_stats.GlError = true;
 }
 
 void GlRenderer::SetSceneUniforms(const GlProgram& program, const glm::mat4& viewProjection) const {

@@ -19,6 +19,7 @@ namespace Engine::Sdl {
 struct RenderStats {
     int DrawCalls = 0;
     std::int64_t Triangles = 0;
+    bool GlError = false; // OpenGL reported an error while drawing it
 };
 
 // The forward renderer, as the runtime's drawing phase: the sky gradient, then the main camera's

@@ -29,6 +29,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowError
         message = "no display found";
         return nullptr;
     }
+    // Ask for the display server that is there: left to choose, SDL now and then fell back to
+    // its offscreen driver under Xvfb.
+    if (!SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") ? "x11,wayland" : "wayland,x11");
 #endif
     // The mouse and touch paths are kept apart: the event pump maps each itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

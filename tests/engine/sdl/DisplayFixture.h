@@ -26,8 +26,8 @@ namespace KelvoTest {
 // scene: a sky-blue camera looking along +z at a few lit cubes, and a canvas on top.
 class DisplayTest : public HeadlessTest {
 protected:
-    static constexpr int Width = 180;
-    static constexpr int Height = 320;
+    static constexpr int Width = 270;
+    static constexpr int Height = 480;
 
     void SetUp() override {
         Engine::Sdl::WindowSettings settings;

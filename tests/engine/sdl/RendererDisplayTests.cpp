@@ -1,6 +1,7 @@
 // Coarse checks on real frames: they catch a black screen, a broken shader or an upside-down
 // frame, not a change of colour. They need a display (CI runs them under xvfb-run).
 #include "DisplayFixture.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
@@ -150,4 +151,62 @@ TEST_F(RendererDisplayTest, ParticlesAreDrawnAsCameraFacingQuads) {
     const Sdl::FrameImage sparks = Frame();
     const int cx = bare.Width / 2, cy = bare.Height / 2;
     EXPECT_GT(ChangedPixels(bare, sparks, cx - 5, cy - 5, cx + 5, cy + 5), 80);
+}
+
+TEST_F(RendererDisplayTest, EveryKindOfRenderStateDrawsWithoutAnOpenGlError) {
+    Camera& camera = MakeCamera();
+    camera.GetTransform().SetPosition({0, 6, -9});
+    camera.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(30, 0, 0))));
+    RenderSettings::SetFogEnabled(true);
+    RenderSettings::SetFogRange(8, 30);
+    // A column of blocks, a pick that glows, water around it and a cloud.
+    for (int x = -2; x <= 2; ++x)
+        for (int z = -2; z <= 2; ++z)
+            for (int y = 0; y < 4; ++y)
+                MakeCube({x, -y * 1.2f, z + 2},
+                         y % 2 ? glm::vec4(0.55f, 0.36f, 0.2f, 1) : glm::vec4(0.3f, 0.7f, 0.25f, 1));
+    MeshRenderer& pick = MakeCube({0, 2, 2}, {0.7f, 0.7f, 0.75f, 1}, 0.6f);
+    pick.MaterialInstance()->SetFloat("_Highlight", 4);
+    SceneObject& water = CreateObject("Water");
+    water.GetTransform().SetPosition({0, -3, 2});
+    water.GetTransform().SetLocalScale({30, 0.1f, 30});
+    water.AddComponent<MeshRenderer>(
+        Primitives::Cube(), std::make_shared<Material>("Water", "Water", glm::vec4(0.2f, 0.5f, 0.9f, 0.7f)));
+    SceneObject& cloud = CreateObject("Cloud");
+    cloud.GetTransform().SetPosition({-3, 5, 10});
+    cloud.GetTransform().SetLocalScale({3, 1.5f, 2});
+    cloud.AddComponent<MeshRenderer>(Primitives::Sphere(), std::make_shared<Material>("Cloud", "Cloud"));
+    SceneObject& sparks = CreateObject("Sparks");
+    sparks.GetTransform().SetPosition({1, 2, 2});
+    auto& particles = sparks.AddComponent<ParticleSystem>();
+    particles.SetStartSize(0.3f);
+    particles.SetStartLifetime(5);
+    particles.SetStartColor({1, 0.8f, 0.2f, 1});
+    particles.Emit(30);
+    auto& line = CreateObject("Aim").AddComponent<LineRenderer>();
+    line.SetPositions({{0, 2, 2}, {0, 0.5f, 2}});
+    line.SetColor({1, 1, 1, 0.8f});
+    // The HUD.
+    SceneObject& canvas = MakeCanvas();
+    MakeElement(canvas, {0.5f, 0.9f}, {700, 160}).AddComponent<Ui::Text>("Level 3");
+    MakeElement(canvas, {0.8f, 0.95f}, {120, 120})
+        .AddComponent<Ui::Image>(Ui::Sprite::Star())
+        .SetColor({1, 0.8f, 0.1f, 1});
+    MakeElement(canvas, {0.2f, 0.95f}, {120, 120})
+        .AddComponent<Ui::Image>(Ui::Sprite::Diamond())
+        .SetColor({0.3f, 0.9f, 1, 1});
+    SceneObject& button = MakeElement(canvas, {0.5f, 0.12f}, {600, 180});
+    button.AddComponent<Ui::Image>(Ui::Sprite::RoundedRect(0.4f)).SetColor({0.2f, 0.75f, 0.3f, 1});
+    MakeElement(button, {0.5f, 0.5f}, {600, 180}).AddComponent<Ui::Text>("PLAY");
+    MakeElement(canvas, {0.5f, 0.3f}, {260, 260})
+        .AddComponent<Ui::Image>(Ui::Sprite::Ring(0.15f))
+        .SetColor({1, 1, 1, 0.6f});
+
+    const Sdl::FrameImage frame = Frame();
+    SaveIfAsked(frame, "sdl-every-kind.png");
+    const Sdl::RenderStats& stats = renderer->LastFrameStats();
+    EXPECT_FALSE(stats.GlError);
+    // Sky, the cubes (opaque), the water (transparent), the cloud, the line, the particles, the UI.
+    EXPECT_EQ(stats.DrawCalls, 7);
+    EXPECT_FALSE(IsBlack(Average(frame, 0, 0, frame.Width, frame.Height)));
 }
