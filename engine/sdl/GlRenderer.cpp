@@ -8,6 +8,7 @@
 #include "engine/sdl/ShaderSources.h"
 #include "engine/ui/UiSystem.h"
 
+#include <chrono>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -136,6 +137,7 @@ void GlRenderer::Draw() {
     m_stats = {};
     if (!Ready())
         return;
+    const auto start = std::chrono::steady_clock::now();
     m_frameSize = glm::max(glm::ivec2(Input::ScreenWidth(), Input::ScreenHeight()), glm::ivec2(1));
     glViewport(0, 0, m_frameSize.x, m_frameSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -182,6 +184,7 @@ void GlRenderer::Draw() {
     glBindVertexArray(0);
     while (glGetError() != GL_NO_ERROR)
         m_stats.GlError = true;
+    m_stats.CpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderer::SetSceneUniforms(const GlProgram& program, const glm::mat4& viewProjection) const {

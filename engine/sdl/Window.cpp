@@ -88,7 +88,8 @@ Window::~Window() {
         SDL_GL_DeleteContext(m_context);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: shutting it down unloads the OpenGL
+    // driver, and a later window in the same process (tests) would load it again.
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -22,8 +22,8 @@ struct WindowSettings {
 enum class WindowError { None, NoDisplay, NoOpenGl };
 
 // The game's one SDL window with its OpenGL 3.3 core context. Drawing happens at the drawable
-// size, which is larger than the window size on high-density screens. SDL's video subsystem
-// lives as long as the window.
+// size, which is larger than the window size on high-density screens. SDL's video subsystem,
+// started by the first window, stays up for the rest of the process.
 class Window {
 public:
     ~Window();

@@ -6,6 +6,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
 
 namespace Engine::Sdl {
@@ -76,10 +77,12 @@ int WindowRunner::Run(Runtime& runtime) {
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         runtime.Step();
         ++frame;
         if (m_options.Stats && (frame % 60 == 0 || frame == std::max<std::int64_t>(m_options.Frames, 1)))
-            PrintStats(frame);
+            PrintStats(frame,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         if (CaptureIfDue(frame, exitCode))
             break;
         m_window->Present();
@@ -103,12 +106,14 @@ bool WindowRunner::CaptureIfDue(std::int64_t frame, int& exitCode) const {
     return true;
 }
 
-void WindowRunner::PrintStats(std::int64_t frame) const {
+void WindowRunner::PrintStats(std::int64_t frame, double frameSeconds) const {
     if (!m_renderer)
         return;
     const RenderStats& stats = m_renderer->LastFrameStats();
-    std::printf("frame %lld: draw calls %d, triangles %lld\n", static_cast<long long>(frame), stats.DrawCalls,
-                static_cast<long long>(stats.Triangles));
+    const double share = frameSeconds > 0 ? 100.0 * stats.CpuSeconds / frameSeconds : 0.0;
+    std::printf("frame %lld: draw calls %d, triangles %lld, renderer %.0f%% of the frame's %.2f ms\n",
+                static_cast<long long>(frame), stats.DrawCalls, static_cast<long long>(stats.Triangles),
+                share, frameSeconds * 1000.0);
     std::fflush(stdout);
 }
 

@@ -62,7 +62,7 @@ private:
     explicit WindowRunner(WindowRunOptions options) : m_options(std::move(options)) {}
     bool TakingScreenshot() const { return !m_options.ScreenshotFile.empty(); }
     void RefreshScreen();
-    void PrintStats(std::int64_t frame) const;
+    void PrintStats(std::int64_t frame, double frameSeconds) const;
     // Writes the screenshot when this frame is the one; true when the run should end.
     bool CaptureIfDue(std::int64_t frame, int& exitCode) const;
 
