@@ -146,7 +146,9 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
     for (const TrailRenderer::Point& point : trail.Points())
         m_scratchPoints.push_back(point.Position);
     // The streak reaches up to the object itself, not only to the last recorded point.
-    m_scratchPoints.push_back(trail.GetTransform().Position());
+    const glm::vec3 head = trail.GetTransform().Position();
+    if (glm::distance(head, m_scratchPoints.back()) > 1e-4f)
+        m_scratchPoints.push_back(head);
     const glm::vec4 color = trail.Color() * MaterialColor(trail.SharedMaterial().get());
     AppendRibbon(m_scratchPoints, trail.Width(), color, true, m_cameraPosition, m_ribbons);
 }
@@ -156,12 +158,14 @@ void DrawList::AppendRibbon(const std::vector<glm::vec3>& points, float width, g
     const std::size_t count = points.size();
     if (count < 2)
         return;
+    glm::vec3 lastSide{0.0f};
     auto edge = [&](std::size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& pointColor) {
         const glm::vec3 before = points[i > 0 ? i - 1 : i], after = points[i + 1 < count ? i + 1 : i];
-        glm::vec3 along = after - before;
-        glm::vec3 side = glm::cross(along, cameraPosition - points[i]);
+        glm::vec3 side = glm::cross(after - before, cameraPosition - points[i]);
         const float length = glm::length(side);
-        side = length > 1e-6f ? side / length : glm::vec3(0.0f);
+        // A point on top of its neighbour has no direction of its own: it keeps the last one.
+        side = length > 1e-6f ? side / length : lastSide;
+        lastSide = side;
         const float fade = taper ? static_cast<float>(i) / static_cast<float>(count - 1) : 1.0f;
         const float half = width * 0.5f * fade;
         left = points[i] - side * half;
