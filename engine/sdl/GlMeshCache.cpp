@@ -78,6 +78,9 @@ GlMeshCache::GpuMesh GlMeshCache::Upload(const Mesh& mesh) const {
         vertices[i] = {mesh.Vertices[i], i < mesh.Normals.size() ? mesh.Normals[i] : glm::vec3(0, 1, 0)};
     GpuMesh gpu;
     gpu.IndexCount = static_cast<int>(mesh.Indices.size());
+    const Mesh::Bounds bounds = mesh.CalculateBounds();
+    gpu.BoundsCenter = bounds.Center();
+    gpu.BoundsHalf = bounds.Size() * 0.5f;
     glGenVertexArrays(1, &gpu.VertexArray);
     glBindVertexArray(gpu.VertexArray);
     glGenBuffers(1, &gpu.VertexBuffer);

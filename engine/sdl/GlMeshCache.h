@@ -17,6 +17,8 @@ public:
         unsigned VertexBuffer = 0;
         unsigned IndexBuffer = 0;
         int IndexCount = 0;
+        glm::vec3 BoundsCenter{0.0f};
+        glm::vec3 BoundsHalf{0.5f};
         std::weak_ptr<const Mesh> Source;
     };
 

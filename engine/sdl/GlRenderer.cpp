@@ -216,11 +216,15 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProjection, bool transparent) {
     SetVec3(m_meshProgram, "uAmbient", RenderSettings::AmbientColor());
     glUniform1f(m_meshProgram.Uniform("uTime"), Runtime::Exists() ? Time::GameTime() : 0.0f);
     const int surface = m_meshProgram.Uniform("uSurface");
+    const int boundsCenter = m_meshProgram.Uniform("uBoundsCenter");
+    const int boundsHalf = m_meshProgram.Uniform("uBoundsHalf");
     for (const MeshBatch& batch : m_drawList.Batches()) {
         if (batch.Transparent != transparent || batch.Instances.empty() || batch.Owner->Indices.empty())
             continue;
         const GlMeshCache::GpuMesh& gpu = m_meshes->Get(batch.Owner);
         glUniform1i(surface, static_cast<int>(batch.Kind));
+        glUniform3fv(boundsCenter, 1, glm::value_ptr(gpu.BoundsCenter));
+        glUniform3fv(boundsHalf, 1, glm::value_ptr(gpu.BoundsHalf));
         glBindVertexArray(gpu.VertexArray);
         Stream(m_instanceBuffer, batch.Instances.data(), batch.Instances.size());
         const auto instances = static_cast<GLsizei>(batch.Instances.size());

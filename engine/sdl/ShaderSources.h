@@ -54,11 +54,17 @@ layout(location = 10) in vec4 iParams;
 uniform mat4 uViewProjection;
 uniform int uSurface;
 uniform float uTime;
+uniform vec3 uBoundsCenter;
+uniform vec3 uBoundsHalf;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vHighlight;
+out vec3 vBoxPosition;
+flat out vec3 vBoxNormal;
 void main() {
+    vBoxPosition = (aPosition - uBoundsCenter) / max(uBoundsHalf, vec3(1e-4));
+    vBoxNormal = aNormal;
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 normal = transpose(inverse(mat3(iModel))) * aNormal;
     // Wobble: points near the hit move along the impact, fading out at the impact radius.
@@ -84,6 +90,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vHighlight;
+in vec3 vBoxPosition;
+flat in vec3 vBoxNormal;
 uniform int uSurface;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -105,6 +113,12 @@ void main() {
     } else {
         float diffuse = max(dot(normal, toLight), 0.0);
         color = base * (uAmbient + uLightColor * diffuse);
+        // Darker rims where a face meets the mesh's bounding box edges, so stacked blocks read
+        // as separate blocks; round meshes never reach their box edges and stay smooth.
+        vec3 across = abs(vBoxPosition) * (vec3(1.0) - step(vec3(0.5), abs(vBoxNormal)));
+        float rim = smoothstep(0.86, 0.97, max(across.x, max(across.y, across.z)));
+        if (uSurface == 0)
+            color *= 1.0 - 0.28 * rim;
         if (uSurface == 1) {
             vec3 toEye = normalize(uCameraPosition - vWorld);
             float shine = pow(max(dot(reflect(-toLight, normal), toEye), 0.0), 24.0);
