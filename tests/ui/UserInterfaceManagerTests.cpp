@@ -170,6 +170,31 @@ TEST_F(UserInterfaceManagerTest, TappingTheShownMainMenuStartsTheGameOnce) {
 
 class TapToPlayTest : public KelvoTest::UiPartsTest {};
 
+// Counts the calls of its action.
+class Counter final : public Component {
+    ENGINE_COMPONENT(Counter)
+public:
+    int Calls = 0;
+    void Count() { ++Calls; }
+};
+
+TEST_F(TapToPlayTest, BindingsInsideATemplateReachTheClonesCounterpart) {
+    SceneObject& areaTemplate = CreateTemplate("Area");
+    Counter& inside = areaTemplate.AddComponent<Counter>();
+    Counter& outside = CreateObject("Outside").AddComponent<Counter>();
+    auto& tap = areaTemplate.AddComponent<TapToPlay>();
+    tap.OnPointerDownEvent.Add<&Counter::Count>(inside);
+    tap.OnPointerDownEvent.Add<&Counter::Count>(outside);
+
+    SceneObject& clone = Clone(areaTemplate);
+    clone.GetComponent<TapToPlay>()->OnPointerDown({});
+    EXPECT_EQ(clone.GetComponent<Counter>()->Calls, 1);
+    EXPECT_EQ(inside.Calls, 0) << "not the template's";
+    EXPECT_EQ(outside.Calls, 1) << "targets outside the template stay";
+    clone.GetComponent<TapToPlay>()->OnPointerUp({});
+    EXPECT_EQ(clone.GetComponent<Counter>()->Calls, 1) << "an empty list does nothing";
+}
+
 TEST_F(TapToPlayTest, PointerDownAndUpInvokeTheirListsInOrder) {
     SceneObject& area = MakeElement(MakeCanvas(), "Area", {.Size = {300, 300}});
     auto& tap = area.AddComponent<TapToPlay>();
