@@ -1,9 +1,11 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "content/Content.h"
-#include "content/ContentError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonFields.h"
+#include "engine/io/PersistentData.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -82,19 +84,18 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
-// The global random source is not in the engine yet; the seed is taken and checked meanwhile.
-void SeedRandom(std::uint32_t) {}
-
 int RunHeadless(const Options& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(runtimeOptions));
     if (options.Seed)
-        SeedRandom(*options.Seed);
+        Engine::Random::InitState(*options.Seed);
+    if (!options.DataDir.empty())
+        Engine::PersistentData::SetOverride(options.DataDir);
 
     try {
         Kelvo::Content::Install(runtime, AssetsFolder(options));
-    } catch (const Kelvo::Content::ContentError& error) {
+    } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
     }

@@ -14,6 +14,8 @@ void Install(Engine::Runtime& runtime, const std::filesystem::path& assetsDir) {
     runtime.RegisterScene(BootSceneName, [boot](Engine::Scene& scene) { BuildBootScene(scene, boot); });
 }
 
-void StartBoot(Engine::Runtime& runtime) { runtime.LoadSceneNow(BootSceneName); }
+void StartBoot(Engine::Runtime& runtime) {
+    runtime.LoadSceneNow(BootSceneName);
+}
 
 } // namespace Kelvo::Content

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include "engine/io/JsonFields.h"
 
 namespace Kelvo::Content {
 
-// A content file that cannot be used: the message names the file, the key and what is wrong.
-class ContentError : public std::runtime_error {
-public:
-    ContentError(const std::filesystem::path& file, const std::string& key, const std::string& problem);
-};
+// Content faults are the engine's content errors: the message names the file and the key.
+using ContentError = Engine::ContentError;
 
 } // namespace Kelvo::Content

@@ -13,7 +13,7 @@ public:
     Event<> OnClick;
 
     void OnPointerClick(const PointerEvent& event) override;
-    // Clicks it as a player would, through the interactable checks (keyboard, bot shortcuts).
+    // Clicks it from code (a keyboard shortcut), through the same interactable checks.
     void Press();
 };
 

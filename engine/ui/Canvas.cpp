@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +9,31 @@
 namespace Engine::Ui {
 
 namespace {
-std::vector<Canvas*>& LiveCanvases() {
-    static std::vector<Canvas*> canvases;
+float ScreenWidth() {
+    return static_cast<float>(Input::ScreenWidth());
+}
+float ScreenHeight() {
+    return static_cast<float>(Input::ScreenHeight());
+}
+
+// Weak references, so a canvas that vanished without being disabled is skipped, never touched.
+std::vector<Ref<Canvas>>& LiveCanvases() {
+    static std::vector<Ref<Canvas>> canvases;
     return canvases;
 }
 } // namespace
 
 void Canvas::OnEnabled() {
-    LiveCanvases().push_back(this);
+    std::erase_if(LiveCanvases(), [](const Ref<Canvas>& live) { return !live; });
+    LiveCanvases().emplace_back(this);
 }
 
 void Canvas::OnDisabled() {
-    std::erase(LiveCanvases(), this);
+    std::erase_if(LiveCanvases(), [this](const Ref<Canvas>& live) { return !live || live.Get() == this; });
 }
 
 float Canvas::ScaleFactor() const {
-    const glm::vec2 screen = Screen::Size();
+    const glm::vec2 screen = glm::vec2(ScreenWidth(), ScreenHeight());
     if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
     float widthScale = std::log2(screen.x / m_referenceResolution.x);
@@ -33,8 +42,8 @@ float Canvas::ScaleFactor() const {
     return std::exp2(widthScale + (heightScale - widthScale) * match);
 }
 
-Rect Canvas::ScreenRect() const {
-    return {0, 0, Screen::Width(), Screen::Height()};
+Rect Canvas::ScreenRect() {
+    return {0, 0, ScreenWidth(), ScreenHeight()};
 }
 
 Canvas* Canvas::RootOf(const SceneObject& object) {
@@ -49,8 +58,8 @@ const std::vector<Canvas*>& Canvas::InDrawOrder() {
     // Kept between calls so a steady frame does not allocate.
     static std::vector<Canvas*> roots;
     roots.clear();
-    for (Canvas* canvas : LiveCanvases())
-        if (RootOf(canvas->Owner()) == canvas)
+    for (const Ref<Canvas>& live : LiveCanvases())
+        if (Canvas* canvas = live.Get(); canvas && RootOf(canvas->Owner()) == canvas)
             roots.push_back(canvas);
     // Insertion sort: stable, allocation-free, and the list is short.
     for (std::size_t i = 1; i < roots.size(); ++i)

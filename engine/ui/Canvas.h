@@ -30,8 +30,8 @@ public:
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
-    // The whole screen, in pixels.
-    Rect ScreenRect() const;
+    // The whole screen, in pixels (the input's screen size).
+    static Rect ScreenRect();
 
     // The outermost canvas above or on the object; null when it is not on a canvas.
     static Canvas* RootOf(const SceneObject& object);

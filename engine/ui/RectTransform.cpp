@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine::Ui {
@@ -26,7 +25,7 @@ Engine::Rect RectTransform::ParentScreenRect() const {
         if (const RectTransform* parentRect = parent->GetComponent<RectTransform>())
             return parentRect->ScreenRect();
     // Off a canvas hierarchy the screen stands in for the parent.
-    return {0, 0, Screen::Width(), Screen::Height()};
+    return Canvas::ScreenRect();
 }
 
 Engine::Rect RectTransform::AnchorSpan() const {
@@ -55,7 +54,7 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 
 Engine::Rect RectTransform::ScreenRect() const {
     if (IsScreenRoot())
-        return {0, 0, Screen::Width(), Screen::Height()};
+        return Canvas::ScreenRect();
     AdoptOutsideMove();
     const float scale = CanvasScale();
     const Engine::Rect span = AnchorSpan();
@@ -82,14 +81,18 @@ Engine::Rect RectTransform::LocalPixelRect() const {
     return {-m_pivot.x * pixels.Width, -m_pivot.y * pixels.Height, pixels.Width, pixels.Height};
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
+std::optional<glm::vec2> RectTransform::ScreenToLocalPoint(glm::vec2 point) const {
     const Transform& transform = GetTransform();
     glm::vec3 scale = transform.LossyScale();
-    // A flattened element (a star scaled to nothing) covers no point.
+    // A flattened element (a star scaled to nothing) has no inverse.
     if (scale.x == 0 || scale.y == 0)
-        return false;
-    glm::vec3 local = transform.InverseTransformPoint({point, transform.Position().z});
-    return LocalPixelRect().Contains(glm::vec2(local));
+        return std::nullopt;
+    return glm::vec2(transform.InverseTransformPoint({point, transform.Position().z}));
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
+    std::optional<glm::vec2> local = ScreenToLocalPoint(point);
+    return local && LocalPixelRect().Contains(*local);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {

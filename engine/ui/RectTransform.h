@@ -46,6 +46,9 @@ public:
     // Screen pixels per canvas unit of its canvas (1 off a canvas).
     float CanvasScale() const;
 
+    // A screen point in the element's own frame: pixels from its pivot, through its transform's
+    // rotation and scale. Empty when the element is flattened to nothing.
+    std::optional<glm::vec2> ScreenToLocalPoint(glm::vec2 point) const;
     // Whether a screen point lies on the element, through its transform's rotation and scale.
     bool ContainsScreenPoint(glm::vec2 point) const;
     // Corners in world (screen pixel) space through the transform: bottom-left, top-left,

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -69,7 +70,11 @@ void UiSystem::BeginFrame() {
     SyncLayouts();
 }
 
-void UiSystem::AfterUpdate() {}
+void UiSystem::AfterUpdate() {
+    if (m_readsInput)
+        HandlePointer(Input::PointerPressedThisFrame(), Input::PointerReleasedThisFrame(),
+                      Input::PointerPosition());
+}
 
 void UiSystem::Draw() {
     SyncLayouts();

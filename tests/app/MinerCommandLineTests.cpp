@@ -39,10 +39,10 @@ std::size_t CountLines(const std::string& text, const std::regex& pattern) {
 TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
     const Outcome outcome = RunMiner("--headless --frames 120 --seed 7");
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
-    EXPECT_EQ(CountLines(outcome.Output,
-                         std::regex(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading MessageSystem\n)")),
-              1u)
-        << outcome.Output;
+    for (const std::string system : {"MessageSystem", "PoolSystem"}) {
+        const std::regex loading(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading )" + system + "\n");
+        EXPECT_EQ(CountLines(outcome.Output, loading), 1u) << outcome.Output;
+    }
     EXPECT_EQ(CountLines(outcome.Output,
                          std::regex(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Setting TargetFrameRate 60\n)")),
               1u)
@@ -80,7 +80,8 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
     const std::filesystem::path assets =
         std::filesystem::path(::testing::TempDir()) / ("miner-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets);
-    std::ofstream(assets / "boot.json") << R"({"m_scenes": ["Game"], "m_activationScene": "Nowhere"})";
+    std::ofstream(assets / "boot.json")
+        << R"({"m_targetFrameRate": 60, "m_scenes": ["Game"], "m_activationScene": "Nowhere", "m_systems": []})";
 
     const Outcome outcome = RunMiner("--headless --frames 5 --assets '" + assets.string() + "'");
     std::filesystem::remove_all(assets);

@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "support/HeadlessFixture.h"
 
 #include <cmath>
@@ -18,9 +18,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 
 class CameraTest : public KelvoTest::HeadlessTest {
 protected:
-    CameraTest() { Screen::SetSize(1080, 1920); }
-    ~CameraTest() override { Screen::SetSize(1080, 1920); }
-
+    // The fixture starts every test on the input's default 1080 x 1920 screen.
     Camera& MakeCamera(const char* name = "Camera") {
         SceneObject& object = CreateObject(name);
         return object.AddComponent<Camera>();
@@ -53,7 +51,7 @@ TEST_F(CameraTest, FrustumCornersAtDistanceInOrderBottomLeftTopLeftTopRightBotto
 TEST_F(CameraTest, AspectAndPixelSizeFollowTheScreenAndViewport) {
     Camera& camera = MakeCamera();
     EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);
-    Screen::SetSize(1920, 1080);
+    Input::SetScreen(1920, 1080, 0);
     EXPECT_FLOAT_EQ(camera.Aspect(), 1920.0f / 1080.0f);
     camera.SetViewport({0, 0, 0.5f, 1});
     EXPECT_FLOAT_EQ(camera.PixelWidth(), 960);
@@ -64,7 +62,7 @@ TEST_F(CameraTest, ScreenRaysAndScreenPointsAgreeWithTheTransform) {
     Camera& camera = MakeCamera();
     Transform& transform = camera.GetTransform();
     transform.SetPosition({1, 10, -4});
-    // Pitched 30 degrees down about x, turned 90 degrees about y (no Euler helpers needed).
+    // Pitched 30 degrees down about x, then turned 90 degrees about y.
     transform.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
                           glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
 

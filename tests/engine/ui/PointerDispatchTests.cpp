@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -199,4 +200,24 @@ TEST_F(PointerDispatchTest, ToggleFlipsOnClickAndReportsEveryChange) {
     Tap(Centre);
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(toggle.IsOn());
+}
+
+TEST_F(PointerDispatchTest, PointerInputReachesTheUiThroughTheFrame) {
+    SceneObject& canvas = MakeCanvas();
+    auto& button = MakeElement(canvas, "Button", {.Size = {300, 120}}).AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick.Subscribe(Event<>::Handler::FromFunction([&] { ++clicks; }));
+    Input::SetPointer(true, Centre);
+    Step();
+    EXPECT_TRUE(button.IsPressed());
+    Step(3); // held: no further presses
+    Input::SetPointer(false, Centre);
+    Step();
+    EXPECT_EQ(clicks, 1);
+    // A touch counts as the pointer too.
+    Input::TouchDown(0, Centre);
+    Step();
+    Input::TouchUp(0, Centre);
+    Step();
+    EXPECT_EQ(clicks, 2);
 }

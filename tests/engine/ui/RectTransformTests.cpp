@@ -47,7 +47,7 @@ TEST_F(RectTransformTest, PixelRectsFromAnchorsPivotAndParentsAtTwoScreenSizes) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Screen.x);
-        Screen::SetSize(c.Screen.x, c.Screen.y);
+        Input::SetScreen(static_cast<int>(c.Screen.x), static_cast<int>(c.Screen.y), 0);
         EXPECT_EQ(ScreenRectOf(canvas), (Engine::Rect{0, 0, c.Screen.x, c.Screen.y}));
         EXPECT_EQ(ScreenRectOf(centred), c.Centred);
         EXPECT_EQ(ScreenRectOf(stretched), c.Stretched);
@@ -64,7 +64,7 @@ TEST_F(RectTransformTest, PixelRectsFromAnchorsPivotAndParentsAtTwoScreenSizes) 
 }
 
 TEST_F(RectTransformTest, ScaleBlendsWidthAndHeightOnAnotherAspect) {
-    Screen::SetSize(1080, 2400); // taller than the reference: width fits at 1, height at 1.25
+    Input::SetScreen(1080, 2400, 0); // taller than the reference: width fits at 1, height at 1.25
     const float scale = std::sqrt(1.25f);
     auto& rect = *stretched.GetComponent<RectTransform>();
     EXPECT_FLOAT_EQ(rect.CanvasScale(), scale);
@@ -99,6 +99,7 @@ TEST_F(RectTransformTest, HitsFollowTheTransformScale) {
     EXPECT_FALSE(rect.ContainsScreenPoint({620, 960}));
     EXPECT_TRUE(rect.ContainsScreenPoint({585, 960}));
     EXPECT_EQ(rect.WorldCorners()[2], glm::vec3(590, 985, 0));
+    EXPECT_EQ(rect.ScreenToLocalPoint({590, 985}), glm::vec2(100, 50));
     centred.GetTransform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(rect.ContainsScreenPoint({540, 960}));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
@@ -23,14 +23,12 @@ public:
     void OnPointerUp(const Engine::Ui::PointerEvent&) override { ++Ups; }
 };
 
-// A headless runtime with the UI system, on a 1080 x 1920 portrait screen.
+// A headless runtime with the UI system, on a 1080 x 1920 portrait screen. Tests either write
+// the pointer through Input and step, or hand pointer states to the UI system directly.
 class UiTest : public HeadlessTest {
 protected:
-    UiTest() : ui(Engine::Ui::UiSystem::Install(runtime)) {
-        Engine::Screen::SetSize(1080, 1920);
-        ui.SetReadsInput(false);
-    }
-    ~UiTest() override { Engine::Screen::SetSize(1080, 1920); }
+    // The fixture's input reset gives the default 1080 x 1920 screen.
+    UiTest() : ui(Engine::Ui::UiSystem::Install(runtime)) {}
 
     Engine::SceneObject& MakeCanvas(const char* name = "Canvas", int sortOrder = 0) {
         Engine::SceneObject& object = Engine::CreateObject(name);
