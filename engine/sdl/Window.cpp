@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <string_view>
 
@@ -63,9 +64,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowError
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.Hidden)
         flags |= SDL_WINDOW_HIDDEN;
+    glm::ivec2 size{std::max(settings.Width, 1), std::max(settings.Height, 1)};
+    SDL_Rect usable{};
+    if (settings.FitToDisplay && !settings.Fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        const float scale = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(size.x),
+                                      0.95f * static_cast<float>(usable.h) / static_cast<float>(size.y)});
+        size = glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
+    }
     std::unique_ptr<Window> window(new Window());
     window->m_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height, flags);
+                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window->m_window) {
         error = WindowError::NoOpenGl;
         message = SDL_GetError();

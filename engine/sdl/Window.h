@@ -16,6 +16,8 @@ struct WindowSettings {
     bool Fullscreen = false; // the desktop's full screen at its own resolution
     bool Hidden = false;
     bool Vsync = true;
+    // A window taller or wider than the desktop's usable area shrinks to fit, keeping its shape.
+    bool FitToDisplay = true;
 };
 
 // Why a window could not be opened.

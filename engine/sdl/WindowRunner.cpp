@@ -21,6 +21,8 @@ std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder)
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(WindowRunOptions options, WindowError& error,
                                                  std::string& message) {
+    // A screenshot has exactly the size asked for, whatever the screen.
+    options.Window.FitToDisplay = options.Window.FitToDisplay && options.ScreenshotFile.empty();
     std::unique_ptr<WindowRunner> runner(new WindowRunner(std::move(options)));
     runner->m_window = Window::Open(runner->m_options.Window, error, message);
     if (!runner->m_window)

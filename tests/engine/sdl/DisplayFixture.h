@@ -34,6 +34,7 @@ protected:
         settings.Width = Width;
         settings.Height = Height;
         settings.Vsync = false;
+        settings.FitToDisplay = false;
         Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
         std::string message;
         window = Engine::Sdl::Window::Open(settings, error, message);
