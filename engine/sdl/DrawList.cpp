@@ -28,12 +28,13 @@ float LifeFade(const Particle& particle) {
 
 } // namespace
 
-SurfaceKind SurfaceOf(std::string_view shaderName) {
-    if (shaderName.find("Water") != std::string_view::npos)
+SurfaceKind SurfaceOf(std::string_view shaderName, std::string_view materialName) {
+    const std::string_view name = shaderName.empty() || shaderName == "Standard" ? materialName : shaderName;
+    if (name.find("Water") != std::string_view::npos)
         return SurfaceKind::Water;
-    if (shaderName.find("Cloud") != std::string_view::npos)
+    if (name.find("Cloud") != std::string_view::npos)
         return SurfaceKind::Cloud;
-    if (shaderName.find("Unlit") != std::string_view::npos)
+    if (name.find("Unlit") != std::string_view::npos)
         return SurfaceKind::Unlit;
     return SurfaceKind::Lit;
 }
@@ -111,7 +112,8 @@ void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mes
     instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector("_HitImpact")),
                                 renderer.EffectiveFloat("_ImpactRadius"));
     instance.Params.x = renderer.EffectiveFloat("_Highlight");
-    const SurfaceKind kind = material ? SurfaceOf(material->ShaderName()) : SurfaceKind::Lit;
+    const SurfaceKind kind =
+        material ? SurfaceOf(material->ShaderName(), material->Name()) : SurfaceKind::Lit;
     const bool transparent = instance.Color.w < 0.99f || kind == SurfaceKind::Water;
     BatchFor(mesh, kind, transparent).Instances.push_back(instance);
 }

@@ -21,10 +21,11 @@ class TrailRenderer;
 namespace Engine::Sdl {
 
 // Which shader draws a surface, chosen by the material's shader name: a name containing
-// "Water", "Cloud" or "Unlit" picks that shader, anything else (such as "Standard") is lit
-// colour with the block wobble and the highlight glow.
+// "Water", "Cloud" or "Unlit" picks that shader; with the default shader ("Standard" or none) a
+// material named so ("Water", "Cloud (Instance)") picks it; anything else is lit colour with
+// the block wobble and the highlight glow.
 enum class SurfaceKind { Lit = 0, Water = 1, Cloud = 2, Unlit = 3 };
-SurfaceKind SurfaceOf(std::string_view shaderName);
+SurfaceKind SurfaceOf(std::string_view shaderName, std::string_view materialName = {});
 
 // One mesh renderer's per-instance data, laid out as the instanced vertex attributes.
 struct MeshInstance {

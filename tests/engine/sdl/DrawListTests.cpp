@@ -172,8 +172,8 @@ TEST(RibbonTest, FewerThanTwoPointsDrawNothing) {
 
 TEST(RibbonTest, APointOnTopOfItsNeighbourKeepsTheBandOpen) {
     std::vector<Sdl::RibbonVertex> out;
-    Sdl::DrawList::AppendRibbon({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}}, 1.0f, {1, 1, 1, 1}, true, {1, 0, -10},
-                                out);
+    Sdl::DrawList::AppendRibbon({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}}, 1.0f, {1, 1, 1, 1}, true,
+                                {1, 0, -10}, out);
     ASSERT_EQ(out.size(), 18u);
     EXPECT_NEAR(std::abs(out.back().Position.y), 0.5f, 1e-5) << "the newest point still has the full width";
 }
