@@ -32,13 +32,20 @@ protected:
     Sdl::DrawList list;
 };
 
-TEST(SurfaceKindTest, ShaderNamesPickTheShader) {
-    const std::pair<const char*, SurfaceKind> cases[] = {
-        {"Standard", SurfaceKind::Lit}, {"", SurfaceKind::Lit},        {"Kelvo/Water", SurfaceKind::Water},
-        {"Water", SurfaceKind::Water},  {"Cloud", SurfaceKind::Cloud}, {"Unlit/Color", SurfaceKind::Unlit},
+TEST(SurfaceKindTest, ShaderNamesPickTheShaderAndMaterialNamesStandIn) {
+    struct Case {
+        const char* Shader;
+        const char* Material;
+        SurfaceKind Expected;
     };
-    for (const auto& [name, kind] : cases)
-        EXPECT_EQ(Sdl::SurfaceOf(name), kind) << name;
+    const Case cases[] = {
+        {"Standard", "Dirt", SurfaceKind::Lit},       {"", "", SurfaceKind::Lit},
+        {"Kelvo/Water", "Lake", SurfaceKind::Water},  {"Cloud", "Puff", SurfaceKind::Cloud},
+        {"Unlit/Color", "Glow", SurfaceKind::Unlit},  {"Standard", "Water", SurfaceKind::Water},
+        {"", "Cloud (Instance)", SurfaceKind::Cloud}, {"Unlit", "Water", SurfaceKind::Unlit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sdl::SurfaceOf(c.Shader, c.Material), c.Expected) << c.Shader << " / " << c.Material;
 }
 
 TEST_F(DrawListTest, RenderersBatchByMeshAndShaderWhateverTheirMaterialInstances) {
