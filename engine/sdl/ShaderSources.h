@@ -116,7 +116,7 @@ void main() {
         // Darker rims where a face meets the mesh's bounding box edges, so stacked blocks read
         // as separate blocks; round meshes never reach their box edges and stay smooth.
         vec3 across = abs(vBoxPosition) * (vec3(1.0) - step(vec3(0.5), abs(vBoxNormal)));
-        float rim = smoothstep(0.86, 0.97, max(across.x, max(across.y, across.z)));
+        float rim = smoothstep(0.9, 0.985, max(across.x, max(across.y, across.z)));
         if (uSurface == 0)
             color *= 1.0 - 0.28 * rim;
         if (uSurface == 1) {
