@@ -41,12 +41,14 @@ void EventPump::Handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-        HandleFinger(event);
+        if (!m_ignoreUserInput)
+            HandleFinger(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
-        HandleMouse(event);
+        if (!m_ignoreUserInput)
+            HandleMouse(event);
         break;
     default:
         break;

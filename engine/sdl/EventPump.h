@@ -28,6 +28,9 @@ public:
     // Handles one event (PumpAll's step; tests feed events directly).
     void Handle(const SDL_Event& event);
 
+    // While set, fingers and the mouse are dropped (the autoplay bot drives the input alone).
+    void SetIgnoreUserInput(bool ignore) { m_ignoreUserInput = ignore; }
+
     bool QuitRequested() const { return m_quit; }
     bool Paused() const { return m_paused; }
     // Set when the window changed size; the owner reads the new size and clears it.
@@ -55,6 +58,7 @@ private:
     bool m_quit = false;
     bool m_paused = false;
     bool m_resized = false;
+    bool m_ignoreUserInput = false;
 };
 
 } // namespace Engine::Sdl

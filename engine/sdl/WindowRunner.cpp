@@ -48,6 +48,7 @@ void WindowRunner::RefreshScreen() {
 
 bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
     m_events = std::make_unique<EventPump>(runtime);
+    m_events->SetIgnoreUserInput(m_options.IgnoreUserInput);
     RefreshScreen();
     // The window's input reaches the game only through the input phase and the UI's pointer
     // dispatch; both are installed here unless the content did so already.

@@ -25,8 +25,9 @@ struct WindowRunOptions {
     // When set, the frame after frame `Frames` (1 when Frames is 0) is written here as a PNG and
     // the run ends.
     std::filesystem::path ScreenshotFile;
-    std::int64_t Frames = 0; // stop after this many frames; 0: until the window closes
-    bool Stats = false;      // print draw calls and triangles per frame
+    std::int64_t Frames = 0;      // stop after this many frames; 0: until the window closes
+    bool Stats = false;           // print draw calls and triangles per frame
+    bool IgnoreUserInput = false; // fingers and mouse do nothing (the autoplay bot plays)
 };
 
 // The font the UI uses unless told otherwise: fonts/DejaVuSans-Bold.ttf in the assets folder,

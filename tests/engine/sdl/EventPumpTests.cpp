@@ -156,6 +156,19 @@ TEST_F(EventPumpTest, OtherMouseButtonsAndMouseEventsMadeFromTouchesAreIgnored) 
     EXPECT_FALSE(Input::PointerHeld());
 }
 
+TEST_F(EventPumpTest, IgnoringUserInputDropsFingersAndMouseButNotTheLifecycle) {
+    pump.SetIgnoreUserInput(true);
+    pump.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    pump.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    pump.Handle(MouseMotion(20, 20));
+    Input::TouchDown(0, {5, 5}); // the bot's own touch
+    NextFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(5, 5));
+    pump.Handle(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(pump.QuitRequested());
+}
+
 TEST_F(EventPumpTest, FocusAndBackgroundPauseAndResumeOnceEach) {
     auto& recorder = CreateObject("Recorder").AddComponent<PauseRecorder>();
     const std::vector<SDL_Event> events = {
