@@ -29,6 +29,10 @@ void SetMat4(const GlProgram& program, const char* name, const glm::mat4& value)
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 template <class T> void Stream(unsigned buffer, const T* data, std::size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new.
@@ -155,7 +159,9 @@ void GlRenderer::Draw() {
         m_cameraPosition = camera->GetTransform().Position();
         m_skyTop = glm::vec3(camera->BackgroundColor());
         m_skyHorizon = RenderSettings::FogColor();
+        const auto gatherStart = std::chrono::steady_clock::now();
         m_drawList.Collect(Runtime::Current(), m_cameraPosition);
+        m_stats.GatherSeconds += SecondsSince(gatherStart);
 
         DrawSky(viewProjection);
         glEnable(GL_DEPTH_TEST);
@@ -184,7 +190,7 @@ void GlRenderer::Draw() {
     glBindVertexArray(0);
     while (glGetError() != GL_NO_ERROR)
         m_stats.GlError = true;
-    m_stats.CpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m_stats.CpuSeconds = SecondsSince(start);
 }
 
 void GlRenderer::SetSceneUniforms(const GlProgram& program, const glm::mat4& viewProjection) const {
@@ -261,7 +267,9 @@ void GlRenderer::DrawRibbons(const glm::mat4& viewProjection) {
 }
 
 void GlRenderer::DrawUi() {
+    const auto gatherStart = std::chrono::steady_clock::now();
     const auto& vertices = m_uiPainter.Paint();
+    m_stats.GatherSeconds += SecondsSince(gatherStart);
     if (vertices.empty())
         return;
     glDisable(GL_DEPTH_TEST);

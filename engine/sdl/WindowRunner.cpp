@@ -114,9 +114,10 @@ void WindowRunner::PrintStats(std::int64_t frame, double frameSeconds) const {
         return;
     const RenderStats& stats = m_renderer->LastFrameStats();
     const double share = frameSeconds > 0 ? 100.0 * stats.CpuSeconds / frameSeconds : 0.0;
-    std::printf("frame %lld: draw calls %d, triangles %lld, renderer %.0f%% of the frame's %.2f ms\n",
+    std::printf("frame %lld: draw calls %d, triangles %lld, renderer %.0f%% of the frame's %.2f ms "
+                "(reading the scene %.2f ms)\n",
                 static_cast<long long>(frame), stats.DrawCalls, static_cast<long long>(stats.Triangles),
-                share, frameSeconds * 1000.0);
+                share, frameSeconds * 1000.0, stats.GatherSeconds * 1000.0);
     std::fflush(stdout);
 }
 
