@@ -49,6 +49,7 @@ void DrawList::Collect(const Runtime& runtime, glm::vec3 cameraPosition) {
     m_ribbons.clear();
     m_light = SceneLight{};
     m_lightFound = false;
+    m_lastMaterial = nullptr;
     m_cameraPosition = cameraPosition;
     for (const Scene* scene : runtime.Scenes())
         for (const auto& root : scene->Roots())
@@ -106,14 +107,21 @@ void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mes
     MeshInstance instance;
     instance.Model = renderer.GetTransform().LocalToWorld();
     instance.Color = MaterialColor(material);
-    if (renderer.PropertyBlock().HasProperty("_Color"))
-        instance.Color = renderer.PropertyBlock().GetVector("_Color");
-    instance.HitPos = renderer.EffectiveVector("_HitPos");
-    instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector("_HitImpact")),
-                                renderer.EffectiveFloat("_ImpactRadius"));
-    instance.Params.x = renderer.EffectiveFloat("_Highlight");
-    const SurfaceKind kind =
-        material ? SurfaceOf(material->ShaderName(), material->Name()) : SurfaceKind::Lit;
+    // Most renderers carry no properties at all: their named lookups are skipped.
+    if (!renderer.PropertyBlock().IsEmpty() || (material && !material->Properties().Empty())) {
+        if (renderer.PropertyBlock().HasProperty("_Color"))
+            instance.Color = renderer.PropertyBlock().GetVector("_Color");
+        instance.HitPos = renderer.EffectiveVector("_HitPos");
+        instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector("_HitImpact")),
+                                    renderer.EffectiveFloat("_ImpactRadius"));
+        instance.Params.x = renderer.EffectiveFloat("_Highlight");
+    }
+    // Neighbouring renderers mostly share a material: its shader is looked up once for them.
+    if (material != m_lastMaterial) {
+        m_lastMaterial = material;
+        m_lastKind = material ? SurfaceOf(material->ShaderName(), material->Name()) : SurfaceKind::Lit;
+    }
+    const SurfaceKind kind = m_lastKind;
     const bool transparent = instance.Color.w < 0.99f || kind == SurfaceKind::Water;
     BatchFor(mesh, kind, transparent).Instances.push_back(instance);
 }

@@ -96,6 +96,8 @@ private:
     SceneLight m_light;
     bool m_lightFound = false;
     glm::vec3 m_cameraPosition{0.0f};
+    const Material* m_lastMaterial = nullptr;
+    SurfaceKind m_lastKind = SurfaceKind::Lit;
 };
 
 } // namespace Engine::Sdl
