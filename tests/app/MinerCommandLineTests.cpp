@@ -94,6 +94,10 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(file);
+
+    const Outcome unwritable = RunMiner("--window 90x160 --screenshot /nonexistent-folder/shot.png");
+    EXPECT_EQ(unwritable.ExitCode, 1) << unwritable.Output;
+    EXPECT_NE(unwritable.Output.find("/nonexistent-folder/shot.png"), std::string::npos) << unwritable.Output;
 }
 
 TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
