@@ -1,7 +1,9 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "content/Content.h"
 #include "content/ContentError.h"
+#include "content/LevelReport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -37,6 +39,8 @@ struct Options {
     std::optional<std::uint32_t> Seed;
     std::string LogLevel = "info";
     std::string Assets;
+    std::optional<std::int32_t> DescribeLevel;
+    std::string Content;
 };
 
 std::filesystem::path AssetsFolder(const Options& options) {
@@ -82,8 +86,29 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
-// The global random source is not in the engine yet; the seed is taken and checked meanwhile.
-void SeedRandom(std::uint32_t) {}
+void SeedRandom(std::uint32_t seed) {
+    Engine::Random::InitState(seed);
+}
+
+Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
+    return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
+}
+
+// Builds one level headless and prints the designer's view of it as one JSON object.
+int DescribeLevel(const Options& options) {
+    Engine::Runtime runtime;
+    if (options.Seed)
+        SeedRandom(*options.Seed);
+    try {
+        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
+                  << '\n';
+    } catch (const Kelvo::Content::ContentError& error) {
+        Engine::Log::Error("{0}", error.what());
+        return ExitContent;
+    }
+    runtime.Shutdown();
+    return ExitOk;
+}
 
 int RunHeadless(const Options& options) {
     Engine::RuntimeOptions runtimeOptions;
@@ -93,7 +118,7 @@ int RunHeadless(const Options& options) {
         SeedRandom(*options.Seed);
 
     try {
-        Kelvo::Content::Install(runtime, AssetsFolder(options));
+        Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Kelvo::Content::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
@@ -130,6 +155,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", options.Assets,
                    "Folder of the game's data (default: the source tree's assets/)");
+    app.add_option("--content", options.Content,
+                   "Folder whose files take the place of the same-named files in the assets folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--describe-level", options.DescribeLevel,
+                   "Build level N headless and print its layout as JSON, then exit")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);
@@ -141,6 +172,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
+    if (options.DescribeLevel)
+        return DescribeLevel(options);
     if (!options.Headless) {
         std::cerr << "miner: this build has no window yet; run it with --headless\n";
         return ExitUsage;

@@ -82,7 +82,8 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
     std::filesystem::create_directories(assets);
     std::ofstream(assets / "boot.json") << R"({"m_scenes": ["Game"], "m_activationScene": "Nowhere"})";
 
-    const Outcome outcome = RunMiner("--headless --frames 5 --assets '" + assets.string() + "'");
+    // The broken boot file takes the place of the shipped one; the other content files stay.
+    const Outcome outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");
     std::filesystem::remove_all(assets);
 
     EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
