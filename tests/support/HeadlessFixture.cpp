@@ -20,7 +20,9 @@ HeadlessTest::HeadlessTest() : runtime(ManualOptions(m_clock)) {
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
 }
 
-HeadlessTest::~HeadlessTest() { runtime.Shutdown(); }
+HeadlessTest::~HeadlessTest() {
+    runtime.Shutdown();
+}
 
 void HeadlessTest::Step(int frames) {
     for (int i = 0; i < frames; ++i)

@@ -1,0 +1,182 @@
+// The `miner` executable: parses the command line, installs the content and runs the game.
+#include "content/Content.h"
+#include "content/ContentError.h"
+#include "content/LevelReport.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitContent = 1;
+constexpr int ExitUsage = 2;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+struct Options {
+    bool Headless = false;
+    std::int64_t Frames = 0;
+    std::string DataDir;
+    std::optional<std::uint32_t> Seed;
+    std::string LogLevel = "info";
+    std::string Assets;
+    std::optional<std::int32_t> DescribeLevel;
+    std::string Content;
+};
+
+std::filesystem::path AssetsFolder(const Options& options) {
+    if (!options.Assets.empty())
+        return options.Assets;
+    if (const char* fromEnvironment = std::getenv("KELVO_ASSETS"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return KELVO_DEFAULT_ASSETS;
+}
+
+// Accepts a whole number of frames, 0 or more.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::int64_t frames = -1;
+            const char* end = text.data() + text.size();
+            auto [stop, error] = std::from_chars(text.data(), end, frames);
+            return error == std::errc() && stop == end && frames >= 0
+                       ? std::string()
+                       : "expected a whole number of frames, 0 or more";
+        },
+        "N");
+}
+
+Engine::LogLevel ParseLogLevel(const std::string& name) {
+    static const std::map<std::string, Engine::LogLevel> levels{{"info", Engine::LogLevel::Info},
+                                                                {"warning", Engine::LogLevel::Warning},
+                                                                {"error", Engine::LogLevel::Error}};
+    return levels.at(name);
+}
+
+// Without a frame limit the headless run keeps to the target frame rate in real time, so that
+// it behaves like the game on a screen; with a limit it runs its frames as fast as it can.
+void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
+    int rate = Engine::Time::TargetFrameRate();
+    if (rate <= 0)
+        rate = 60;
+    nextFrame += std::chrono::nanoseconds(1'000'000'000 / rate);
+    auto now = std::chrono::steady_clock::now();
+    if (nextFrame > now)
+        std::this_thread::sleep_until(nextFrame);
+    else
+        nextFrame = now;
+}
+
+void SeedRandom(std::uint32_t seed) {
+    Engine::Random::InitState(seed);
+}
+
+Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
+    return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
+}
+
+// Builds one level headless and prints the designer's view of it as one JSON object.
+int DescribeLevel(const Options& options) {
+    Engine::Runtime runtime;
+    if (options.Seed)
+        SeedRandom(*options.Seed);
+    try {
+        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
+                  << '\n';
+    } catch (const Kelvo::Content::ContentError& error) {
+        Engine::Log::Error("{0}", error.what());
+        return ExitContent;
+    }
+    runtime.Shutdown();
+    return ExitOk;
+}
+
+int RunHeadless(const Options& options) {
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
+    Engine::Runtime runtime(std::move(runtimeOptions));
+    if (options.Seed)
+        SeedRandom(*options.Seed);
+
+    try {
+        Kelvo::Content::Install(runtime, ContentFiles(options));
+    } catch (const Kelvo::Content::ContentError& error) {
+        Engine::Log::Error("{0}", error.what());
+        return ExitContent;
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    Kelvo::Content::StartBoot(runtime);
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
+        if (options.Frames > 0 && frame >= options.Frames)
+            break;
+        runtime.Step();
+        if (options.Frames == 0)
+            WaitForNextFrame(nextFrame);
+    }
+    runtime.Shutdown();
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kelvo Miner: dig down through the block layers.", "miner"};
+    Options options;
+    app.set_version_flag("--version", std::string(KELVO_VERSION));
+    app.add_flag("--headless", options.Headless, "Run without a window (the only mode of this build)");
+    app.add_option("--frames", options.Frames, "Stop after N frames (0: run until interrupted)")
+        ->check(FrameCount());
+    app.add_option("--data-dir", options.DataDir,
+                   "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)");
+    app.add_option("--seed", options.Seed, "Seed of the global random source");
+    app.add_option("--log-level", options.LogLevel, "Lowest log level shown")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--assets", options.Assets,
+                   "Folder of the game's data (default: the source tree's assets/)");
+    app.add_option("--content", options.Content,
+                   "Folder whose files take the place of the same-named files in the assets folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--describe-level", options.DescribeLevel,
+                   "Build level N headless and print its layout as JSON, then exit")
+        ->check(CLI::NonNegativeNumber);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& success) {
+        return app.exit(success);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "miner: " << error.what() << "\n\n" << app.help();
+        return ExitUsage;
+    }
+
+    Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
+    if (options.DescribeLevel)
+        return DescribeLevel(options);
+    if (!options.Headless) {
+        std::cerr << "miner: this build has no window yet; run it with --headless\n";
+        return ExitUsage;
+    }
+    return RunHeadless(options);
+}

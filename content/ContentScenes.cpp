@@ -1,0 +1,22 @@
+#include "content/ContentScenes.h"
+
+#include "core/Bootloader.h"
+#include "engine/core/Runtime.h"
+
+namespace Kelvo::Content {
+
+void RegisterContentScenes(Engine::Runtime& runtime) {
+    // The game world and the user interface arrive with their subsystems; until then the
+    // scenes load empty.
+    runtime.RegisterScene("Game", [](Engine::Scene&) {});
+    runtime.RegisterScene("UI", [](Engine::Scene&) {});
+}
+
+void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration) {
+    // The app starts in the boot scene: it is the active scene when the Bootloader comes to
+    // life, which is how the Bootloader knows which scene to unload at the end.
+    Engine::Runtime::Current().SetActiveScene(scene);
+    scene.CreateObject("Bootloader").AddComponent<Core::Bootloader>(std::move(configuration));
+}
+
+} // namespace Kelvo::Content

@@ -1,0 +1,90 @@
+#include "content/MineTemplateBuilders.h"
+#include "content/MineTemplateParts.h"
+#include "core/VFX.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "mine/GibPieces.h"
+#include "mine/MinePhysicsLayers.h"
+#include "mine/ResourceReward.h"
+
+#include <cmath>
+
+namespace Kelvo::Content::MineParts {
+
+VFX& BuildEffect(const std::string& name, const EffectTuning& tuning) {
+    Engine::SceneObject& effect = Engine::CreateTemplate(name);
+    auto& particles = effect.AddComponent<Engine::ParticleSystem>();
+    particles.SetStartColor(tuning.m_startColor);
+    particles.SetStartSpeed(tuning.m_startSpeed);
+    particles.SetStartLifetime(tuning.m_startLifetime);
+    particles.SetStartSize(Engine::ParticleRange(0.05f, 0.15f));
+    particles.SetGravityModifier(0.5f);
+    particles.SetEmissionRate(0.0f);
+    particles.SetBursts({Engine::ParticleBurst{0.0f, tuning.m_burst}});
+    particles.SetDuration(tuning.m_startLifetime);
+    particles.SetSpace(Engine::SimulationSpace::World);
+    auto& vfx = effect.AddComponent<VFX>();
+    vfx.m_destroyDelay = tuning.m_destroyDelay;
+    vfx.m_particleSystems = {Engine::Ref<Engine::ParticleSystem>(particles)};
+    return vfx;
+}
+
+MineEffects BuildEffects(const EffectsTuning& tuning) {
+    MineEffects effects;
+    effects.HitNormal = &BuildEffect("HitNormalVfx", tuning.HitNormal);
+    effects.HitPerfect = &BuildEffect("HitPerfectVfx", tuning.HitPerfect);
+    effects.HitNoDmg = &BuildEffect("HitNoDmgVfx", tuning.HitNoDmg);
+    effects.MaxPowerHit = &BuildEffect("MaxPowerHitVfx", tuning.MaxPowerHit);
+    // The max-power ring is played in its template's orientation: flat on the block's top.
+    effects.MaxPowerHit->GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    effects.DestroyedFragile = &BuildEffect("DestroyedFragileVfx", tuning.DestroyedFragile);
+    effects.Destroyed = &BuildEffect("DestroyedVfx", tuning.Destroyed);
+    effects.DestroyedDiamond = &BuildEffect("DestroyedDiamondVfx", tuning.DestroyedDiamond);
+    return effects;
+}
+
+GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color) {
+    Engine::SceneObject& root = Engine::CreateTemplate(name);
+    root.SetLayer(MinePhysicsLayers::Debris);
+    auto& gibs = root.AddComponent<GibPieces>();
+    gibs.m_lifeTime = tuning.m_lifeTime;
+    gibs.m_force = tuning.m_force;
+    gibs.m_destroyThis = tuning.m_destroyThis;
+    const glm::vec4 grassColor{0.35f, 0.7f, 0.25f, 1.0f};
+    for (int i = 0; i < tuning.m_pieces; ++i) {
+        bool grass = i % 3 == 2;
+        // Pieces start spread over the block's volume so the burst pushes them outward.
+        float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(tuning.m_pieces);
+        glm::vec3 at{0.3f * std::cos(angle), grass ? 0.2f : 0.0f, 0.3f * std::sin(angle)};
+        Engine::SceneObject& piece =
+            Child(root, grass ? "GrassPiece" : "Piece", at, glm::vec3(grass ? 0.15f : 0.25f));
+        auto& renderer = AddMesh(piece, Engine::Primitives::Cube(), grass ? "Grass" : "Debris",
+                                 grass ? grassColor : color);
+        auto& body = piece.AddComponent<Engine::Body>();
+        body.SetMass(0.2f);
+        piece.AddComponent<Engine::BoxCollider>();
+        gibs.m_renderers.emplace_back(renderer);
+        gibs.m_rigidbodies.emplace_back(body);
+        if (grass)
+            gibs.m_grass.emplace_back(piece);
+    }
+    return gibs;
+}
+
+Engine::SceneObject& BuildReward(const std::string& name, const std::string& tag, const RewardTuning& tuning,
+                                 float length) {
+    Engine::SceneObject& reward = Engine::CreateTemplate(name);
+    reward.GetTransform().SetLocalScale({0.2f, 0.2f * length, 0.2f});
+    AddMesh(reward, Engine::Primitives::Sphere(), "Diamond", {0.4f, 0.85f, 1.0f, 1.0f});
+    auto& piece = reward.AddComponent<ResourceReward>();
+    piece.m_poolTag = tag;
+    piece.m_interpolationTime = tuning.m_interpolationTime;
+    piece.m_interpolationCurve = tuning.m_interpolationCurve;
+    return reward;
+}
+
+} // namespace Kelvo::Content::MineParts

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "content/MineTemplates.h"
+#include "content/MineTuningRecords.h"
+
+#include <string>
+
+namespace Kelvo::Content::MineParts {
+
+// One-shot effect: a VFX with one particle system playing a burst.
+VFX& BuildEffect(const std::string& name, const EffectTuning& tuning);
+MineEffects BuildEffects(const EffectsTuning& tuning);
+// A debris burst of tuning.m_pieces small cubes with bodies; every third piece is grass.
+GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color);
+// A reward piece flying to the top of the view, returning itself under `tag`.
+Engine::SceneObject& BuildReward(const std::string& name, const std::string& tag, const RewardTuning& tuning,
+                                 float length);
+// The weak point with its normal and multi-target looks and the arrow.
+WeakPoint& BuildWeakPoint();
+// The level end: a floor that opens, with its effect, debris and collider.
+LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris);
+// One water tile of the given footprint.
+Engine::SceneObject& BuildWaterTile(glm::vec2 footprint);
+
+} // namespace Kelvo::Content::MineParts

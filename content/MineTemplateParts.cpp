@@ -1,0 +1,24 @@
+#include "content/MineTemplateParts.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Kelvo::Content::MineParts {
+
+Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name, glm::vec3 localPosition,
+                           glm::vec3 localScale) {
+    Engine::SceneObject& child = Engine::CreateObject(std::move(name), &parent.GetTransform());
+    child.SetLayer(parent.Layer());
+    child.GetTransform().SetLocalPosition(localPosition);
+    child.GetTransform().SetLocalScale(localScale);
+    return child;
+}
+
+Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                              const std::string& materialName, glm::vec4 color) {
+    auto material = std::make_shared<Engine::Material>(materialName, "Standard", color);
+    return object.AddComponent<Engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+} // namespace Kelvo::Content::MineParts

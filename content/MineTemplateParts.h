@@ -1,0 +1,39 @@
+#pragma once
+
+#include "content/ContentError.h"
+#include "content/MineTuning.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/JsonFields.h"
+#include "engine/render/Mesh.h"
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Engine {
+class MeshRenderer;
+}
+
+// Small building blocks shared by the mine-world template builders.
+namespace Kelvo::Content::MineParts {
+
+// A child object under `parent`, at a local position and scale.
+Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name,
+                           glm::vec3 localPosition = glm::vec3(0.0f), glm::vec3 localScale = glm::vec3(1.0f));
+// A mesh renderer with its own plain material of that name and colour.
+Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                              const std::string& materialName, glm::vec4 color);
+
+// Reads `key` of the content object into a record or component, strictly: every field
+// present, nothing else. Throws ContentError naming the file and the key.
+template <class T>
+void ReadSection(const std::filesystem::path& file, const nlohmann::json& document, const std::string& key,
+                 T& record) {
+    auto section = document.find(key);
+    if (section == document.end())
+        throw ContentError(file, key, "is missing");
+    WithContentErrors([&] { Engine::JsonFieldReader(*section, file.string(), key).Read(record); });
+}
+
+} // namespace Kelvo::Content::MineParts

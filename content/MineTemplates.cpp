@@ -1,0 +1,218 @@
+#include "content/MineTemplates.h"
+
+#include "content/ContentError.h"
+#include "content/MineTemplateBuilders.h"
+#include "content/MineTemplateParts.h"
+#include "content/MineTuning.h"
+#include "core/VFX.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "mine/GibPieces.h"
+#include "mine/LevelEnd.h"
+#include "mine/MineBlock.h"
+#include "mine/MineBlockLayer.h"
+#include "mine/MineBlockManager.h"
+#include "mine/MineBlockVisuals.h"
+#include "mine/MinePhysicsLayers.h"
+#include "mine/SpawnWater.h"
+#include "mine/WeakPoint.h"
+#include "mine/WobbleController.h"
+
+#include <fmt/format.h>
+#include <set>
+
+namespace Kelvo::Content {
+namespace {
+
+using MineParts::AddMesh;
+using MineParts::Child;
+using MineParts::ReadSection;
+
+constexpr int DamageStages = 4;
+constexpr int GrassBlades = 6;
+
+// The names of the sections of mine.json, in the order a designer reads them.
+const std::set<std::string> MineSections{"MineBlock", "WobbleController", "m_layerTemplates", "Effects",
+                                         "Debris",    "LevelEndDebris",   "Rewards",          "SpawnWater"};
+
+void RejectUnknownSections(const std::filesystem::path& file, const nlohmann::json& document) {
+    for (const auto& [key, value] : document.items())
+        if (!MineSections.contains(key))
+            throw ContentError(file, key, "unknown key");
+}
+
+// One look of a block: the cube, its damage stages and its grass.
+MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name, glm::vec4 color,
+                            const MineEffects& effects, GibPieces& debris) {
+    Engine::SceneObject& look = Child(block, name);
+    AddMesh(look, Engine::Primitives::Cube(), name, color);
+    auto& visuals = look.AddComponent<MineBlockVisuals>();
+    visuals.m_hitNormalVfx = effects.HitNormal;
+    visuals.m_hitPerfectVfx = effects.HitPerfect;
+    visuals.m_hitNoDmgVfx = effects.HitNoDmg;
+    visuals.m_maxPowerHitVfx = effects.MaxPowerHit;
+    visuals.m_destroyedFragileVfx = effects.DestroyedFragile;
+    visuals.m_destroyedVfx = effects.Destroyed;
+    visuals.m_destroyedDiamondVfx = effects.DestroyedDiamond;
+    visuals.m_gibs = &debris;
+    for (int i = 0; i < DamageStages; ++i) {
+        // Stage 0 is the intact block; later stages show deeper cracks on the top face.
+        Engine::SceneObject& stage = Child(look, fmt::format("Stage{0}", i), {0.0f, 0.51f, 0.0f},
+                                           {0.25f * static_cast<float>(i) + 0.01f, 0.02f, 0.9f});
+        AddMesh(stage, Engine::Primitives::Cube(), "Crack", {0.1f, 0.07f, 0.05f, 1.0f});
+        stage.SetActive(i == 0);
+        visuals.m_stages.emplace_back(stage);
+    }
+    Engine::SceneObject& grass = Child(look, "Grass", {0.0f, 0.53f, 0.0f}, {1.0f, 0.06f, 1.0f});
+    AddMesh(grass, Engine::Primitives::Cube(), "Grass", {0.35f, 0.7f, 0.25f, 1.0f});
+    visuals.m_grass.emplace_back(grass);
+    for (int i = 0; i < GrassBlades; ++i) {
+        float x = -0.4f + 0.16f * static_cast<float>(i);
+        Engine::SceneObject& blade =
+            Child(look, "GrassBlade", {x, 0.7f, 0.3f * ((i % 2) ? 1.0f : -1.0f)}, {0.04f, 0.3f, 0.04f});
+        AddMesh(blade, Engine::Primitives::Cube(), "Grass", {0.4f, 0.75f, 0.3f, 1.0f});
+        visuals.m_grassBlades.emplace_back(blade);
+    }
+    return visuals;
+}
+
+MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& document,
+                      const MineEffects& effects, GibPieces& debris, WeakPoint& weakPoint) {
+    Engine::SceneObject& object = Engine::CreateTemplate("MineBlock");
+    object.SetLayer(MinePhysicsLayers::Blocks);
+    // The block's scale is the cell spacing of its layer: one row is half a unit high.
+    object.GetTransform().SetLocalScale(MineBlockManager::RowCell);
+    object.AddComponent<Engine::BoxCollider>();
+    auto& block = object.AddComponent<MineBlock>();
+    ReadSection(file, document, "MineBlock", block);
+    if (block.m_health < 1)
+        throw ContentError(file, "MineBlock.m_health", "expected 1 or more");
+    if (block.m_resourceAmount < 0)
+        throw ContentError(file, "MineBlock.m_resourceAmount", "expected 0 or more");
+    auto& wobble = object.AddComponent<WobbleController>();
+    ReadSection(file, document, "WobbleController", wobble);
+    block.m_wobble = &wobble;
+    block.m_weakPointTemplate = &weakPoint;
+    block.m_mineBlockVisuals = &BuildLook(object, "Dirt", {0.55f, 0.38f, 0.22f, 1.0f}, effects, debris);
+    MineBlockVisuals& resource = BuildLook(object, "DiamondOre", {0.45f, 0.6f, 0.8f, 1.0f}, effects, debris);
+    resource.Owner().SetActive(false);
+    block.m_resourceVisuals = &resource;
+    return block;
+}
+
+void CheckLayer(const std::filesystem::path& file, const std::string& key, const MineBlockLayer& layer,
+                std::set<MineBlockLayerType>& seen) {
+    MineBlockLayerType type = layer.m_layerType;
+    if (type != MineBlockLayerType::Normal && type != MineBlockLayerType::SingleHit &&
+        type != MineBlockLayerType::Fragile)
+        throw ContentError(file, key + ".m_layerType",
+                           "expected 0 (Normal), 2 (SingleHit) or 3 (Fragile); gaps have no template");
+    if (!seen.insert(type).second)
+        throw ContentError(file, key + ".m_layerType",
+                           fmt::format("a second template of type {0}", MineBlockLayerTypeName(type)));
+    if (layer.m_resourceBlocks.Min < 0 || layer.m_resourceBlocks.Max < layer.m_resourceBlocks.Min)
+        throw ContentError(file, key + ".m_resourceBlocks", "expected 0 <= Min <= Max");
+}
+
+std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path& file,
+                                                     const nlohmann::json& document, MineBlock& block) {
+    auto list = document.find("m_layerTemplates");
+    if (list == document.end())
+        throw ContentError(file, "m_layerTemplates", "is missing");
+    if (!list->is_array() || list->empty())
+        throw ContentError(file, "m_layerTemplates", "expected a list of layer templates");
+    std::vector<Engine::Ref<MineBlockLayer>> layers;
+    std::set<MineBlockLayerType> seen;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        std::string key = fmt::format("m_layerTemplates[{0}]", i);
+        MineBlockLayer prototype;
+        WithContentErrors([&] { Engine::JsonFieldReader((*list)[i], file.string(), key).Read(prototype); });
+        CheckLayer(file, key, prototype, seen);
+        Engine::SceneObject& object =
+            Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
+        auto& layer = object.AddComponent<MineBlockLayer>(prototype);
+        layer.m_blockTemplate = &block;
+        layers.emplace_back(layer);
+    }
+    return layers;
+}
+
+std::vector<Core::PoolSystemConfig::PoolConfig> BuildRewards(const std::filesystem::path& file,
+                                                             const nlohmann::json& document) {
+    RewardsTuning rewards;
+    ReadSection(file, document, "Rewards", rewards);
+    std::vector<Core::PoolSystemConfig::PoolConfig> pools;
+    auto add = [&](const char* tag, const char* name, const RewardTuning& tuning, float length) {
+        std::string key = fmt::format("Rewards.{0}", tag);
+        if (tuning.m_interpolationTime <= 0)
+            throw ContentError(file, key + ".m_interpolationTime", "expected more than 0 seconds");
+        if (tuning.m_size < 0)
+            throw ContentError(file, key + ".m_size", "expected 0 or more");
+        if (tuning.m_percetageInstantiatedOnStartUp < 0 || tuning.m_percetageInstantiatedOnStartUp > 1)
+            throw ContentError(file, key + ".m_percetageInstantiatedOnStartUp", "expected 0 to 1");
+        Engine::SceneObject& reward = MineParts::BuildReward(name, tag, tuning, length);
+        pools.emplace_back(tag, Engine::Ref<Engine::SceneObject>(reward), tuning.m_size,
+                           tuning.m_percetageInstantiatedOnStartUp);
+    };
+    add("diamond_long", "DiamondLong", rewards.DiamondLong, 2.0f);
+    add("diamond_small", "DiamondSmall", rewards.DiamondSmall, 1.0f);
+    return pools;
+}
+
+DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json& document,
+                        const std::string& key) {
+    DebrisTuning debris;
+    ReadSection(file, document, key, debris);
+    if (debris.m_pieces < 6 || debris.m_pieces > 12)
+        throw ContentError(file, key + ".m_pieces", "expected 6 to 12 pieces");
+    if (debris.m_lifeTime.x < 0 || debris.m_lifeTime.y < debris.m_lifeTime.x)
+        throw ContentError(file, key + ".m_lifeTime", "expected 0 <= min <= max seconds");
+    return debris;
+}
+
+SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document) {
+    Engine::SceneObject& object = Engine::CreateTemplate("SpawnWater");
+    auto& water = object.AddComponent<SpawnWater>();
+    ReadSection(file, document, "SpawnWater", water);
+    water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale);
+    return water;
+}
+
+} // namespace
+
+MineTemplates BuildMineTemplates(const AssetFiles& files) {
+    std::filesystem::path mineFile = files.Resolve("mine.json");
+    nlohmann::json document = ReadContentObject(mineFile);
+    RejectUnknownSections(mineFile, document);
+
+    MineTemplates built;
+    EffectsTuning effects;
+    ReadSection(mineFile, document, "Effects", effects);
+    built.Effects = MineParts::BuildEffects(effects);
+    built.BlockDebris = &MineParts::BuildDebris("BlockDebris", ReadDebris(mineFile, document, "Debris"),
+                                                {0.45f, 0.3f, 0.18f, 1.0f});
+    built.WeakPointTemplate = &MineParts::BuildWeakPoint();
+    built.Block =
+        &BuildBlock(mineFile, document, built.Effects, *built.BlockDebris, *built.WeakPointTemplate);
+    built.Layers = BuildLayers(mineFile, document, *built.Block);
+    built.LevelEndTemplate =
+        &MineParts::BuildLevelEnd(effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"));
+    built.RewardPools = BuildRewards(mineFile, document);
+    built.Water = &BuildWater(mineFile, document);
+    built.WaterTile = built.Water->WaterTemplate;
+
+    std::set<MineBlockLayerType> typesWithTemplate;
+    for (const auto& layer : built.Layers)
+        typesWithTemplate.insert(layer->LayerType());
+    Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
+    auto& manager = managerObject.AddComponent<MineBlockManager>();
+    ReadLevels(files.Resolve("levels.json"), manager, typesWithTemplate);
+    manager.m_layerTemplates = built.Layers;
+    manager.m_levelEnd = built.LevelEndTemplate;
+    built.Manager = &manager;
+    return built;
+}
+
+} // namespace Kelvo::Content

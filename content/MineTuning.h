@@ -1,0 +1,34 @@
+#pragma once
+
+#include "content/ContentError.h"
+#include "engine/io/JsonFields.h"
+#include "mine/MineBlockLayerType.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+class MineBlockManager;
+
+namespace Kelvo::Content {
+
+// Reads a content file that must hold one JSON object. Throws ContentError.
+nlohmann::json ReadContentObject(const std::filesystem::path& file);
+
+// Loads the level builder's authored values from the levels file into `manager` and checks them
+// against the layer types that have a template: at least one level, sizes of at least one block
+// across and deep, and no recipe row of a type without a template. Throws ContentError naming
+// the file and the key.
+void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
+                const std::set<MineBlockLayerType>& typesWithTemplate);
+
+// Runs `read`, turning the engine reader's faults into the content's error type.
+template <class F> void WithContentErrors(F&& read) {
+    try {
+        read();
+    } catch (const Engine::ContentError& error) {
+        throw ContentError(error.File(), error.Key(), error.Detail());
+    }
+}
+
+} // namespace Kelvo::Content

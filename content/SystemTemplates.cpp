@@ -1,0 +1,12 @@
+#include "content/SystemTemplates.h"
+
+#include "core/MessageSystem.h"
+#include "engine/core/Runtime.h"
+
+namespace Kelvo::Content {
+
+void RegisterSystemTemplates() {
+    Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
+}
+
+} // namespace Kelvo::Content

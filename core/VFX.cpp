@@ -1,0 +1,69 @@
+#include "core/VFX.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace Kelvo {
+
+VFX& VFX::Play(float delay) {
+    StartTask(PlayAfterDelay(delay));
+    return *this;
+}
+
+VFX& VFX::Play(glm::vec3 position, float delay) {
+    GetTransform().SetPosition(position);
+    return Play(delay);
+}
+
+VFX& VFX::Play(glm::vec3 position, glm::quat rotation, float delay) {
+    GetTransform().SetRotation(rotation);
+    GetTransform().SetPosition(position);
+    return Play(delay);
+}
+
+VFX& VFX::SetParent(Engine::Transform& parent) {
+    GetTransform().SetParent(&parent, true);
+    return *this;
+}
+
+VFX& VFX::SetColor(glm::vec4 color) {
+    for (const auto& system : m_particleSystems)
+        if (system)
+            system->SetStartColor(color);
+    return *this;
+}
+
+VFX& VFX::Stop(bool destroy) {
+    for (const auto& system : m_particleSystems)
+        if (system)
+            system->Stop();
+    // A negative delay only keeps playing from removing the object; an explicit stop still does.
+    if (destroy)
+        Engine::Destroy(Owner(), std::max(0.0f, m_destroyDelay));
+    return *this;
+}
+
+void VFX::Reset() {
+    m_particleSystems.clear();
+    for (Engine::ParticleSystem* system : Owner().GetComponentsInChildren<Engine::ParticleSystem>(true))
+        m_particleSystems.emplace_back(system);
+}
+
+void VFX::Fields(Engine::FieldVisitor& v) {
+    v("m_destroyDelay", m_destroyDelay);
+    v("m_destroyManually", m_destroyManually);
+    v("m_particleSystems", m_particleSystems);
+}
+
+Engine::Task VFX::PlayAfterDelay(float delay) {
+    co_await Engine::WaitSeconds{delay};
+    for (const auto& system : m_particleSystems)
+        if (system)
+            system->Play();
+    if (m_destroyDelay >= 0 && !m_destroyManually)
+        Engine::Destroy(Owner(), m_destroyDelay);
+}
+
+} // namespace Kelvo

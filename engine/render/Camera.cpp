@@ -1,0 +1,111 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+// Live cameras in enable order; Main() takes the first marked main.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// The camera's placement without scale: view space is measured in world units.
+glm::mat4 Placement(const Transform& transform) {
+    return glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+}
+} // namespace
+
+Camera* Camera::Main() {
+    for (Camera* camera : LiveCameras())
+        if (camera->m_isMain)
+            return camera;
+    return nullptr;
+}
+
+void Camera::OnEnabled() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisabled() {
+    std::erase(LiveCameras(), this);
+}
+
+float Camera::PixelWidth() const {
+    return Screen::Width() * m_viewport.Width;
+}
+float Camera::PixelHeight() const {
+    return Screen::Height() * m_viewport.Height;
+}
+
+float Camera::Aspect() const {
+    if (m_aspect > 0)
+        return m_aspect;
+    float height = PixelHeight();
+    return height > 0 ? PixelWidth() / height : 1.0f;
+}
+
+glm::vec2 Camera::HalfExtentAt(float distance) const {
+    float halfHeight = distance * std::tan(glm::radians(m_fieldOfView) * 0.5f);
+    return {halfHeight * Aspect(), halfHeight};
+}
+
+void Camera::CalculateFrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const {
+    const glm::vec2 half = HalfExtentAt(distance);
+    auto corner = [&](float u, float v) {
+        return glm::vec3((2 * u - 1) * half.x, (2 * v - 1) * half.y, distance);
+    };
+    const glm::vec2 min = viewport.Min(), max = viewport.Max();
+    corners = {corner(min.x, min.y), corner(min.x, max.y), corner(max.x, max.y), corner(max.x, min.y)};
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 pixels) const {
+    glm::vec3 nearPoint = ScreenToWorldPoint({pixels, m_nearClip});
+    glm::vec3 farPoint = ScreenToWorldPoint({pixels, m_nearClip + 1.0f});
+    return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    glm::vec3 local = glm::vec3(ViewMatrix() * glm::vec4(world, 1.0f));
+    glm::vec2 half = HalfExtentAt(local.z);
+    // Points at the camera's own depth have no screen position; they map to the centre.
+    glm::vec2 normalized = local.z != 0 ? glm::vec2(local) / half : glm::vec2(0);
+    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 pixels = origin + (normalized * 0.5f + 0.5f) * glm::vec2(PixelWidth(), PixelHeight());
+    return {pixels, local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 size = {PixelWidth(), PixelHeight()};
+    glm::vec2 normalized = size.x > 0 && size.y > 0 ? (glm::vec2(screen) - origin) / size : glm::vec2(0.5f);
+    glm::vec2 half = HalfExtentAt(screen.z);
+    glm::vec3 local = {(2 * normalized.x - 1) * half.x, (2 * normalized.y - 1) * half.y, screen.z};
+    return glm::vec3(Placement(GetTransform()) * glm::vec4(local, 1.0f));
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    return glm::inverse(Placement(GetTransform()));
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(m_fieldOfView), Aspect(), m_nearClip, m_farClip);
+}
+
+void Camera::Fields(FieldVisitor& v) {
+    v("m_fieldOfView", m_fieldOfView);
+    v("m_aspect", m_aspect);
+    v("m_nearClip", m_nearClip);
+    v("m_farClip", m_farClip);
+    v("m_isMain", m_isMain);
+    v("m_backgroundColor", m_backgroundColor);
+}
+
+} // namespace Engine

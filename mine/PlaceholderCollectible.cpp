@@ -1,0 +1,8 @@
+#include "mine/PlaceholderCollectible.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+void PlaceholderCollectible::OnTriggerEnter(Engine::Collider&) {
+    Engine::Destroy(Owner());
+}

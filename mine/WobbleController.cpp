@@ -1,0 +1,41 @@
+#include "mine/WobbleController.h"
+
+#include "engine/core/Time.h"
+
+void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) {
+    m_renderers.assign(renderers.begin(), renderers.end());
+    m_propertyBlock = Engine::MaterialPropertyBlock();
+}
+
+void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale) {
+    m_currentTime = 0;
+    for (const auto& renderer : m_renderers) {
+        if (!renderer)
+            continue;
+        renderer->GetPropertyBlock(m_propertyBlock);
+        m_propertyBlock.SetFloat("_ImpactRadius", impactRadius);
+        m_propertyBlock.SetVector("_HitPos", glm::vec4(hitPos, 0));
+        renderer->SetPropertyBlock(m_propertyBlock);
+    }
+    m_originalImpact = hitDir * impactScale;
+}
+
+void WobbleController::Fields(Engine::FieldVisitor& v) {
+    v("m_bounceCurve", m_bounceCurve);
+}
+
+void WobbleController::EveryFrame() {
+    // The wobble runs for as many seconds as the curve has keys, whatever their times: past its
+    // last key the curve holds its last value.
+    if (m_currentTime >= static_cast<float>(m_bounceCurve.KeyCount()))
+        return;
+    m_currentTime += Engine::Time::DeltaTime();
+    const glm::vec3 impact = m_originalImpact * m_bounceCurve.Evaluate(m_currentTime);
+    for (const auto& renderer : m_renderers) {
+        if (!renderer)
+            continue;
+        renderer->GetPropertyBlock(m_propertyBlock);
+        m_propertyBlock.SetVector("_HitImpact", glm::vec4(impact, 0));
+        renderer->SetPropertyBlock(m_propertyBlock);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Object.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+// Makes a block's meshes wobble around the last hit point by writing the impact into their
+// shader properties, following a curve over the seconds after each bounce.
+class WobbleController final : public Engine::Component {
+    ENGINE_COMPONENT(WobbleController)
+public:
+    WobbleController() = default;
+    WobbleController(const WobbleController&) = default;
+
+    // Takes the renderers to drive. Called by the block on its creation.
+    void Initialize(std::vector<Engine::MeshRenderer*> renderers);
+    // Restarts the wobble at a hit: radius and position now, the impact over the coming frames.
+    void Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale);
+
+    float CurrentTime() const { return m_currentTime; }
+
+    void Fields(Engine::FieldVisitor& v) override;
+
+    // The wobble amount over the seconds since the last bounce.
+    Engine::Curve m_bounceCurve;
+
+protected:
+    void EveryFrame() override;
+
+private:
+    std::vector<Engine::Ref<Engine::MeshRenderer>> m_renderers;
+    // One block shared by every renderer, so hits never create material copies.
+    Engine::MaterialPropertyBlock m_propertyBlock;
+    glm::vec3 m_originalImpact{0.0f};
+    float m_currentTime = 1;
+};

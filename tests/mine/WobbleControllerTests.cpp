@@ -1,0 +1,85 @@
+#include "engine/core/Curve.h"
+#include "engine/render/MeshRenderer.h"
+#include "mine/WobbleController.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// A block-like object with two meshes, one of them inactive, driven by a wobble controller.
+class WobbleTest : public KelvoTest::HeadlessTest {
+protected:
+    WobbleTest() : block(CreateObject("Block")) {
+        wobble = &block.AddComponent<WobbleController>();
+        for (const char* name : {"Mesh", "Grass"}) {
+            SceneObject& piece = CreateObject(name, &block.GetTransform());
+            renderers.push_back(&piece.AddComponent<MeshRenderer>());
+        }
+        renderers[1]->Owner().SetActive(false);
+        wobble->Initialize(renderers);
+    }
+
+    static glm::vec3 Impact(const MeshRenderer& renderer) {
+        return glm::vec3(renderer.PropertyBlock().GetVector("_HitImpact"));
+    }
+
+    SceneObject& block;
+    WobbleController* wobble = nullptr;
+    std::vector<MeshRenderer*> renderers;
+};
+
+TEST_F(WobbleTest, BounceWritesRadiusAndHitPointToEveryRendererWithoutMaterialCopies) {
+    wobble->m_bounceCurve = Curve::Constant(0, 1, 1);
+    wobble->Bounce({1, 2, 3}, {0, 1, 0}, 0.5f, 1);
+    for (const MeshRenderer* renderer : renderers) {
+        EXPECT_FLOAT_EQ(renderer->PropertyBlock().GetFloat("_ImpactRadius"), 0.5f);
+        EXPECT_EQ(renderer->PropertyBlock().GetVector("_HitPos"), glm::vec4(1, 2, 3, 0));
+        EXPECT_FALSE(renderer->HasMaterialInstance());
+    }
+    Step();
+    EXPECT_EQ(renderers[1]->PropertyBlock().GetVector("_HitImpact"), glm::vec4(0, 1, 0, 0));
+}
+
+TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
+    // Three keys, the last at 0.5 s: the wobble still runs for three seconds and holds the last
+    // value from 0.5 s on.
+    wobble->m_bounceCurve = Curve({{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {0.5f, -0.5f, 0, 0}});
+    wobble->Bounce({0, 0, 0}, {0, 1, 0}, 0.5f, 2);
+    StepSeconds(0.25);
+    EXPECT_NEAR(Impact(*renderers[0]).y, 2.0f, 1e-3f);
+    StepSeconds(0.5);
+    EXPECT_EQ(Impact(*renderers[0]), glm::vec3(0, -1, 0));
+
+    // A stale value put on the renderer is overwritten while the wobble runs, and left after.
+    auto markStale = [&] {
+        MaterialPropertyBlock block;
+        renderers[0]->GetPropertyBlock(block);
+        block.SetVector("_HitImpact", glm::vec4(9));
+        renderers[0]->SetPropertyBlock(block);
+    };
+    StepSeconds(2.2); // 2.95 s after the hit
+    markStale();
+    Step();
+    EXPECT_EQ(Impact(*renderers[0]), glm::vec3(0, -1, 0));
+    StepSeconds(0.1);
+    markStale();
+    Step();
+    EXPECT_EQ(Impact(*renderers[0]), glm::vec3(9));
+
+    wobble->Bounce({0, 0, 0}, {1, 0, 0}, 0.5f, 1); // a new hit starts over
+    EXPECT_EQ(wobble->CurrentTime(), 0.0f);
+    Step();
+    EXPECT_GT(Impact(*renderers[0]).x, 0.0f); // one frame up the curve's first rise
+    EXPECT_LT(Impact(*renderers[0]).x, 0.02f);
+    EXPECT_EQ(Impact(*renderers[0]).y, 0.0f);
+}
+
+TEST_F(WobbleTest, CurveWithoutKeysNeverWritesAnImpact) {
+    wobble->Bounce({0, 0, 0}, {0, 1, 0}, 0.5f, 1);
+    Step(5);
+    EXPECT_FALSE(renderers[0]->PropertyBlock().HasProperty("_HitImpact"));
+    EXPECT_TRUE(renderers[0]->PropertyBlock().HasProperty("_HitPos"));
+}
+
+} // namespace
