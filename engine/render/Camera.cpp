@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,15 @@
 #include <vector>
 
 namespace Engine {
+
+namespace {
+float ScreenWidth() {
+    return static_cast<float>(Input::ScreenWidth());
+}
+float ScreenHeight() {
+    return static_cast<float>(Input::ScreenHeight());
+}
+} // namespace
 
 namespace {
 // Live cameras in enable order; Main() takes the first marked main.
@@ -39,10 +48,10 @@ void Camera::OnDisabled() {
 }
 
 float Camera::PixelWidth() const {
-    return Screen::Width() * m_viewport.Width;
+    return ScreenWidth() * m_viewport.Width;
 }
 float Camera::PixelHeight() const {
-    return Screen::Height() * m_viewport.Height;
+    return ScreenHeight() * m_viewport.Height;
 }
 
 float Camera::Aspect() const {
@@ -77,13 +86,13 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     glm::vec2 half = HalfExtentAt(local.z);
     // Points at the camera's own depth have no screen position; they map to the centre.
     glm::vec2 normalized = local.z != 0 ? glm::vec2(local) / half : glm::vec2(0);
-    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 origin = {m_viewport.X * ScreenWidth(), m_viewport.Y * ScreenHeight()};
     glm::vec2 pixels = origin + (normalized * 0.5f + 0.5f) * glm::vec2(PixelWidth(), PixelHeight());
     return {pixels, local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
-    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 origin = {m_viewport.X * ScreenWidth(), m_viewport.Y * ScreenHeight()};
     glm::vec2 size = {PixelWidth(), PixelHeight()};
     glm::vec2 normalized = size.x > 0 && size.y > 0 ? (glm::vec2(screen) - origin) / size : glm::vec2(0.5f);
     glm::vec2 half = HalfExtentAt(screen.z);
