@@ -13,7 +13,9 @@ constexpr std::size_t ReserveBeyondSize = 5000;
 PoolSystem::ObjectPool::ObjectPool(PoolSystemConfig::PoolConfig config, Engine::Transform& storageParent,
                                    std::int32_t initialCount)
     : m_config(std::move(config)), m_storageParent(storageParent) {
-    m_allObjects.reserve(static_cast<std::size_t>(std::max(m_config.Size(), 0)) + ReserveBeyondSize);
+    const std::size_t capacity = static_cast<std::size_t>(std::max(m_config.Size(), 0)) + ReserveBeyondSize;
+    m_allObjects.reserve(capacity);
+    m_objectsInPool.Reserve(capacity);
     for (std::int32_t i = 0; i < initialCount; ++i)
         CreatePoolObject(true);
 }
@@ -36,9 +38,8 @@ void PoolSystem::ObjectPool::FinishInstantiation() {
 }
 
 Engine::SceneObject& PoolSystem::ObjectPool::Instantiate() {
-    if (!m_objectsInPool.empty()) {
-        Engine::SceneObject* head = m_objectsInPool.front().Get();
-        m_objectsInPool.pop_front();
+    if (!m_objectsInPool.Empty()) {
+        Engine::SceneObject* head = m_objectsInPool.Pop().Get();
         // A queued clone that is active is still in use (see MakeAvailable); one destroyed by
         // someone else is gone. Either way the pool grows by a new clone instead.
         if (head && !head->ActiveSelf()) {
@@ -54,16 +55,16 @@ void PoolSystem::ObjectPool::Collect(Engine::SceneObject& object) {
 }
 
 void PoolSystem::ObjectPool::CollectAll() {
-    m_objectsInPool.clear();
+    m_objectsInPool.Clear();
     for (const auto& clone : m_allObjects)
         if (Engine::SceneObject* object = clone.Get())
             Park(*object);
 }
 
 void PoolSystem::ObjectPool::MakeAvailable() {
-    m_objectsInPool.clear();
+    m_objectsInPool.Clear();
     for (const auto& clone : m_allObjects)
-        m_objectsInPool.push_back(clone);
+        m_objectsInPool.Push(clone);
 }
 
 Engine::SceneObject& PoolSystem::ObjectPool::CreatePoolObject(bool addToPool) {
@@ -71,7 +72,7 @@ Engine::SceneObject& PoolSystem::ObjectPool::CreatePoolObject(bool addToPool) {
     if (addToPool) {
         clone.GetTransform().SetParent(&m_storageParent.Checked());
         clone.SetActive(false);
-        m_objectsInPool.emplace_back(clone);
+        m_objectsInPool.Push(clone);
     } else {
         clone.SetActive(true);
     }
@@ -82,7 +83,7 @@ Engine::SceneObject& PoolSystem::ObjectPool::CreatePoolObject(bool addToPool) {
 void PoolSystem::ObjectPool::Park(Engine::SceneObject& object) {
     object.SetActive(false);
     object.GetTransform().SetParent(&m_storageParent.Checked());
-    m_objectsInPool.emplace_back(object);
+    m_objectsInPool.Push(object);
 }
 
 } // namespace Kelvo::Core

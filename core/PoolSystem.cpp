@@ -10,6 +10,10 @@ namespace Kelvo::Core {
 
 namespace {
 constexpr glm::vec3 StoragePosition{-100.0f, -100.0f, -100.0f};
+
+[[noreturn]] void ThrowNoPool(const std::string& tag) {
+    throw std::invalid_argument(fmt::format("No pool with tag {0} found", tag));
+}
 } // namespace
 
 void PoolSystem::OnCreate() {
@@ -101,12 +105,15 @@ void PoolSystem::MakeAllAvailable() {
 const PoolSystem::ObjectPool& PoolSystem::GetPool(const std::string& tag) const {
     auto pool = m_pools.find(tag);
     if (pool == m_pools.end())
-        throw std::invalid_argument(fmt::format("No pool with tag {0} found", tag));
+        ThrowNoPool(tag);
     return pool->second;
 }
 
 PoolSystem::ObjectPool& PoolSystem::PoolFor(const std::string& tag) {
-    return const_cast<ObjectPool&>(std::as_const(*this).GetPool(tag));
+    auto pool = m_pools.find(tag);
+    if (pool == m_pools.end())
+        ThrowNoPool(tag);
+    return pool->second;
 }
 
 } // namespace Kelvo::Core

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/PoolSystemConfig.h"
+#include "core/ReuseQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,14 +46,14 @@ public:
         const PoolSystemConfig::PoolConfig& Config() const { return m_config; }
         // Every clone this pool made, in creation order (destroyed ones read as empty).
         const std::vector<Engine::Ref<Engine::SceneObject>>& AllObjects() const { return m_allObjects; }
-        std::size_t QueuedCount() const { return m_objectsInPool.size(); }
+        std::size_t QueuedCount() const { return m_objectsInPool.Size(); }
 
     private:
         Engine::SceneObject& CreatePoolObject(bool addToPool);
         void Park(Engine::SceneObject& object);
 
         PoolSystemConfig::PoolConfig m_config;
-        std::deque<Engine::Ref<Engine::SceneObject>> m_objectsInPool;
+        ReuseQueue<Engine::Ref<Engine::SceneObject>> m_objectsInPool;
         std::vector<Engine::Ref<Engine::SceneObject>> m_allObjects;
         Engine::Ref<Engine::Transform> m_storageParent;
     };

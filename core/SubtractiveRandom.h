@@ -5,7 +5,7 @@
 
 namespace Kelvo::Core {
 
-// An independent pseudo-random stream: Knuth's subtractive generator over a 55-value ring
+// An independent pseudo-random stream: a subtractive lagged generator over a 55-value ring
 // (kept in a 56-entry table, index 0 unused). One seed always gives one sequence.
 class SubtractiveRandom {
 public:

@@ -25,6 +25,7 @@ public:
     }
     const std::vector<Engine::Ref<CameraOffset>>& CameraOffsets() const { return m_cameraOffsets; }
 
+    // Slots of the newest and the previous physics-step time and pose.
     int NewFixedUpdateTimeIndex() const { return m_newFixedUpdateTimeIndex; }
     int OldFixedUpdateTimeIndex() const { return 1 - m_newFixedUpdateTimeIndex; }
     int NewTransformIndex() const { return m_newTransformIndex; }

@@ -127,13 +127,16 @@ glm::quat FromEuler(glm::vec3 degrees) {
 }
 
 glm::vec3 ToEuler(glm::quat rotation) {
-    // R = Ry(y) Rx(x) Rz(z); glm matrices are indexed [column][row].
+    // R = Ry(y) Rx(x) Rz(z); glm matrices are indexed [column][row]. Row 1, column 2 is -sin x;
+    // column 2's x and z are sin y cos x and cos y cos x.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    const float cosX = std::hypot(m[2][0], m[2][2]);
+    const float x = std::atan2(-m[2][1], cosX);
     float y = 0;
     float z = 0;
-    if (std::abs(sinX) < 0.99999f) {
+    // Below this, y and z are lost in rounding; above it, folding z into y would cost more.
+    constexpr float GimbalCos = 3e-4f;
+    if (cosX > GimbalCos) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -28,9 +28,9 @@ void Transform::SetLocalScale(glm::vec3 scale) {
 }
 
 void Transform::MarkWorldDirty() {
-    // A dirty transform's descendants are dirty too, so the walk stops at the first one that is.
-    if (m_worldDirty)
-        return;
+    // Every change bumps the version of the whole subtree, even where the placement is still
+    // unread: a reader that records a version right after its own write must still see the next
+    // change made by someone else.
     m_worldDirty = true;
     ++m_worldVersion;
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)

@@ -35,6 +35,9 @@ struct InputState {
     std::vector<TouchEvent> PendingEvents;
     std::optional<std::vector<Touch>> PendingList;
     std::vector<PointerWrite> PendingPointer;
+    // Reused between frames so steady input does not touch the heap.
+    std::vector<TouchEvent> Deferred;
+    std::vector<int> DeferredFingers;
 };
 
 InputState s_state;
@@ -54,10 +57,13 @@ void AgeTouches(std::vector<Touch>& touches) {
 // Applies the queued touch events in order. A finger's events after a lift of a finger that began
 // in this batch (or a landing of one that ended in it) wait for the next frame, so every Began and
 // Ended phase is seen in one frame.
-void ApplyTouchEvents(std::vector<Touch>& touches, std::vector<TouchEvent>& events) {
-    std::vector<TouchEvent> later;
-    std::vector<int> heldBack;
-    for (const TouchEvent& event : events) {
+void ApplyTouchEvents(InputState& state) {
+    std::vector<Touch>& touches = state.Touches;
+    std::vector<TouchEvent>& later = state.Deferred;
+    std::vector<int>& heldBack = state.DeferredFingers;
+    later.clear();
+    heldBack.clear();
+    for (const TouchEvent& event : state.PendingEvents) {
         bool fingerHeldBack = std::find(heldBack.begin(), heldBack.end(), event.FingerId) != heldBack.end();
         Touch* touch = FindFinger(touches, event.FingerId);
         const bool liftsNewFinger =
@@ -92,7 +98,7 @@ void ApplyTouchEvents(std::vector<Touch>& touches, std::vector<TouchEvent>& even
             break;
         }
     }
-    events = std::move(later);
+    state.PendingEvents.swap(later);
 }
 
 // Folds the queued mouse writes into held, pressed and released.
@@ -180,7 +186,7 @@ void Input::BeginFrame() {
     } else {
         AgeTouches(state.Touches);
     }
-    ApplyTouchEvents(state.Touches, state.PendingEvents);
+    ApplyTouchEvents(state);
 
     bool mousePressed = false;
     bool mouseReleased = false;

@@ -29,7 +29,9 @@ std::filesystem::path FilePath() {
 std::optional<Value> DecodeEntry(const nlohmann::json& entry) {
     if (!entry.is_object() || entry.size() != 1)
         return std::nullopt;
-    const auto& [kind, raw] = *entry.items().begin();
+    const auto only = entry.begin();
+    const std::string& kind = only.key();
+    const nlohmann::json& raw = only.value();
     if (kind == "int" && raw.is_number_integer()) {
         auto number = raw.get<std::int64_t>();
         if (number >= INT32_MIN && number <= INT32_MAX)

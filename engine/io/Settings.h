@@ -9,7 +9,8 @@ namespace Engine {
 // "settings.json" in the persistent data folder. Loaded on first use; every change is written
 // at once, atomically. A file that cannot be read or parsed is moved aside and reported once, and
 // the store starts empty; a failed write is reported, the old file stays and the value is kept in
-// memory for this run.
+// memory for this run. The file maps each key to its kind and value:
+// {"LEVEL": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Kel"}}.
 class Settings {
 public:
     static constexpr const char* FileName = "settings.json";

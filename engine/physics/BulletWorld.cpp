@@ -21,7 +21,6 @@ BulletWorld::BulletWorld()
     m_dynamics.setGravity(ToBullet(m_gravity));
     // Sleeping and static objects keep their bounds; moved ones are updated one by one.
     m_dynamics.setForceUpdateAllAabbs(false);
-    m_layerMatrix.fill(0xFFFFFFFFu);
 }
 
 BulletWorld::~BulletWorld() {
@@ -129,72 +128,6 @@ void BulletWorld::Step(float step) {
     WriteBack();
     m_contacts.Collect(m_dispatcher);
     m_contacts.Deliver();
-}
-
-namespace {
-
-// The nearest hit on a live collider of the mask; triggers only when asked.
-class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    NearestHit(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), m_mask(mask), m_hitTriggers(hitTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == SlotBody)
-            return !static_cast<const BodySlot*>(object->getUserPointer())->Parts.empty();
-        return Accepts(BulletWorld::Resolve(object, -1));
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderSlot* slot = BulletWorld::Resolve(result.m_collisionObject, child);
-        if (!Accepts(slot))
-            return m_closestHitFraction;
-        Hit = slot;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    ColliderSlot* Hit = nullptr;
-
-private:
-    bool Accepts(const ColliderSlot* slot) const {
-        if (!slot || !slot->Owner)
-            return false;
-        if (slot->Owner->IsTrigger() && !m_hitTriggers)
-            return false;
-        return (m_mask >> (slot->Owner->Owner().Layer() & 31)) & 1u;
-    }
-
-    LayerMask m_mask;
-    bool m_hitTriggers;
-};
-
-} // namespace
-
-bool BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                          LayerMask mask, bool hitTriggers) {
-    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
-        return false;
-    float length = glm::length(direction);
-    if (!(length > 1e-6f) || !std::isfinite(length))
-        return false;
-    // An endless ray still needs an end point that Bullet can work with.
-    float reach = std::min(maxDistance, 1.0e6f);
-    glm::vec3 end = origin + direction / length * reach;
-
-    Flush();
-    SyncTransforms();
-    Flush();
-    NearestHit nearest(ToBullet(origin), ToBullet(end), mask, hitTriggers);
-    m_dynamics.rayTest(nearest.m_rayFromWorld, nearest.m_rayToWorld, nearest);
-    if (!nearest.hasHit() || !nearest.Hit)
-        return false;
-    hit.Collider = nearest.Hit->Owner;
-    hit.Point = ToGlm(nearest.m_hitPointWorld);
-    hit.Normal = glm::normalize(ToGlm(nearest.m_hitNormalWorld));
-    hit.Distance = nearest.m_closestHitFraction * reach;
-    return true;
 }
 
 void BulletWorld::SetLayerCollision(int a, int b, bool collide) {

@@ -18,6 +18,13 @@ class Body;
 class Collider;
 class SceneObject;
 
+// The layer matrix every world starts with: each layer meets every layer.
+constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
+    std::array<std::uint32_t, LayerCount> rows{};
+    rows.fill(AllLayers);
+    return rows;
+}
+
 // Leaves out the pairs whose layers do not collide and the pairs within one body. Checked for
 // every overlapping pair in every step, so a change of the layer matrix holds at once.
 class LayerFilteringDispatcher final : public btCollisionDispatcher {
@@ -64,7 +71,6 @@ public:
     bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
-    std::size_t ColliderCount() const { return m_colliders.size(); }
 
     // The collider a Bullet object (and, for a compound shape, its child) stands for.
     static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
@@ -81,8 +87,11 @@ private:
     void RebuildCollider(ColliderSlot& slot);
     void RemoveOwnObject(ColliderSlot& slot);
     void RebuildBody(BodySlot& slot);
+    btCollisionShape* BuildBodyShape(BodySlot& slot, const btTransform& pose,
+                                     std::unique_ptr<btCompoundShape>& compound);
+    std::unique_ptr<btRigidBody> CreateRigid(const Body& body, btCollisionShape& shape,
+                                             const btTransform& pose) const;
     void RemoveRigid(BodySlot& slot);
-    void PlaceParts(BodySlot& slot);
     void EraseDead();
     void WakeTouching(const btCollisionObject* object);
 
@@ -106,7 +115,7 @@ private:
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
     ContactTracker m_contacts;
-    std::array<std::uint32_t, LayerCount> m_layerMatrix;
+    std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
 };

@@ -125,6 +125,35 @@ void BulletWorld::RemoveRigid(BodySlot& slot) {
 
 void BulletWorld::RebuildBody(BodySlot& slot) {
     Body& body = *slot.Owner;
+    btTransform pose = WorldPose(*slot.Xform);
+    if (!IsFinite(pose)) {
+        Log::Error("[Physics] '{0}' has a non-finite position; its body stays where it was",
+                   body.Owner().Name());
+        pose = slot.Rigid ? slot.Rigid->getWorldTransform() : btTransform::getIdentity();
+    }
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = BuildBodyShape(slot, pose, compound);
+
+    // Velocity carries over from the previous rigid body while it was dynamic.
+    if (slot.Rigid && slot.Dynamic) {
+        body.m_velocity = ToGlm(slot.Rigid->getLinearVelocity());
+        body.m_angularVelocity = ToGlm(slot.Rigid->getAngularVelocity());
+    }
+    slot.Rigid = CreateRigid(body, *shape, pose);
+    slot.Compound = std::move(compound);
+    slot.Dynamic = !body.IsKinematic();
+    slot.WasActive = true;
+    ApplyDamping(slot);
+    int group = slot.Parts.empty() ? 0 : slot.Dynamic ? GroupDynamic : GroupKinematic;
+    int mask = slot.Parts.empty() ? 0 : slot.Dynamic ? MaskDynamic : MaskKinematic;
+    m_dynamics.addRigidBody(slot.Rigid.get(), group, mask);
+    if (!body.UseGravity())
+        slot.Rigid->setGravity(btVector3(0, 0, 0));
+    slot.SyncedVersion = slot.Xform->WorldVersion();
+}
+
+btCollisionShape* BulletWorld::BuildBodyShape(BodySlot& slot, const btTransform& pose,
+                                              std::unique_ptr<btCompoundShape>& compound) {
     slot.Parts.clear();
     for (ColliderSlot* part : slot.Attached) {
         part->InBodyShape = false;
@@ -132,34 +161,28 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
         if (part->Owner && part->Valid && !part->Owner->IsTrigger())
             slot.Parts.push_back(part);
     }
-
-    btTransform pose = WorldPose(*slot.Xform);
-    if (!IsFinite(pose)) {
-        Log::Error("[Physics] '{0}' has a non-finite position; its body stays where it was",
-                   body.Owner().Name());
-        pose = slot.Rigid ? slot.Rigid->getWorldTransform() : btTransform::getIdentity();
-    }
-
+    if (slot.Parts.empty())
+        return &m_emptyShape;
     // A single collider sitting on the body's own origin is the body's shape; anything else
     // goes into a compound shape.
-    btCollisionShape* shape = &m_emptyShape;
-    std::unique_ptr<btCompoundShape> compound;
     if (slot.Parts.size() == 1 && slot.Parts[0]->Xform == slot.Xform &&
         slot.Parts[0]->Offset.getOrigin().fuzzyZero()) {
-        shape = slot.Parts[0]->Shape.get();
         slot.Parts[0]->InBodyShape = true;
-    } else if (!slot.Parts.empty()) {
-        compound = std::make_unique<btCompoundShape>(true, int(slot.Parts.size()));
-        btTransform toBody = pose.inverse();
-        for (ColliderSlot* part : slot.Parts) {
-            part->ChildIndex = compound->getNumChildShapes();
-            part->InBodyShape = true;
-            compound->addChildShape(toBody * WorldPose(*part->Xform) * part->Offset, part->Shape.get());
-            part->SyncedVersion = part->Xform->WorldVersion();
-        }
-        shape = compound.get();
+        return slot.Parts[0]->Shape.get();
     }
+    compound = std::make_unique<btCompoundShape>(true, int(slot.Parts.size()));
+    btTransform toBody = pose.inverse();
+    for (ColliderSlot* part : slot.Parts) {
+        part->ChildIndex = compound->getNumChildShapes();
+        part->InBodyShape = true;
+        compound->addChildShape(toBody * WorldPose(*part->Xform) * part->Offset, part->Shape.get());
+        part->SyncedVersion = part->Xform->WorldVersion();
+    }
+    return compound.get();
+}
 
+std::unique_ptr<btRigidBody> BulletWorld::CreateRigid(const Body& body, btCollisionShape& shape,
+                                                      const btTransform& pose) const {
     bool dynamic = !body.IsKinematic();
     float mass = body.Mass();
     if (dynamic && !(std::isfinite(mass) && mass > 0.0f)) {
@@ -169,23 +192,17 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
     }
     btVector3 inertia(0, 0, 0);
     if (dynamic) {
-        if (shape == &m_emptyShape)
+        if (&shape == &m_emptyShape)
             inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass); // a ball of radius 0.5
         else
-            shape->calculateLocalInertia(mass, inertia);
+            shape.calculateLocalInertia(mass, inertia);
     }
 
-    // Velocity carries over from the previous rigid body while it was dynamic.
-    if (slot.Rigid && slot.Dynamic) {
-        body.m_velocity = ToGlm(slot.Rigid->getLinearVelocity());
-        body.m_angularVelocity = ToGlm(slot.Rigid->getAngularVelocity());
-    }
-
-    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, &shape, inertia);
     info.m_startWorldTransform = pose;
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserIndex(SlotBody);
-    rigid->setUserPointer(&slot);
+    rigid->setUserPointer(body.m_slot.Get());
     if (!body.UseGravity())
         rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (dynamic) {
@@ -196,26 +213,16 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
         rigid->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->forceActivationState(DISABLE_DEACTIVATION);
     }
-    if (body.ContinuousCollision() && shape != &m_emptyShape) {
+    if (body.ContinuousCollision() && &shape != &m_emptyShape) {
+        // Swept as a ball that fits inside the shape, once it moves more than that per step.
         btVector3 low, high;
-        shape->getAabb(btTransform::getIdentity(), low, high);
+        shape.getAabb(btTransform::getIdentity(), low, high);
         btVector3 extent = (high - low) * 0.5f;
         float radius = std::min({extent.x(), extent.y(), extent.z()});
         rigid->setCcdMotionThreshold(radius);
         rigid->setCcdSweptSphereRadius(radius);
     }
-
-    slot.Rigid = std::move(rigid);
-    slot.Compound = std::move(compound);
-    slot.Dynamic = dynamic;
-    slot.WasActive = true;
-    ApplyDamping(slot);
-    int group = slot.Parts.empty() ? 0 : dynamic ? GroupDynamic : GroupKinematic;
-    int mask = slot.Parts.empty() ? 0 : dynamic ? MaskDynamic : MaskKinematic;
-    m_dynamics.addRigidBody(slot.Rigid.get(), group, mask);
-    if (!body.UseGravity())
-        slot.Rigid->setGravity(btVector3(0, 0, 0));
-    slot.SyncedVersion = slot.Xform->WorldVersion();
+    return rigid;
 }
 
 void BulletWorld::ApplyDamping(BodySlot& slot) const {

@@ -12,7 +12,9 @@ struct ColliderSlot;
 // A shape on a scene object that takes part in contacts and ray casts. It moves with the
 // nearest body on its object or an ancestor; without one it is static and follows its
 // transform. It is in the world while it is live (enabled, object active) and its dimensions
-// follow the transform's scale.
+// follow the transform's scale. Dimensions set by code are checked at once (std::invalid_argument
+// naming the object); authored values that cannot be built are reported in the log and keep the
+// collider out of the world.
 class Collider : public Component {
 public:
     Collider() = default;

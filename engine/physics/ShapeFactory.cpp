@@ -16,8 +16,8 @@ bool NonNegative(float value) {
 std::unique_ptr<btCollisionShape> MakeBox(glm::vec3 halfExtents) {
     auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
     float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-    float margin = std::min(box->getMargin(), smallest * 0.5f);
-    box->setMargin(margin);
+    if (smallest * 0.5f < box->getMargin())
+        box->setMargin(smallest * 0.5f);
     return box;
 }
 

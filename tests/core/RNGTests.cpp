@@ -1,6 +1,7 @@
 #include "core/EnumFlagUtils.h"
 #include "core/ListUtils.h"
 #include "core/RNG.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <climits>
@@ -221,4 +222,15 @@ TEST(EnumFlagUtilsTest, SetAndUnsetTouchOnlyTheirBits) {
     EnumFlagUtils::Unset(flags, Tint::Red);
     EnumFlagUtils::Unset(flags, Tint::Green);
     EXPECT_EQ(flags, Tint::Blue);
+}
+
+TEST(ListUtilsTest, GlobalFormsFollowTheEngineRandomSeed) {
+    std::vector<int> first = Iota(12), second = Iota(12);
+    Engine::Random::InitState(21);
+    std::vector<int> picked = ListUtils::GetRandom(first, 5);
+    Engine::Random::InitState(21);
+    ListUtils::Shuffle(second);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, Iota(12));
+    EXPECT_EQ(picked, std::vector<int>(second.begin(), second.begin() + 5));
 }

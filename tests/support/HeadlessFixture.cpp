@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/input/InputSystem.h"
+
 namespace KelvoTest {
 
 namespace {
@@ -12,7 +14,11 @@ Engine::RuntimeOptions ManualOptions(Engine::ManualClock*& clock) {
 }
 } // namespace
 
-HeadlessTest::HeadlessTest() : runtime(ManualOptions(m_clock)) {}
+HeadlessTest::HeadlessTest() : runtime(ManualOptions(m_clock)) {
+    // Input is process-wide state; every test starts from a clean screen and no touches.
+    Engine::Input::Reset();
+    runtime.AddSystem(std::make_unique<Engine::InputSystem>());
+}
 
 HeadlessTest::~HeadlessTest() {
     runtime.Shutdown();

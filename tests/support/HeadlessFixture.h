@@ -7,7 +7,8 @@
 
 namespace KelvoTest {
 
-// A headless runtime on a manual clock (1/60 s per frame) with the log captured.
+// A headless runtime on a manual clock (1/60 s per frame) with the log captured and the
+// input phase installed (write touches with Engine::Input before Step).
 class HeadlessTest : public ::testing::Test {
 protected:
     HeadlessTest();

@@ -15,9 +15,10 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// Two quaternions name the same rotation when they are equal up to sign.
+// Two rotations are the same when they turn each axis alike (q and -q included).
 void ExpectSameRotation(glm::quat a, glm::quat b) {
-    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+    for (glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+        ExpectNear(a * axis, b * axis, 2e-4f);
 }
 } // namespace
 
@@ -146,8 +147,9 @@ TEST(MathTest, EulerAnglesTurnAboutZThenXThenY) {
 }
 
 TEST(MathTest, ToEulerInvertsFromEulerWithAnglesInRange) {
-    const glm::vec3 cases[] = {{0, 0, 0},    {30, 45, 60},   {-30, 200, -10}, {10, 359, 1},
-                               {89, 20, 40}, {270, 10, 300}, {90, 30, 0},     {-90, 0, 45}};
+    const glm::vec3 cases[] = {{0, 0, 0},       {30, 45, 60},     {-30, 200, -10},    {10, 359, 1},
+                               {89, 20, 40},    {270, 10, 300},   {90, 30, 0},        {-90, 0, 45},
+                               {89.8f, 30, 40}, {89.99f, 30, 40}, {-89.995f, 200, 70}};
     for (glm::vec3 euler : cases) {
         glm::vec3 back = ToEuler(FromEuler(euler));
         for (int i = 0; i < 3; ++i) {

@@ -51,6 +51,18 @@ TEST_F(TransformTest, AxesDirectionsAndWorldVersion) {
     EXPECT_GT(child.WorldVersion(), before) << "moving a parent moves its children";
 }
 
+TEST_F(TransformTest, EveryChangeBumpsTheVersionEvenBeforeThePlacementIsRead) {
+    Transform& parent = CreateObject("P").GetTransform();
+    Transform& child = CreateObject("C", &parent).GetTransform();
+    child.SetPosition({1, 0, 0}); // a writer records the version right after its own write
+    auto written = child.WorldVersion();
+    child.SetPosition({2, 0, 0});
+    EXPECT_GT(child.WorldVersion(), written);
+    written = child.WorldVersion();
+    parent.SetPosition({0, 1, 0});
+    EXPECT_GT(child.WorldVersion(), written);
+}
+
 TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
     SceneObject& parent = CreateObject("P");
     SceneObject& child = CreateObject("C", &parent.GetTransform());

@@ -150,7 +150,7 @@ protected:
 };
 
 TEST_F(InputSystemTest, FrameInputWrittenBeforeTheFrameIsSeenInThatFrame) {
-    runtime.AddSystem(std::make_unique<InputSystem>());
+    // The fixture installs the input phase.
     int frame = 0;
     runtime.SetFrameInput([&] {
         ++frame;

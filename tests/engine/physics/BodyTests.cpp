@@ -128,9 +128,16 @@ TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportItAsTheirs) {
     }
     CapsuleCollider& capsule = *wheels[0];
     SceneObject& wheel = capsule.Owner();
-    StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
     StepSeconds(2.0);
 
+    // Each wheel's landing is reported with that wheel as the other collider.
+    ASSERT_EQ(Contacts(floor).Collisions.size(), 2u);
+    for (const Collision& collision : Contacts(floor).Collisions) {
+        EXPECT_TRUE(collision.Other == wheels[0] || collision.Other == wheels[1]);
+        EXPECT_EQ(collision.OtherBody, &body);
+    }
+    EXPECT_NE(Contacts(floor).Collisions[0].Other, Contacts(floor).Collisions[1].Other);
     // The capsule (radius 0.5) under the cart's origin, now resting on the floor's top.
     EXPECT_NEAR(PositionOf(wheel).y, 1.0f, 0.1f);
     RaycastHit hit;
@@ -208,4 +215,38 @@ TEST_F(BodyTest, NonFinitePlacementByCodeIsLoggedAndKeptOutOfTheSimulation) {
     // The body went on from where it was and landed.
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
     EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+}
+
+TEST_F(BodyTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
+    for (bool continuous : {false, true}) {
+        SceneObject& wall = StaticBox("Wall", {0, 0, 0}, {4, 4, 0.05f});
+        SceneObject& pellet = Ball("Pellet", {0, 0, -2}, 0.05f);
+        Body& body = BodyOf(pellet);
+        body.SetUseGravity(false);
+        body.SetContinuousCollision(continuous);
+        body.SetVelocity({0, 0, 150}); // 3 m per step
+        StepSeconds(0.1);
+        if (continuous)
+            EXPECT_LT(PositionOf(pellet).z, 0.0f) << "stopped in front of the wall";
+        else
+            EXPECT_GT(PositionOf(pellet).z, 5.0f) << "tunnelled through";
+        Destroy(wall);
+        Destroy(pellet);
+        Step();
+    }
+}
+
+TEST_F(BodyTest, CloneOfALiveBodyJoinsTheWorldOnItsOwn) {
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(0.2);
+    SceneObject& twin = Clone(ball, glm::vec3(3, 3, 0), glm::quat(1, 0, 0, 0));
+    StepSeconds(2.0);
+
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(twin).x, 3.0f, 1e-3f);
+    ASSERT_EQ(Contacts(twin).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.GetComponent<SphereCollider>());
 }

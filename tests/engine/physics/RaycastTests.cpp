@@ -88,3 +88,19 @@ TEST_F(RaycastTest, BadRaysMissInsteadOfReachingTheSimulation) {
     EXPECT_EQ(hit.Collider, nullptr);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(), hit));
 }
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesOutOfIt) {
+    // The player's aim ray starts at its own centre.
+    SceneObject& ball = Ball("Ball", {0, 5, 0});
+    BodyOf(ball).SetIsKinematic(true);
+    SceneObject& box = StaticBox("Box", {5, 5, 0});
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, floor.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
+    // Nothing lies below the box, and the box itself does not count.
+    EXPECT_FALSE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_TRUE(Physics::Raycast({5, 7, 0}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, box.GetComponent<BoxCollider>());
+}

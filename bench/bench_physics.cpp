@@ -1,0 +1,235 @@
+// Our physics step (transform sync, queued forces, the Bullet step, pose write-back and the
+// contact-begin diff with its calls) against the bare Bullet step of the same world built by
+// hand: a column of 1,000 static boxes, one ball bouncing on it and a burst of 200 small boxes.
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+constexpr float Step = 0.02f;
+constexpr int StepsPerRun = 150; // 3 s: the burst lands, scatters and settles
+constexpr int Layers = 40;
+constexpr int Side = 5;
+constexpr int BurstSize = 200;
+constexpr float BurstBox = 0.25f;
+constexpr float BounceSpeed = 250.0f * Step; // the player's bounce force on mass 1
+const glm::vec3 BallStart{0.3f, 6.0f, 0.2f};
+
+struct Piece {
+    glm::vec3 Position;
+    glm::vec3 Velocity;
+};
+
+// The burst, the same in both worlds.
+const std::vector<Piece>& Burst() {
+    static const std::vector<Piece> pieces = [] {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> across(-2.0f, 2.0f), up(2.0f, 6.0f), speed(-3.0f, 3.0f);
+        std::vector<Piece> all;
+        for (int i = 0; i < BurstSize; ++i)
+            all.push_back({{across(random), up(random), across(random)},
+                           {speed(random), speed(random), speed(random)}});
+        return all;
+    }();
+    return pieces;
+}
+
+glm::vec3 ColumnBox(int layer, int x, int z) {
+    return {float(x - Side / 2), -float(layer), float(z - Side / 2)};
+}
+
+// Bullet damping that matches a body's default angular drag.
+float DefaultAngularDamping() {
+    return 1.0f - std::pow(1.0f + 0.05f * Step, -1.0f / Step);
+}
+
+// Bounces the ball up the way the player does on every landing.
+class Bouncer : public Component {
+    ENGINE_COMPONENT(Bouncer)
+protected:
+    void OnCollisionBegin(const Collision&) override {
+        Body* body = Owner().GetComponent<Body>();
+        body->SetVelocity(glm::vec3(0.0f));
+        body->AddForce({0.0f, 250.0f, 0.0f});
+    }
+};
+
+struct OurWorld {
+    Runtime runtime;
+    PhysicsWorld& world = PhysicsWorld::Of(runtime);
+
+    OurWorld() {
+        for (int layer = 0; layer < Layers; ++layer)
+            for (int x = 0; x < Side; ++x)
+                for (int z = 0; z < Side; ++z) {
+                    SceneObject& block = CreateObject("Block");
+                    block.GetTransform().SetPosition(ColumnBox(layer, x, z));
+                    block.AddComponent<BoxCollider>();
+                }
+        SceneObject& ball = CreateObject("Ball");
+        ball.GetTransform().SetPosition(BallStart);
+        ball.AddComponent<Body>();
+        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<Bouncer>();
+        for (const Piece& piece : Burst()) {
+            SceneObject& debris = CreateObject("Debris");
+            debris.GetTransform().SetPosition(piece.Position);
+            debris.AddComponent<Body>().SetVelocity(piece.Velocity);
+            debris.AddComponent<BoxCollider>().SetSize(glm::vec3(BurstBox));
+        }
+        // Builds the Bullet objects, as the bare world below is built before it is timed.
+        RaycastHit hit;
+        world.Raycast({100, 100, 100}, {0, 1, 0}, 1.0f, hit);
+    }
+};
+
+struct BareWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape blockShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btBoxShape debrisShape{btVector3(BurstBox / 2, BurstBox / 2, BurstBox / 2)};
+    btSphereShape ballShape{0.5f};
+    std::vector<std::unique_ptr<btCollisionObject>> blocks;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    btRigidBody* ball = nullptr;
+    std::vector<const btCollisionObject*> touching;
+    std::vector<const btCollisionObject*> touchedBefore;
+
+    BareWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        for (int layer = 0; layer < Layers; ++layer)
+            for (int x = 0; x < Side; ++x)
+                for (int z = 0; z < Side; ++z) {
+                    auto block = std::make_unique<btCollisionObject>();
+                    glm::vec3 at = ColumnBox(layer, x, z);
+                    block->setWorldTransform(
+                        btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+                    block->setCollisionShape(&blockShape);
+                    block->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                    world.addCollisionObject(block.get(), btBroadphaseProxy::StaticFilter,
+                                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                    block->forceActivationState(ISLAND_SLEEPING);
+                    blocks.push_back(std::move(block));
+                }
+        ball = &AddBody(ballShape, BallStart, glm::vec3(0.0f));
+        for (const Piece& piece : Burst())
+            AddBody(debrisShape, piece.Position, piece.Velocity);
+    }
+
+    btRigidBody& AddBody(btCollisionShape& shape, glm::vec3 at, glm::vec3 velocity) {
+        btVector3 inertia;
+        shape.calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
+        body->setDamping(0.0f, DefaultAngularDamping());
+        world.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+        return *bodies.back();
+    }
+
+    // The least a game must add to the bare step to bounce the ball: notice that it started
+    // touching something it did not touch in the previous step.
+    void StepOnce() {
+        world.stepSimulation(Step, 0, Step);
+        touching.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() == 0)
+                continue;
+            if (manifold->getBody0() == ball)
+                touching.push_back(manifold->getBody1());
+            else if (manifold->getBody1() == ball)
+                touching.push_back(manifold->getBody0());
+        }
+        // Every new contact stops the ball and adds one bounce, as the bouncer does.
+        int fresh = 0;
+        for (const btCollisionObject* other : touching)
+            if (std::find(touchedBefore.begin(), touchedBefore.end(), other) == touchedBefore.end())
+                ++fresh;
+        if (fresh > 0)
+            ball->setLinearVelocity(btVector3(0, BounceSpeed * float(fresh), 0));
+        std::swap(touching, touchedBefore);
+    }
+
+    ~BareWorld() {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+        for (auto& block : blocks)
+            world.removeCollisionObject(block.get());
+    }
+};
+
+double Milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Best (least disturbed) run of each side, measured in turns so that load on a shared machine
+// hits both alike. Equal manifold counts at the end show that both ran the same simulation.
+double s_bestOurs = 0.0;
+double s_bestBare = 0.0;
+
+void PhysicsStepAgainstBareBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double bestOurs = 1e30, bestBare = 1e30;
+    for (auto _ : state) {
+        auto ours = std::make_unique<OurWorld>();
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < StepsPerRun; ++i)
+            ours->world.PhysicsStep(Step);
+        bestOurs = std::min(bestOurs, Milliseconds(Clock::now() - start));
+        state.counters["manifolds"] = ours->world.Simulation().Dynamics().getDispatcher()->getNumManifolds();
+        ours.reset();
+
+        auto bare = std::make_unique<BareWorld>();
+        start = Clock::now();
+        for (int i = 0; i < StepsPerRun; ++i)
+            bare->StepOnce();
+        bestBare = std::min(bestBare, Milliseconds(Clock::now() - start));
+        state.counters["bare_manifolds"] = bare->dispatcher.getNumManifolds();
+    }
+    state.counters["ours_ms"] = bestOurs;
+    state.counters["bare_ms"] = bestBare;
+    state.counters["ratio"] = bestOurs / bestBare;
+    s_bestOurs = bestOurs;
+    s_bestBare = bestBare;
+}
+BENCHMARK(PhysicsStepAgainstBareBullet)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Log::SetLevel(LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (s_bestBare > 0.0) {
+        double ratio = s_bestOurs / s_bestBare;
+        std::printf("RATIO %-52s %6.2fx  (goal <= 1.3x)%s\n", "physics step vs bare Bullet step (150 steps)",
+                    ratio, ratio <= 1.3 ? "" : "  OVER GOAL");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
