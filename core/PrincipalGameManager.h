@@ -26,6 +26,7 @@ public:
     // Show "EndScreenView" with the parameters, then end. Subscribed to the game's GameEnded.
     void EndGame(std::any parameters);
 
+    // The concrete game this driver runs; set it before the driver is enabled.
     Engine::Ref<GameManager> GetGameManager() const { return m_gameManager; }
     void SetGameManager(GameManager* gameManager) { m_gameManager = gameManager; }
 

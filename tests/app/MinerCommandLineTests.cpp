@@ -40,10 +40,10 @@ std::size_t CountLines(const std::string& text, const std::regex& pattern) {
 TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
     const Outcome outcome = RunMiner("--headless --frames 120 --seed 7");
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
-    EXPECT_EQ(CountLines(outcome.Output,
-                         std::regex(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading MessageSystem\n)")),
-              1u)
-        << outcome.Output;
+    for (const std::string system : {"MessageSystem", "PoolSystem"}) {
+        const std::regex loading(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading )" + system + "\n");
+        EXPECT_EQ(CountLines(outcome.Output, loading), 1u) << outcome.Output;
+    }
     EXPECT_EQ(CountLines(outcome.Output,
                          std::regex(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Setting TargetFrameRate 60\n)")),
               1u)
@@ -81,7 +81,8 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
     const std::filesystem::path assets =
         std::filesystem::path(::testing::TempDir()) / ("miner-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets);
-    std::ofstream(assets / "boot.json") << R"({"m_scenes": ["Game"], "m_activationScene": "Nowhere"})";
+    std::ofstream(assets / "boot.json")
+        << R"({"m_targetFrameRate": 60, "m_scenes": ["Game"], "m_activationScene": "Nowhere", "m_systems": []})";
 
     // The broken boot file takes the place of the shipped one; the other content files stay.
     const Outcome outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");
@@ -153,7 +154,7 @@ TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessag
     const Outcome broken = RunMiner("--describe-level 0 --content '" + trial.Folder().string() + "'");
     EXPECT_EQ(broken.ExitCode, 1) << broken.Output;
     EXPECT_EQ(CountLines(broken.Output, std::regex(R"(\[error\])")), 1u) << broken.Output;
-    EXPECT_NE(broken.Output.find((trial.Folder() / "levels.json").string() + ": key \"m_levels\""),
+    EXPECT_NE(broken.Output.find((trial.Folder() / "levels.json").string() + ": key 'm_levels'"),
               std::string::npos)
         << broken.Output;
 

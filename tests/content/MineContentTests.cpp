@@ -1,8 +1,8 @@
-#include "content/ContentError.h"
 #include "content/MineTemplates.h"
 #include "core/PoolSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "mine/GibPieces.h"
@@ -28,7 +28,9 @@
 
 namespace {
 
-using namespace Kelvo::Content;
+using Kelvo::Content::AssetFiles;
+using Kelvo::Content::BuildMineTemplates;
+using Kelvo::Content::MineTemplates;
 
 class MineContentTest : public KelvoTest::HeadlessTest {
 protected:
@@ -215,7 +217,7 @@ TEST_F(MineContentTest, BadContentIsOneErrorNamingTheFileAndTheKey) {
         try {
             BuildMineTemplates(m_files);
             ADD_FAILURE() << "no error";
-        } catch (const ContentError& error) {
+        } catch (const Engine::ContentError& error) {
             std::string message = error.what();
             std::filesystem::path named =
                 c.ReportedIn ? m_files.AssetsDir / c.ReportedIn : m_files.OverrideDir / c.File;
