@@ -1,11 +1,12 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "content/Content.h"
-#include "content/ContentError.h"
 #include "content/LevelReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonFields.h"
+#include "engine/io/PersistentData.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -86,10 +87,6 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
-void SeedRandom(std::uint32_t seed) {
-    Engine::Random::InitState(seed);
-}
-
 Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
     return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
 }
@@ -98,11 +95,11 @@ Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
     if (options.Seed)
-        SeedRandom(*options.Seed);
+        Engine::Random::InitState(*options.Seed);
     try {
         std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
                   << '\n';
-    } catch (const Kelvo::Content::ContentError& error) {
+    } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
     }
@@ -115,11 +112,13 @@ int RunHeadless(const Options& options) {
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(runtimeOptions));
     if (options.Seed)
-        SeedRandom(*options.Seed);
+        Engine::Random::InitState(*options.Seed);
+    if (!options.DataDir.empty())
+        Engine::PersistentData::SetOverride(options.DataDir);
 
     try {
         Kelvo::Content::Install(runtime, ContentFiles(options));
-    } catch (const Kelvo::Content::ContentError& error) {
+    } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
     }

@@ -11,7 +11,7 @@ class Runtime;
 namespace Kelvo::Content {
 
 // Registers the game's templates and scenes with the runtime, tuned from the files in
-// `assetsDir` (boot.json). Throws ContentError, naming the file and the key, on bad content.
+// `assetsDir` (boot.json). Throws Engine::ContentError, naming the file and the key, on bad content.
 void Install(Engine::Runtime& runtime, const std::filesystem::path& assetsDir);
 // As above, with files in `files.OverrideDir` taking the place of the same-named shipped ones.
 void Install(Engine::Runtime& runtime, const AssetFiles& files);

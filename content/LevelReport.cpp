@@ -12,9 +12,13 @@ namespace Kelvo::Content {
 namespace {
 
 // Four decimals: what a designer reads, without single-precision noise.
-double Rounded(float value) { return std::round(static_cast<double>(value) * 1e4) / 1e4; }
+double Rounded(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
+}
 
-nlohmann::ordered_json Vector(glm::vec3 v) { return {Rounded(v.x), Rounded(v.y), Rounded(v.z)}; }
+nlohmann::ordered_json Vector(glm::vec3 v) {
+    return {Rounded(v.x), Rounded(v.y), Rounded(v.z)};
+}
 
 nlohmann::ordered_json DescribeLayer(const MineBlockLayer& layer) {
     int resourceBlocks = 0;

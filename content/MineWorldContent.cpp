@@ -4,11 +4,26 @@
 #include "engine/core/Runtime.h"
 
 namespace Kelvo::Content {
+namespace {
+
+Core::PoolSystem* FindPoolSystemTemplate() {
+    for (const auto& root : Engine::Runtime::Current().Templates().Roots())
+        if (root->Name() == "PoolSystem")
+            if (auto* pools = root->GetComponent<Core::PoolSystem>())
+                return pools;
+    return nullptr;
+}
+
+} // namespace
 
 MineTemplates InstallMineWorld(const AssetFiles& files) {
     MineTemplates templates = BuildMineTemplates(files);
-    auto config = std::make_shared<Core::PoolSystemConfig>(templates.RewardPools);
-    Engine::CreateTemplate("PoolSystem").AddComponent<Core::PoolSystem>(std::move(config));
+    // The pool system template is a long-lived system; the reward pools are its configuration.
+    Core::PoolSystem* pools = FindPoolSystemTemplate();
+    if (!pools)
+        pools = &Engine::CreateTemplate("PoolSystem")
+                     .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
+    pools->Config()->ObjectConfigs() = templates.RewardPools;
     return templates;
 }
 

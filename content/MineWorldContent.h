@@ -5,8 +5,8 @@
 
 namespace Kelvo::Content {
 
-// Builds the mine world's templates and the "PoolSystem" system template holding the reward
-// pools. Throws ContentError naming the file and the key on bad content.
+// Builds the mine world's templates and puts the reward pools into the "PoolSystem" system
+// template (created when there is none). Throws ContentError naming the file and the key.
 MineTemplates InstallMineWorld(const AssetFiles& files);
 
 } // namespace Kelvo::Content

@@ -43,8 +43,25 @@ Lifecycle::Lifecycle() {
     m_startBatch.reserve(256);
 }
 
+std::vector<SceneObject*>& Lifecycle::ScratchList() {
+    if (m_scratchDepth == m_scratch.size())
+        m_scratch.emplace_back();
+    auto& list = m_scratch[m_scratchDepth++];
+    list.clear();
+    return list;
+}
+
+namespace {
+// Hands a scratch list back when a walk ends, also when a hook throws.
+struct ScratchScope {
+    std::size_t& Depth;
+    ~ScratchScope() { --Depth; }
+};
+} // namespace
+
 void Lifecycle::Activate(SceneObject& object) {
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = ScratchList();
+    ScratchScope scope{m_scratchDepth};
     CollectPreOrder(object, order);
     for (SceneObject* each : order) {
         if (!each->IsLiveAndActive())
@@ -57,7 +74,8 @@ void Lifecycle::Activate(SceneObject& object) {
 }
 
 void Lifecycle::Deactivate(SceneObject& object) {
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = ScratchList();
+    ScratchScope scope{m_scratchDepth};
     CollectPostOrder(object, order);
     for (SceneObject* each : order)
         for (std::size_t i = 0; i < each->m_components.size(); ++i) {
@@ -238,9 +256,9 @@ void Lifecycle::FlushDestroyed(double gameTime) {
     }
     // Destroy calls may ask for more destruction; those are flushed in the same pass.
     while (!m_destroyNow.empty()) {
-        std::vector<Scheduled> batch;
-        batch.swap(m_destroyNow);
-        for (const Scheduled& request : batch) {
+        m_destroyBatch.clear();
+        m_destroyBatch.swap(m_destroyNow);
+        for (const Scheduled& request : m_destroyBatch) {
             Object* target = ObjectRegistry::Find(request.Target);
             if (!target)
                 continue;
@@ -253,7 +271,8 @@ void Lifecycle::FlushDestroyed(double gameTime) {
 }
 
 void Lifecycle::RunDisableCalls(SceneObject& object) {
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = ScratchList();
+    ScratchScope scope{m_scratchDepth};
     CollectPostOrder(object, order);
     for (SceneObject* each : order)
         for (std::size_t i = 0; i < each->m_components.size(); ++i) {
@@ -264,7 +283,8 @@ void Lifecycle::RunDisableCalls(SceneObject& object) {
 }
 
 void Lifecycle::RunDestroyCalls(SceneObject& object) {
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = ScratchList();
+    ScratchScope scope{m_scratchDepth};
     CollectPostOrder(object, order);
     for (SceneObject* each : order) {
         each->m_destroyRequested = true;

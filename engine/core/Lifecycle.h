@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <deque>
 #include <vector>
 
 namespace Engine {
@@ -55,6 +56,12 @@ private:
     void RunDestroyCalls(SceneObject& object);
     void RunDisableCalls(SceneObject& object);
 
+    // Scratch lists for walks over a subtree, one per nesting level (a creation call may clone
+    // and so start another walk), kept between calls so steady frames allocate nothing.
+    std::vector<SceneObject*>& ScratchList();
+    std::deque<std::vector<SceneObject*>> m_scratch; // a deque: outer walks keep their lists
+    std::size_t m_scratchDepth = 0;
+
     struct Scheduled {
         ObjectId Target;
         double Time;
@@ -67,6 +74,7 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_startBatch;
     std::vector<Scheduled> m_destroyNow;
+    std::vector<Scheduled> m_destroyBatch;
     std::vector<Scheduled> m_destroyLater;
     const std::vector<std::unique_ptr<RuntimeSystem>>* m_systems = nullptr;
 };

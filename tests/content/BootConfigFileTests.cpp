@@ -1,6 +1,6 @@
 #include "content/BootConfigFile.h"
-#include "content/ContentError.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/JsonFields.h"
 #include "support/HeadlessFixture.h"
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 
 namespace {
 
-using Kelvo::Content::ContentError;
 using Kelvo::Content::ReadBootConfig;
 
 class BootConfigFileTest : public KelvoTest::HeadlessTest {
@@ -27,6 +26,17 @@ protected:
     std::filesystem::path Write(const std::string& text) {
         std::ofstream(m_file) << text;
         return m_file;
+    }
+    // Reading fails with one error that names the file and contains `expected`.
+    void ExpectError(const std::string& expected) {
+        try {
+            ReadBootConfig(m_file, runtime);
+            ADD_FAILURE() << "no error";
+        } catch (const Engine::ContentError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(m_file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
+        }
     }
 
     std::filesystem::path m_folder =
@@ -46,52 +56,46 @@ TEST_F(BootConfigFileTest, ReadsEveryFieldAndResolvesTemplatesByName) {
     EXPECT_EQ(config->Systems()[0]->Name(), "MessageSystem");
 }
 
-TEST_F(BootConfigFileTest, OptionalFieldsKeepTheirDefaults) {
-    auto config = ReadBootConfig(Write(R"({"m_scenes": ["Game"], "m_activationScene": "Game"})"), runtime);
-    EXPECT_EQ(config->TargetFrameRate(), 60);
-    EXPECT_TRUE(config->Systems().empty());
+TEST_F(BootConfigFileTest, BrokenFilesGiveOneErrorNamingTheFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "file not found"},
+        {R"({"m_scenes": ["Game"],)", "syntax error"},
+        {R"(["Game"])", "expected an object"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text ? text : "(no file)");
+        std::filesystem::remove(m_file);
+        if (text)
+            Write(text);
+        ExpectError(expected);
+    }
 }
 
-struct BrokenCase {
-    const char* Text;     // file contents; null: no file at all
-    const char* Expected; // part of the one error message
-};
-
-TEST_F(BootConfigFileTest, BadContentGivesOneErrorNamingTheFileAndTheKey) {
-    const BrokenCase cases[] = {
-        {nullptr, "cannot be opened"},
-        {R"({"m_scenes": ["Game"],)", "is not valid JSON"},
-        {R"(["Game"])", "expected an object"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "Game", "m_speed": 2})",
-         R"(key "m_speed": unknown key)"},
-        {R"({"m_activationScene": "Game"})", R"(key "m_scenes": is missing)"},
-        {R"({"m_scenes": "Game", "m_activationScene": "Game"})", R"(key "m_scenes": expected a list)"},
-        {R"({"m_scenes": ["Game", "Caves"], "m_activationScene": "Game"})",
-         R"(key "m_scenes[1]": no scene named "Caves")"},
-        {R"({"m_scenes": ["Game"]})", R"(key "m_activationScene": is missing)"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "UI"})",
-         R"(key "m_activationScene": "UI" is not one of)"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "Game", "m_targetFrameRate": "fast"})",
-         R"(key "m_targetFrameRate")"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "Game", "m_targetFrameRate": 0})",
-         R"(key "m_targetFrameRate")"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "Game", "m_systems": ["MessageSystem", "Pools"]})",
-         R"(key "m_systems[1]": no system template named "Pools")"},
-        {R"({"m_scenes": ["Game"], "m_activationScene": "Game", "m_systems": [3]})", R"(key "m_systems[0]")"},
+TEST_F(BootConfigFileTest, BadValuesGiveOneErrorNamingTheFileAndTheKey) {
+    const nlohmann::json valid =
+        nlohmann::json::parse(R"({"m_targetFrameRate": 60, "m_scenes": ["Game", "UI"],
+        "m_activationScene": "Game", "m_systems": ["MessageSystem"]})");
+    // Each case patches the valid file (null removes a key).
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"m_speed": 2})", "key 'm_speed': unknown key"},
+        {R"({"m_scenes": null})", "key 'm_scenes': missing"},
+        {R"({"m_scenes": "Game"})", "key 'm_scenes': expected an array"},
+        {R"({"m_scenes": ["Game", "Caves"]})", R"(key 'm_scenes[1]': no scene named "Caves")"},
+        {R"({"m_activationScene": null})", "key 'm_activationScene': missing"},
+        {R"({"m_activationScene": "Caves"})", R"(key 'm_activationScene': "Caves" is not one of)"},
+        {R"({"m_targetFrameRate": "fast"})", "key 'm_targetFrameRate': expected an integer"},
+        {R"({"m_targetFrameRate": 0})", "key 'm_targetFrameRate': expected at least 1"},
+        {R"({"m_systems": null})", "key 'm_systems': missing"},
+        {R"({"m_systems": ["MessageSystem", "Pools"]})",
+         R"(key 'm_systems[1]': no system template named "Pools")"},
+        {R"({"m_systems": [3]})", "key 'm_systems[0]': expected the name of a system template"},
     };
-    for (const BrokenCase& c : cases) {
-        SCOPED_TRACE(c.Text ? c.Text : "(no file)");
-        std::filesystem::remove(m_file);
-        if (c.Text)
-            Write(c.Text);
-        try {
-            ReadBootConfig(m_file, runtime);
-            ADD_FAILURE() << "no error";
-        } catch (const ContentError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(m_file.string()), std::string::npos) << message;
-            EXPECT_NE(message.find(c.Expected), std::string::npos) << message;
-        }
+    for (const auto& [patch, expected] : cases) {
+        SCOPED_TRACE(patch);
+        nlohmann::json broken = valid;
+        broken.merge_patch(nlohmann::json::parse(patch));
+        Write(broken.dump());
+        ExpectError(expected);
     }
 }
 

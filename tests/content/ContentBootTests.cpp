@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "core/MessageSystem.h"
+#include "core/PoolSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/HeadlessFixture.h"
@@ -13,10 +14,9 @@ using ContentBootTest = KelvoTest::HeadlessTest;
 
 // The authored content boots the way the game starts: systems first, then the content scenes,
 // ending in the activation scene with the boot and temporary scenes gone.
-TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheMessageHubRunning) {
+TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) {
     const char* assets = std::getenv("KELVO_ASSETS");
-    ASSERT_NE(assets, nullptr);
-    Kelvo::Content::Install(runtime, assets);
+    Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
     Kelvo::Content::StartBoot(runtime);
     Step(10);
 
@@ -29,7 +29,12 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheMessageHubRunnin
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->Owner().Parent(), nullptr);
     EXPECT_EQ(hub->Owner().Name(), "MessageSystem");
-    EXPECT_EQ(hub->Owner().Parent()->Name(), "Systems");
+    Engine::SceneObject& systems = *hub->Owner().Parent();
+    EXPECT_EQ(systems.Name(), "Systems");
+    ASSERT_EQ(systems.Children().size(), 2u);
+    EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(),
+              systems.Children()[1]->GetComponent<Kelvo::Core::PoolSystem>());
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
 }
 

@@ -38,6 +38,7 @@ protected:
         SceneObject& effect = CreateObject("Effect", &root.GetTransform());
         auto& particles = effect.AddComponent<ParticleSystem>();
         auto& vfx = effect.AddComponent<Kelvo::VFX>();
+        vfx.m_destroyDelay = -1; // stays, so that the test can count its plays
         vfx.m_particleSystems = {Ref<ParticleSystem>(particles)};
         SceneObject& debris = CreateObject("Debris", &root.GetTransform());
         auto& gibs = debris.AddComponent<GibPieces>();
