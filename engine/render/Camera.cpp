@@ -17,12 +17,11 @@ float ScreenWidth() {
 float ScreenHeight() {
     return static_cast<float>(Input::ScreenHeight());
 }
-} // namespace
 
-namespace {
-// Live cameras in enable order; Main() takes the first marked main.
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
+// Live cameras in enable order; Main() takes the first marked main. Weak references, so a camera
+// that vanished without being disabled (a runtime torn down early) is skipped, never touched.
+std::vector<Ref<Camera>>& LiveCameras() {
+    static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
 
@@ -33,18 +32,19 @@ glm::mat4 Placement(const Transform& transform) {
 } // namespace
 
 Camera* Camera::Main() {
-    for (Camera* camera : LiveCameras())
-        if (camera->m_isMain)
+    for (const Ref<Camera>& live : LiveCameras())
+        if (Camera* camera = live.Get(); camera && camera->m_isMain)
             return camera;
     return nullptr;
 }
 
 void Camera::OnEnabled() {
-    LiveCameras().push_back(this);
+    std::erase_if(LiveCameras(), [](const Ref<Camera>& live) { return !live; });
+    LiveCameras().emplace_back(this);
 }
 
 void Camera::OnDisabled() {
-    std::erase(LiveCameras(), this);
+    std::erase_if(LiveCameras(), [this](const Ref<Camera>& live) { return !live || live.Get() == this; });
 }
 
 float Camera::PixelWidth() const {

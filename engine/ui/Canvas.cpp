@@ -15,21 +15,21 @@ float ScreenWidth() {
 float ScreenHeight() {
     return static_cast<float>(Input::ScreenHeight());
 }
-} // namespace
 
-namespace {
-std::vector<Canvas*>& LiveCanvases() {
-    static std::vector<Canvas*> canvases;
+// Weak references, so a canvas that vanished without being disabled is skipped, never touched.
+std::vector<Ref<Canvas>>& LiveCanvases() {
+    static std::vector<Ref<Canvas>> canvases;
     return canvases;
 }
 } // namespace
 
 void Canvas::OnEnabled() {
-    LiveCanvases().push_back(this);
+    std::erase_if(LiveCanvases(), [](const Ref<Canvas>& live) { return !live; });
+    LiveCanvases().emplace_back(this);
 }
 
 void Canvas::OnDisabled() {
-    std::erase(LiveCanvases(), this);
+    std::erase_if(LiveCanvases(), [this](const Ref<Canvas>& live) { return !live || live.Get() == this; });
 }
 
 float Canvas::ScaleFactor() const {
@@ -58,8 +58,8 @@ const std::vector<Canvas*>& Canvas::InDrawOrder() {
     // Kept between calls so a steady frame does not allocate.
     static std::vector<Canvas*> roots;
     roots.clear();
-    for (Canvas* canvas : LiveCanvases())
-        if (RootOf(canvas->Owner()) == canvas)
+    for (const Ref<Canvas>& live : LiveCanvases())
+        if (Canvas* canvas = live.Get(); canvas && RootOf(canvas->Owner()) == canvas)
             roots.push_back(canvas);
     // Insertion sort: stable, allocation-free, and the list is short.
     for (std::size_t i = 1; i < roots.size(); ++i)

@@ -62,7 +62,7 @@ TEST_F(CameraTest, ScreenRaysAndScreenPointsAgreeWithTheTransform) {
     Camera& camera = MakeCamera();
     Transform& transform = camera.GetTransform();
     transform.SetPosition({1, 10, -4});
-    // Pitched 30 degrees down about x, turned 90 degrees about y (no Euler helpers needed).
+    // Pitched 30 degrees down about x, then turned 90 degrees about y.
     transform.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
                           glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
 
