@@ -1,18 +1,23 @@
 #include "content/SystemTemplates.h"
 
+#include "content/MineTemplateParts.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
+#include "core/TimeManager.h"
 #include "engine/core/Runtime.h"
 
 #include <memory>
 
 namespace Kelvo::Content {
 
-void RegisterSystemTemplates() {
+void RegisterSystemTemplates(const AssetFiles& files) {
     Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
     // The pooled reward pieces arrive with the mine world; until then the pool system holds none.
     Engine::CreateTemplate("PoolSystem")
         .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
+    const std::filesystem::path timeFile = files.Resolve("time.json");
+    auto& time = Engine::CreateTemplate("TimeManager").AddComponent<TimeManager>();
+    MineParts::ReadSection(timeFile, ReadContentObject(timeFile), "TimeManager", time);
 }
 
 } // namespace Kelvo::Content
