@@ -1,10 +1,13 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
+#include "bot/AutoplayBot.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
+#include "content/LevelResultReporter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
 
@@ -42,7 +45,13 @@ struct Options {
     std::string Assets;
     std::optional<std::int32_t> DescribeLevel;
     std::string Content;
+    bool Autoplay = false;
+    std::int32_t Levels = 0;
 };
+
+// Without a frame limit, an autoplayed level that has not ended after this many frames (ten
+// minutes of play) counts as stuck.
+constexpr std::int64_t AutoplayFramesPerLevel = 60 * 60 * 10;
 
 std::filesystem::path AssetsFolder(const Options& options) {
     if (!options.Assets.empty())
@@ -111,6 +120,8 @@ int RunHeadless(const Options& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(runtimeOptions));
+    // Touches (from the bot) are published first in every frame, before anything reads them.
+    runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     if (options.Seed)
         Engine::Random::InitState(*options.Seed);
     if (!options.DataDir.empty())
@@ -123,18 +134,45 @@ int RunHeadless(const Options& options) {
         return ExitContent;
     }
 
+    Kelvo::Bot::AutoplayBot bot;
+    if (options.Autoplay)
+        runtime.SetFrameInput([&bot] { bot.Update(); });
+    if (options.Levels > 0) {
+        Engine::SceneObject& results = Engine::CreateObject("LevelResults");
+        Engine::KeepAcrossScenes(results);
+        results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
+            [&](const Kelvo::Content::LevelResult& result) {
+                std::cout << result.Line() << std::endl;
+                if (results.GetComponent<Kelvo::Content::LevelResultReporter>()->LevelsFinished() >=
+                    options.Levels)
+                    runtime.Quit();
+            };
+    }
+
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     Kelvo::Content::StartBoot(runtime);
+    // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
+    const bool realTime = options.Frames == 0 && options.Levels == 0;
+    const std::int64_t frameLimit =
+        options.Frames > 0
+            ? options.Frames
+            : (options.Autoplay && options.Levels > 0 ? options.Levels * AutoplayFramesPerLevel : 0);
+    std::int64_t frame = 0;
     auto nextFrame = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
-        if (options.Frames > 0 && frame >= options.Frames)
+    for (; !g_interrupted && !runtime.QuitRequested(); ++frame) {
+        if (frameLimit > 0 && frame >= frameLimit)
             break;
         runtime.Step();
-        if (options.Frames == 0)
+        if (realTime)
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
+    if (options.Autoplay && options.Levels > 0 && options.Frames == 0 && frame >= frameLimit) {
+        std::cerr << "miner: autoplay did not finish " << options.Levels << " levels within " << frameLimit
+                  << " frames\n";
+        return ExitContent;
+    }
     return ExitOk;
 }
 
@@ -160,6 +198,9 @@ int main(int argc, char** argv) {
     app.add_option("--describe-level", options.DescribeLevel,
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--autoplay", options.Autoplay, "Let the built-in bot play, through touches like a player");
+    app.add_option("--levels", options.Levels, "Stop after N levels reached their end screen, printing each")
+        ->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);

@@ -33,6 +33,10 @@ void MinerGameManager::SetCurrentLevelNumber(std::int32_t level) {
     Engine::Settings::SetInt(LevelKey, level);
 }
 
+PlayerController* MinerGameManager::PlayerInstance() const {
+    return m_playerInstance.Get();
+}
+
 void MinerGameManager::OnEnabled() {
     MessageSystem::Messenger& messenger = MessageSystem::Messenger::GetOrCreate(Owner());
     m_messenger = &messenger;

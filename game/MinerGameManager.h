@@ -54,7 +54,8 @@ public:
     // resources rates three.
     std::int32_t CalculateStars(const MineBlockManager::Level& level, std::int32_t resourcesColleted) const;
 
-    PlayerController* PlayerInstance() const { return m_playerInstance.Get(); }
+    // The player cloned for the current level; null before the first preparation.
+    PlayerController* PlayerInstance() const;
     Engine::Transform* CameraFollowTarget() const { return m_cameraFollowTarget.Get(); }
 
     void Fields(Engine::FieldVisitor& v) override;
