@@ -270,44 +270,34 @@ void Lifecycle::FlushDestroyed(double gameTime) {
     }
 }
 
-void Lifecycle::RunDisableCalls(SceneObject& object) {
-    std::vector<SceneObject*>& order = ScratchList();
-    ScratchScope scope{m_scratchDepth};
-    CollectPostOrder(object, order);
-    for (SceneObject* each : order)
-        for (std::size_t i = 0; i < each->m_components.size(); ++i) {
-            Component& component = *each->m_components[i];
-            Leave(component);
-            component.StopAllTasks();
-        }
-}
-
 void Lifecycle::RunDestroyCalls(SceneObject& object) {
     std::vector<SceneObject*>& order = ScratchList();
     ScratchScope scope{m_scratchDepth};
     CollectPostOrder(object, order);
     for (SceneObject* each : order) {
         each->m_destroyRequested = true;
-        for (std::size_t i = 0; i < each->m_components.size(); ++i) {
-            Component& component = *each->m_components[i];
-            if (component.m_destroyed)
-                continue;
-            component.m_destroyed = true;
-            if (component.m_startPending) {
-                std::erase(m_pendingStart, &component);
-                component.m_startPending = false;
-            }
-            if (component.m_created && !IsTransform(component))
-                component.OnDestroyed();
-            if (m_systems)
-                for (const auto& system : *m_systems)
-                    system->OnComponentDestroyed(component);
-        }
+        for (std::size_t i = 0; i < each->m_components.size(); ++i)
+            RunDestroyCall(*each->m_components[i]);
     }
 }
 
+void Lifecycle::RunDestroyCall(Component& component) {
+    if (component.m_destroyed)
+        return;
+    component.m_destroyed = true;
+    if (component.m_startPending) {
+        std::erase(m_pendingStart, &component);
+        component.m_startPending = false;
+    }
+    if (component.m_created && !IsTransform(component))
+        component.OnDestroyed();
+    if (m_systems)
+        for (const auto& system : *m_systems)
+            system->OnComponentDestroyed(component);
+}
+
 void Lifecycle::DestroyNow(SceneObject& object) {
-    RunDisableCalls(object);
+    Deactivate(object);
     RunDestroyCalls(object);
     std::unique_ptr<SceneObject> released = object.DetachFromContainer();
     released.reset();
@@ -318,18 +308,7 @@ void Lifecycle::DestroyComponentNow(Component& component) {
         throw std::logic_error("the transform of '" + component.Owner().Name() + "' cannot be destroyed");
     Leave(component);
     component.StopAllTasks();
-    if (!component.m_destroyed) {
-        component.m_destroyed = true;
-        if (component.m_startPending) {
-            std::erase(m_pendingStart, &component);
-            component.m_startPending = false;
-        }
-        if (component.m_created)
-            component.OnDestroyed();
-        if (m_systems)
-            for (const auto& system : *m_systems)
-                system->OnComponentDestroyed(component);
-    }
+    RunDestroyCall(component);
     auto& components = component.m_owner->m_components;
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const auto& owned) { return owned.get() == &component; });

@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,17 @@
 namespace Engine {
 
 namespace {
-// Live cameras in enable order; Main() takes the first marked main.
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
+float ScreenWidth() {
+    return static_cast<float>(Input::ScreenWidth());
+}
+float ScreenHeight() {
+    return static_cast<float>(Input::ScreenHeight());
+}
+
+// Live cameras in enable order; Main() takes the first marked main. Weak references, so a camera
+// that vanished without being disabled (a runtime torn down early) is skipped, never touched.
+std::vector<Ref<Camera>>& LiveCameras() {
+    static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
 
@@ -24,25 +32,26 @@ glm::mat4 Placement(const Transform& transform) {
 } // namespace
 
 Camera* Camera::Main() {
-    for (Camera* camera : LiveCameras())
-        if (camera->m_isMain)
+    for (const Ref<Camera>& live : LiveCameras())
+        if (Camera* camera = live.Get(); camera && camera->m_isMain)
             return camera;
     return nullptr;
 }
 
 void Camera::OnEnabled() {
-    LiveCameras().push_back(this);
+    std::erase_if(LiveCameras(), [](const Ref<Camera>& live) { return !live; });
+    LiveCameras().emplace_back(this);
 }
 
 void Camera::OnDisabled() {
-    std::erase(LiveCameras(), this);
+    std::erase_if(LiveCameras(), [this](const Ref<Camera>& live) { return !live || live.Get() == this; });
 }
 
 float Camera::PixelWidth() const {
-    return Screen::Width() * m_viewport.Width;
+    return ScreenWidth() * m_viewport.Width;
 }
 float Camera::PixelHeight() const {
-    return Screen::Height() * m_viewport.Height;
+    return ScreenHeight() * m_viewport.Height;
 }
 
 float Camera::Aspect() const {
@@ -77,13 +86,13 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     glm::vec2 half = HalfExtentAt(local.z);
     // Points at the camera's own depth have no screen position; they map to the centre.
     glm::vec2 normalized = local.z != 0 ? glm::vec2(local) / half : glm::vec2(0);
-    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 origin = {m_viewport.X * ScreenWidth(), m_viewport.Y * ScreenHeight()};
     glm::vec2 pixels = origin + (normalized * 0.5f + 0.5f) * glm::vec2(PixelWidth(), PixelHeight());
     return {pixels, local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
-    glm::vec2 origin = {m_viewport.X * Screen::Width(), m_viewport.Y * Screen::Height()};
+    glm::vec2 origin = {m_viewport.X * ScreenWidth(), m_viewport.Y * ScreenHeight()};
     glm::vec2 size = {PixelWidth(), PixelHeight()};
     glm::vec2 normalized = size.x > 0 && size.y > 0 ? (glm::vec2(screen) - origin) / size : glm::vec2(0.5f);
     glm::vec2 half = HalfExtentAt(screen.z);

@@ -61,7 +61,8 @@ TEST_F(LifecycleTest, DisabledComponentIsNotVisitedAndStartsWhenEnabled) {
     recorder.SetEnabled(true);
     Step();
     EXPECT_EQ(recorder.Frames, 1);
-    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:disable", "a:enable", "a:start", "a:frame"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("a:create", "a:enable", "a:disable", "a:enable", "a:start", "a:frame"));
 }
 
 // A component that clones another object during its every-frame call.
@@ -122,7 +123,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
     Destroy(recorder);
     Step();
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
-    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:start", "a:frame", "a:disable", "a:destroy"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("a:create", "a:enable", "a:start", "a:frame", "a:disable", "a:destroy"));
 }
 
 TEST_F(LifecycleTest, ShutdownDisablesAndDestroysEverythingChildrenFirst) {

@@ -1,0 +1,77 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::Ui {
+
+namespace {
+float ScreenWidth() {
+    return static_cast<float>(Input::ScreenWidth());
+}
+float ScreenHeight() {
+    return static_cast<float>(Input::ScreenHeight());
+}
+
+// Weak references, so a canvas that vanished without being disabled is skipped, never touched.
+std::vector<Ref<Canvas>>& LiveCanvases() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+} // namespace
+
+void Canvas::OnEnabled() {
+    std::erase_if(LiveCanvases(), [](const Ref<Canvas>& live) { return !live; });
+    LiveCanvases().emplace_back(this);
+}
+
+void Canvas::OnDisabled() {
+    std::erase_if(LiveCanvases(), [this](const Ref<Canvas>& live) { return !live || live.Get() == this; });
+}
+
+float Canvas::ScaleFactor() const {
+    const glm::vec2 screen = glm::vec2(ScreenWidth(), ScreenHeight());
+    if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
+    float widthScale = std::log2(screen.x / m_referenceResolution.x);
+    float heightScale = std::log2(screen.y / m_referenceResolution.y);
+    float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(widthScale + (heightScale - widthScale) * match);
+}
+
+Rect Canvas::ScreenRect() {
+    return {0, 0, ScreenWidth(), ScreenHeight()};
+}
+
+Canvas* Canvas::RootOf(const SceneObject& object) {
+    Canvas* root = nullptr;
+    for (const SceneObject* current = &object; current; current = current->Parent())
+        if (Canvas* canvas = current->GetComponent<Canvas>())
+            root = canvas;
+    return root;
+}
+
+const std::vector<Canvas*>& Canvas::InDrawOrder() {
+    // Kept between calls so a steady frame does not allocate.
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (const Ref<Canvas>& live : LiveCanvases())
+        if (Canvas* canvas = live.Get(); canvas && RootOf(canvas->Owner()) == canvas)
+            roots.push_back(canvas);
+    // Insertion sort: stable, allocation-free, and the list is short.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots[j - 1]->m_sortOrder > roots[j]->m_sortOrder; --j)
+            std::swap(roots[j - 1], roots[j]);
+    return roots;
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    v("m_referenceResolution", m_referenceResolution);
+    v("m_matchWidthOrHeight", m_matchWidthOrHeight);
+    v("m_sortOrder", m_sortOrder);
+}
+
+} // namespace Engine::Ui

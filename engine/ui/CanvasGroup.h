@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Engine::Ui {
+
+// Fades and switches a UI subtree as a whole: the opacity of everything below it, whether its
+// controls react, and whether its elements catch pointer hits. Nested groups combine: opacities
+// multiply, the two switches hold only when every group up the chain allows them. A group with
+// IgnoreParentGroups ends the chain.
+class CanvasGroup final : public Component {
+    ENGINE_COMPONENT(CanvasGroup)
+public:
+    float Alpha() const { return m_alpha; }
+    void SetAlpha(float alpha) { m_alpha = alpha; }
+    bool Interactable() const { return m_interactable; }
+    void SetInteractable(bool interactable) { m_interactable = interactable; }
+    bool BlocksRaycasts() const { return m_blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+    bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool ignore) { m_ignoreParentGroups = ignore; }
+
+    // The combined effect of the enabled groups on the object and its ancestors (the first group
+    // of each object).
+    struct State {
+        float Alpha = 1;
+        bool Interactable = true;
+        bool BlocksRaycasts = true;
+    };
+    static State Resolve(const SceneObject& object);
+
+    void Fields(FieldVisitor& v) override {
+        v("m_alpha", m_alpha);
+        v("m_interactable", m_interactable);
+        v("m_blocksRaycasts", m_blocksRaycasts);
+        v("m_ignoreParentGroups", m_ignoreParentGroups);
+    }
+
+private:
+    float m_alpha = 1;
+    bool m_interactable = true;
+    bool m_blocksRaycasts = true;
+    bool m_ignoreParentGroups = false;
+};
+
+} // namespace Engine::Ui

@@ -1,0 +1,27 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine::Ui {
+
+void LayoutGroup::Arrange() {
+    const bool vertical = m_axis == LayoutAxis::Vertical;
+    const glm::vec2 anchor = vertical ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
+    float offset = m_padding;
+    for (const auto& child : Owner().Children()) {
+        RectTransform* rect = child->GetComponent<RectTransform>();
+        if (!rect || !child->ActiveSelf())
+            continue;
+        if (rect->AnchorMin() != anchor || rect->AnchorMax() != anchor)
+            rect->SetAnchors(anchor, anchor);
+        if (rect->Pivot() != anchor)
+            rect->SetPivot(anchor);
+        glm::vec2 position = vertical ? glm::vec2(0, -offset) : glm::vec2(offset, 0);
+        if (rect->AnchoredPosition() != position)
+            rect->SetAnchoredPosition(position);
+        offset += (vertical ? rect->SizeDelta().y : rect->SizeDelta().x) + m_spacing;
+    }
+}
+
+} // namespace Engine::Ui

@@ -1,0 +1,163 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace Engine::Ui {
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other), m_anchorMin(other.m_anchorMin), m_anchorMax(other.m_anchorMax),
+      m_pivot(other.m_pivot), m_anchoredPosition(other.m_anchoredPosition), m_sizeDelta(other.m_sizeDelta) {}
+
+bool RectTransform::IsScreenRoot() const {
+    const Canvas* canvas = Owner().GetComponent<Canvas>();
+    return canvas && Canvas::RootOf(Owner()) == canvas;
+}
+
+float RectTransform::CanvasScale() const {
+    const Canvas* canvas = HasOwner() ? Canvas::RootOf(Owner()) : nullptr;
+    return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+
+Engine::Rect RectTransform::ParentScreenRect() const {
+    if (const SceneObject* parent = Owner().Parent())
+        if (const RectTransform* parentRect = parent->GetComponent<RectTransform>())
+            return parentRect->ScreenRect();
+    // Off a canvas hierarchy the screen stands in for the parent.
+    return Canvas::ScreenRect();
+}
+
+Engine::Rect RectTransform::AnchorSpan() const {
+    const Engine::Rect parent = ParentScreenRect();
+    glm::vec2 min = parent.Min() + m_anchorMin * parent.Size();
+    glm::vec2 max = parent.Min() + m_anchorMax * parent.Size();
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+void RectTransform::AdoptOutsideMove() const {
+    if (!HasOwner() || !m_writtenLocal || IsScreenRoot())
+        return;
+    const Transform& transform = GetTransform();
+    if (transform.LocalPosition() == *m_writtenLocal)
+        return;
+    const Engine::Rect span = AnchorSpan();
+    glm::vec2 reference = span.Min() + span.Size() * m_pivot;
+    m_anchoredPosition = (glm::vec2(transform.Position()) - reference) / CanvasScale();
+    m_writtenLocal = transform.LocalPosition();
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    AdoptOutsideMove();
+    return m_anchoredPosition;
+}
+
+Engine::Rect RectTransform::ScreenRect() const {
+    if (IsScreenRoot())
+        return Canvas::ScreenRect();
+    AdoptOutsideMove();
+    const float scale = CanvasScale();
+    const Engine::Rect span = AnchorSpan();
+    glm::vec2 size = span.Size() + m_sizeDelta * scale;
+    glm::vec2 pivot = span.Min() + span.Size() * m_pivot + m_anchoredPosition * scale;
+    glm::vec2 min = pivot - size * m_pivot;
+    return {min.x, min.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::PivotScreenPosition() const {
+    const Engine::Rect rect = ScreenRect();
+    return rect.Min() + rect.Size() * m_pivot;
+}
+
+Engine::Rect RectTransform::Rect() const {
+    const Engine::Rect pixels = ScreenRect();
+    const float scale = CanvasScale();
+    glm::vec2 size = pixels.Size() / scale;
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Engine::Rect RectTransform::LocalPixelRect() const {
+    const Engine::Rect pixels = ScreenRect();
+    return {-m_pivot.x * pixels.Width, -m_pivot.y * pixels.Height, pixels.Width, pixels.Height};
+}
+
+std::optional<glm::vec2> RectTransform::ScreenToLocalPoint(glm::vec2 point) const {
+    const Transform& transform = GetTransform();
+    glm::vec3 scale = transform.LossyScale();
+    // A flattened element (a star scaled to nothing) has no inverse.
+    if (scale.x == 0 || scale.y == 0)
+        return std::nullopt;
+    return glm::vec2(transform.InverseTransformPoint({point, transform.Position().z}));
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
+    std::optional<glm::vec2> local = ScreenToLocalPoint(point);
+    return local && LocalPixelRect().Contains(*local);
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+    const Engine::Rect local = LocalPixelRect();
+    const Transform& transform = GetTransform();
+    glm::vec2 min = local.Min(), max = local.Max();
+    return {transform.TransformPoint({min.x, min.y, 0}), transform.TransformPoint({min.x, max.y, 0}),
+            transform.TransformPoint({max.x, max.y, 0}), transform.TransformPoint({max.x, min.y, 0})};
+}
+
+void RectTransform::SyncTransform() {
+    if (!HasOwner())
+        return;
+    AdoptOutsideMove();
+    Transform& transform = GetTransform();
+    glm::vec3 world = transform.Position();
+    glm::vec2 pivot = PivotScreenPosition();
+    if (glm::vec2(world) != pivot)
+        transform.SetPosition({pivot, world.z});
+    m_writtenLocal = transform.LocalPosition();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 anchor) {
+    AdoptOutsideMove();
+    m_anchorMin = anchor;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 anchor) {
+    AdoptOutsideMove();
+    m_anchorMax = anchor;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    AdoptOutsideMove();
+    m_anchorMin = min;
+    m_anchorMax = max;
+    SyncTransform();
+}
+
+void RectTransform::SetPivot(glm::vec2 pivot) {
+    AdoptOutsideMove();
+    m_pivot = pivot;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    m_anchoredPosition = position;
+    m_writtenLocal.reset(); // the value given wins over any earlier move of the transform
+    SyncTransform();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    AdoptOutsideMove();
+    m_sizeDelta = size;
+    SyncTransform();
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v("m_anchorMin", m_anchorMin);
+    v("m_anchorMax", m_anchorMax);
+    v("m_pivot", m_pivot);
+    v("m_anchoredPosition", m_anchoredPosition);
+    v("m_sizeDelta", m_sizeDelta);
+}
+
+} // namespace Engine::Ui

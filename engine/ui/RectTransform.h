@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Rect.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <optional>
+
+namespace Engine::Ui {
+
+// The layout of a UI element inside its parent's rectangle: anchors (fractions of the parent's
+// rectangle, AnchorMin to AnchorMax), the pivot (a fraction of its own rectangle), the pivot's
+// offset from the anchors (AnchoredPosition) and the size beyond the anchors' span (SizeDelta),
+// both in canvas units. A root canvas's rectangle is the screen.
+//
+// The object's Transform is kept on the pivot in screen pixels (x right, y up from the
+// bottom-left), so game code may also place an element by setting its transform position: the
+// anchored position follows at the next read. Layout ignores rotation and scale of the
+// transforms; hit tests and drawing apply them through the transform.
+class RectTransform final : public Component {
+    ENGINE_COMPONENT(RectTransform)
+public:
+    RectTransform() = default;
+    // A clone lays itself out from its values (its transform may have been placed anew).
+    RectTransform(const RectTransform& other);
+
+    glm::vec2 AnchorMin() const { return m_anchorMin; }
+    glm::vec2 AnchorMax() const { return m_anchorMax; }
+    glm::vec2 Pivot() const { return m_pivot; }
+    glm::vec2 AnchoredPosition() const;
+    glm::vec2 SizeDelta() const { return m_sizeDelta; }
+    // Each setter moves the transform to the new pivot position at once.
+    void SetAnchorMin(glm::vec2 anchor);
+    void SetAnchorMax(glm::vec2 anchor);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 pivot);
+    void SetAnchoredPosition(glm::vec2 position);
+    void SetSizeDelta(glm::vec2 size);
+
+    // Its rectangle in canvas units, relative to the pivot (X = -Pivot.x * Width).
+    Engine::Rect Rect() const;
+    // Its rectangle in screen pixels.
+    Engine::Rect ScreenRect() const;
+    glm::vec2 PivotScreenPosition() const;
+    // Screen pixels per canvas unit of its canvas (1 off a canvas).
+    float CanvasScale() const;
+
+    // A screen point in the element's own frame: pixels from its pivot, through its transform's
+    // rotation and scale. Empty when the element is flattened to nothing.
+    std::optional<glm::vec2> ScreenToLocalPoint(glm::vec2 point) const;
+    // Whether a screen point lies on the element, through its transform's rotation and scale.
+    bool ContainsScreenPoint(glm::vec2 point) const;
+    // Corners in world (screen pixel) space through the transform: bottom-left, top-left,
+    // top-right, bottom-right.
+    std::array<glm::vec3, 4> WorldCorners() const;
+
+    // Takes over a move of the transform made from outside, then puts the transform on the
+    // pivot. The UI system calls it every frame; setters call it themselves.
+    void SyncTransform();
+
+    void Fields(FieldVisitor& v) override;
+
+protected:
+    void OnCreate() override { SyncTransform(); }
+
+private:
+    bool IsScreenRoot() const;
+    Engine::Rect ParentScreenRect() const;
+    // The anchors' span in pixels inside the parent.
+    Engine::Rect AnchorSpan() const;
+    void AdoptOutsideMove() const;
+    Engine::Rect LocalPixelRect() const;
+
+    glm::vec2 m_anchorMin{0.5f};
+    glm::vec2 m_anchorMax{0.5f};
+    glm::vec2 m_pivot{0.5f};
+    // Mutable: reading adopts a move of the transform made since the last sync.
+    mutable glm::vec2 m_anchoredPosition{0.0f};
+    glm::vec2 m_sizeDelta{100.0f};
+    // The local position this component last gave its transform.
+    mutable std::optional<glm::vec3> m_writtenLocal;
+};
+
+} // namespace Engine::Ui

@@ -1,0 +1,139 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <memory>
+
+namespace Engine::Ui {
+
+namespace {
+
+bool CatchesHits(const Graphic& graphic, glm::vec2 point) {
+    return graphic.IsLive() && graphic.RaycastTarget() &&
+           CanvasGroup::Resolve(graphic.Owner()).BlocksRaycasts && graphic.HitTest(point);
+}
+
+// Reverse drawing order: later children first, children before their parent.
+Graphic* TopmostIn(const SceneObject& object, glm::vec2 point) {
+    if (!object.ActiveInHierarchy())
+        return nullptr;
+    const auto& children = object.Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (Graphic* hit = TopmostIn(**child, point))
+            return hit;
+    auto graphics = object.GetComponents<Graphic>();
+    for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic)
+        if (CatchesHits(**graphic, point))
+            return *graphic;
+    return nullptr;
+}
+
+// The first object from `start` up whose live components include a handler of kind H.
+template <class Handler> SceneObject* FindHandlerObject(SceneObject* start) {
+    for (SceneObject* object = start; object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (component->IsLive() && dynamic_cast<Handler*>(component.get()))
+                return object;
+    return nullptr;
+}
+
+template <class Handler, class Call> void ForEachHandler(SceneObject& object, Call call) {
+    for (Handler* handler : object.GetComponents<Handler>())
+        if (auto* component = dynamic_cast<Component*>(handler); component && component->IsLive())
+            call(*handler);
+}
+
+void SyncTree(const SceneObject& object) {
+    if (RectTransform* rect = object.GetComponent<RectTransform>())
+        rect->SyncTransform();
+    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->IsLive())
+        group->Arrange();
+    for (const auto& child : object.Children())
+        SyncTree(*child);
+}
+
+} // namespace
+
+UiSystem& UiSystem::Install(Runtime& runtime) {
+    if (UiSystem* existing = runtime.GetSystem<UiSystem>())
+        return *existing;
+    return runtime.AddSystem(std::make_unique<UiSystem>());
+}
+
+void UiSystem::BeginFrame() {
+    SyncLayouts();
+}
+
+void UiSystem::AfterUpdate() {
+    if (m_readsInput)
+        HandlePointer(Input::PointerPressedThisFrame(), Input::PointerReleasedThisFrame(),
+                      Input::PointerPosition());
+}
+
+void UiSystem::Draw() {
+    SyncLayouts();
+}
+
+void UiSystem::SyncLayouts() {
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        SyncTree(canvas->Owner());
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
+    const auto& canvases = Canvas::InDrawOrder();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
+        if (Graphic* hit = TopmostIn((*canvas)->Owner(), screenPoint))
+            return hit;
+    return nullptr;
+}
+
+void UiSystem::HandlePointer(bool pressed, bool released, glm::vec2 position) {
+    if (pressed)
+        Press(position);
+    if (released)
+        Release(position);
+}
+
+void UiSystem::Press(glm::vec2 position) {
+    if (m_pointerDown)
+        Release(position); // a press without the release of the one before ends that one first
+    m_pointerDown = true;
+    m_pressPosition = position;
+    Graphic* hit = Raycast(position);
+    SceneObject* hitObject = hit ? &hit->Owner() : nullptr;
+    SceneObject* pressObject = FindHandlerObject<PointerDownHandler>(hitObject);
+    m_clickObject = FindHandlerObject<PointerClickHandler>(hitObject);
+    m_pressObject = pressObject ? pressObject : m_clickObject.Get();
+    if (pressObject) {
+        PointerEvent event{position, position};
+        ForEachHandler<PointerDownHandler>(*pressObject,
+                                           [&](PointerDownHandler& h) { h.OnPointerDown(event); });
+    }
+}
+
+void UiSystem::Release(glm::vec2 position) {
+    if (!m_pointerDown)
+        return;
+    m_pointerDown = false;
+    const PointerEvent event{position, m_pressPosition};
+    if (SceneObject* pressObject = m_pressObject.Get())
+        ForEachHandler<PointerUpHandler>(*pressObject, [&](PointerUpHandler& h) { h.OnPointerUp(event); });
+    SceneObject* clickObject = m_clickObject.Get();
+    m_pressObject.Reset();
+    m_clickObject.Reset();
+    if (!clickObject)
+        return;
+    Graphic* hit = Raycast(position);
+    if (FindHandlerObject<PointerClickHandler>(hit ? &hit->Owner() : nullptr) != clickObject)
+        return;
+    ForEachHandler<PointerClickHandler>(*clickObject,
+                                        [&](PointerClickHandler& h) { h.OnPointerClick(event); });
+}
+
+} // namespace Engine::Ui

@@ -1,0 +1,118 @@
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "support/HeadlessFixture.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+using namespace Engine;
+
+namespace {
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+} // namespace
+
+class CameraTest : public KelvoTest::HeadlessTest {
+protected:
+    // The fixture starts every test on the input's default 1080 x 1920 screen.
+    Camera& MakeCamera(const char* name = "Camera") {
+        SceneObject& object = CreateObject(name);
+        return object.AddComponent<Camera>();
+    }
+};
+
+TEST_F(CameraTest, FrustumCornersAtDistanceInOrderBottomLeftTopLeftTopRightBottomRight) {
+    Camera& camera = MakeCamera();
+    camera.SetFieldOfView(60);
+    camera.GetTransform().SetPosition({3, 4, 5}); // local space: placement does not matter
+    const float halfHeight = 5 * std::tan(glm::radians(30.0f));
+    const float halfWidth = halfHeight * 1080.0f / 1920.0f; // aspect from the screen
+
+    std::array<glm::vec3, 4> corners;
+    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    ExpectNear(corners[0], {-halfWidth, -halfHeight, 5});
+    ExpectNear(corners[1], {-halfWidth, halfHeight, 5});
+    ExpectNear(corners[2], {halfWidth, halfHeight, 5});
+    ExpectNear(corners[3], {halfWidth, -halfHeight, 5});
+
+    // The upper-right quarter of the view, and a set aspect in place of the screen's.
+    camera.CalculateFrustumCorners({0.5f, 0.5f, 0.5f, 0.5f}, 5, corners);
+    ExpectNear(corners[0], {0, 0, 5});
+    ExpectNear(corners[2], {halfWidth, halfHeight, 5});
+    camera.SetAspect(2);
+    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    ExpectNear(corners[2], {2 * halfHeight, halfHeight, 5});
+}
+
+TEST_F(CameraTest, AspectAndPixelSizeFollowTheScreenAndViewport) {
+    Camera& camera = MakeCamera();
+    EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);
+    Input::SetScreen(1920, 1080, 0);
+    EXPECT_FLOAT_EQ(camera.Aspect(), 1920.0f / 1080.0f);
+    camera.SetViewport({0, 0, 0.5f, 1});
+    EXPECT_FLOAT_EQ(camera.PixelWidth(), 960);
+    EXPECT_FLOAT_EQ(camera.Aspect(), 960.0f / 1080.0f);
+}
+
+TEST_F(CameraTest, ScreenRaysAndScreenPointsAgreeWithTheTransform) {
+    Camera& camera = MakeCamera();
+    Transform& transform = camera.GetTransform();
+    transform.SetPosition({1, 10, -4});
+    // Pitched 30 degrees down about x, then turned 90 degrees about y.
+    transform.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+
+    Ray centre = camera.ScreenPointToRay({540, 960});
+    ExpectNear(centre.Direction, transform.Forward());
+    ExpectNear(centre.Origin, transform.Position() + transform.Forward() * camera.NearClip());
+
+    // The top-right pixel's ray runs through the top-right frustum corner.
+    std::array<glm::vec3, 4> corners;
+    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    Ray corner = camera.ScreenPointToRay({1080, 1920});
+    ExpectNear(corner.Direction, glm::normalize(transform.TransformDirection(corners[2])));
+
+    glm::vec3 world = transform.Position() + transform.TransformDirection({0.7f, -1.2f, 8});
+    glm::vec3 screen = camera.WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.z, 8, 1e-4f);
+    ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
+}
+
+TEST_F(CameraTest, ProjectionMapsTheViewToClipSpace) {
+    Camera& camera = MakeCamera();
+    camera.GetTransform().SetPosition({0, 0, -10});
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    auto clip = [&](glm::vec3 world) {
+        glm::vec4 p = viewProjection * glm::vec4(world, 1);
+        return glm::vec3(p) / p.w;
+    };
+    ExpectNear(clip({0, 0, -10 + camera.NearClip()}), {0, 0, -1});
+    ExpectNear(clip({0, 0, -10 + camera.FarClip()}), {0, 0, 1}, 1e-3f);
+    std::array<glm::vec3, 4> corners;
+    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    glm::vec3 topRight = clip(camera.GetTransform().TransformPoint(corners[2]));
+    EXPECT_NEAR(topRight.x, 1, 1e-4f);
+    EXPECT_NEAR(topRight.y, 1, 1e-4f);
+}
+
+TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera& unmarked = MakeCamera("Unmarked");
+    Camera& first = MakeCamera("First");
+    Camera& second = MakeCamera("Second");
+    first.SetMain(true);
+    second.SetMain(true);
+    EXPECT_EQ(Camera::Main(), &first);
+    first.Owner().SetActive(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    Destroy(second.Owner());
+    Step();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    first.Owner().SetActive(true);
+    EXPECT_EQ(Camera::Main(), &first);
+    EXPECT_FALSE(unmarked.IsMain());
+}

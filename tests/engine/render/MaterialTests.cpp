@@ -1,0 +1,91 @@
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Engine;
+
+class MaterialTest : public KelvoTest::HeadlessTest {};
+
+TEST(MaterialPropertyBlock, ValuesReadBackUnchangedThroughARenderer) {
+    MaterialPropertyBlock block;
+    block.SetFloat("_ImpactRadius", 0.5f);
+    block.SetVector("_HitPos", {1.5f, -2.0f, 3.25f, 0.0f});
+    block.SetVector("_HitImpact", {0.0f, 0.3f, 0.0f, 0.0f});
+    block.SetFloat("_ImpactRadius", 0.75f); // overwritten, not added
+
+    MeshRenderer renderer(Primitives::Cube());
+    renderer.SetPropertyBlock(block);
+    block.Clear();
+    EXPECT_TRUE(block.IsEmpty());
+
+    MaterialPropertyBlock readBack;
+    readBack.SetFloat("_Stale", 1); // reading replaces whatever the block held
+    renderer.GetPropertyBlock(readBack);
+    EXPECT_FLOAT_EQ(readBack.GetFloat("_ImpactRadius"), 0.75f);
+    EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(1.5f, -2.0f, 3.25f, 0.0f));
+    EXPECT_EQ(readBack.GetVector("_HitImpact"), glm::vec4(0.0f, 0.3f, 0.0f, 0.0f));
+    EXPECT_FALSE(readBack.HasProperty("_Stale"));
+    EXPECT_EQ(readBack.Properties().Floats().size(), 1u);
+    // Missing names read as zero; a name holds one kind at a time.
+    EXPECT_EQ(readBack.GetFloat("_Missing"), 0.0f);
+    readBack.SetFloat("_HitPos", 2.0f);
+    EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(0.0f));
+    EXPECT_FLOAT_EQ(readBack.GetFloat("_HitPos"), 2.0f);
+}
+
+TEST(Material, CopyIsIndependentOfTheOriginal) {
+    Material original("Pick", "Toon", {1, 0, 0, 1});
+    original.SetFloat("_Highlight", 0.1f);
+    original.SetTextureName("pick.png");
+
+    auto copy = original.Copy();
+    EXPECT_EQ(copy->ShaderName(), "Toon");
+    EXPECT_EQ(copy->TextureName(), "pick.png");
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Highlight"), 0.1f);
+
+    copy->SetFloat("_Highlight", 4.0f);
+    copy->SetBaseColor({0, 1, 0, 1});
+    original.SetVector("_Tint", {1, 1, 1, 1});
+    EXPECT_FLOAT_EQ(original.GetFloat("_Highlight"), 0.1f);
+    EXPECT_EQ(original.BaseColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(copy->HasProperty("_Tint"));
+}
+
+TEST_F(MaterialTest, RendererInstanceIsMadeOnceAndLeavesSharersAlone) {
+    auto shared = std::make_shared<Material>("Grayscale");
+    shared->SetFloat("_EffectAmount", 0.0f);
+    SceneObject& first = CreateObject("First");
+    auto& a = first.AddComponent<MeshRenderer>(Primitives::Cube(), shared);
+    SceneObject& second = CreateObject("Second");
+    auto& b = second.AddComponent<MeshRenderer>(Primitives::Cube(), shared);
+
+    auto instance = a.MaterialInstance();
+    EXPECT_EQ(a.MaterialInstance(), instance);
+    EXPECT_NE(instance, shared);
+    instance->SetFloat("_EffectAmount", 1.0f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_EffectAmount"), 0.0f);
+    EXPECT_EQ(b.SharedMaterial(), shared);
+
+    // A clone starts out sharing the original's instance and makes its own when asked.
+    auto& cloned = Clone(a);
+    EXPECT_EQ(cloned.SharedMaterial(), instance);
+    EXPECT_NE(cloned.MaterialInstance(), instance);
+
+    // Handing a renderer a material makes that the shared one, no longer its instance.
+    b.SetSharedMaterial(instance);
+    EXPECT_FALSE(b.HasMaterialInstance());
+    EXPECT_EQ(b.SharedMaterial(), instance);
+}
+
+TEST(Renderer, PropertyBlockOverridesTheMaterialForOneRendererOnly) {
+    auto material = std::make_shared<Material>("Block");
+    material->SetFloat("_ImpactRadius", 1.0f);
+    MeshRenderer hit(Primitives::Cube(), material), other(Primitives::Cube(), material);
+    MaterialPropertyBlock block;
+    block.SetFloat("_ImpactRadius", 0.5f);
+    hit.SetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(hit.EffectiveFloat("_ImpactRadius"), 0.5f);
+    EXPECT_FLOAT_EQ(other.EffectiveFloat("_ImpactRadius"), 1.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_ImpactRadius"), 1.0f);
+}

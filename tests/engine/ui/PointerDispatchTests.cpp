@@ -1,0 +1,223 @@
+#include "UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <functional>
+
+using namespace Engine;
+using namespace Engine::Ui;
+using KelvoTest::PressRecorder;
+using KelvoTest::UiTest;
+
+namespace {
+const glm::vec2 Centre{540, 960};
+const glm::vec2 BackOnly{540 + 150, 960};
+} // namespace
+
+class PointerDispatchTest : public UiTest {
+protected:
+    // Two overlapping elements with pointer handlers: Back (400 x 400), then Front (200 x 200)
+    // later in hierarchy order, so on top, both centred.
+    struct Scene {
+        SceneObject& Canvas;
+        SceneObject& Back;
+        SceneObject& Front;
+        PressRecorder& BackRecorder;
+        PressRecorder& FrontRecorder;
+    };
+    Scene Build(SceneObject* under = nullptr, int sortOrder = 0) {
+        SceneObject& canvas = under ? *under : MakeCanvas("Canvas", sortOrder);
+        SceneObject& back = MakeElement(canvas, "Back", {.Size = {400, 400}});
+        SceneObject& front = MakeElement(canvas, "Front", {.Size = {200, 200}});
+        return {canvas, back, front, back.AddComponent<PressRecorder>(), front.AddComponent<PressRecorder>()};
+    }
+};
+
+TEST_F(PointerDispatchTest, PressGoesToTheTopmostElementAndTheReleaseBackToIt) {
+    Scene scene = Build();
+    ui.HandlePointer(true, false, Centre);
+    EXPECT_EQ(scene.FrontRecorder.Downs, 1);
+    EXPECT_EQ(scene.BackRecorder.Downs, 0);
+    EXPECT_EQ(ui.PressedObject(), &scene.Front);
+    ui.HandlePointer(false, true, BackOnly); // released over another element
+    EXPECT_EQ(scene.FrontRecorder.Ups, 1);
+    EXPECT_EQ(scene.BackRecorder.Ups, 0);
+    EXPECT_EQ(ui.PressedObject(), nullptr);
+
+    Tap(BackOnly);
+    EXPECT_EQ(scene.BackRecorder.Downs, 1);
+    EXPECT_EQ(scene.BackRecorder.Ups, 1);
+    Tap({10, 10}); // nothing there
+    EXPECT_EQ(scene.BackRecorder.Downs + scene.FrontRecorder.Downs, 2);
+}
+
+TEST_F(PointerDispatchTest, WhatCatchesThePressAtTheOverlap) {
+    struct Case {
+        const char* Name;
+        std::function<void(Scene&)> Arrange;
+        bool FrontGetsIt;
+    };
+    const Case cases[] = {
+        {"as built", [](Scene&) {}, true},
+        {"front not a raycast target",
+         [](Scene& s) { s.Front.GetComponent<Image>()->SetRaycastTarget(false); }, false},
+        {"front's group lets hits through",
+         [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, false},
+        {"front inactive", [](Scene& s) { s.Front.SetActive(false); }, false},
+        {"front's image disabled", [](Scene& s) { s.Front.GetComponent<Image>()->SetEnabled(false); }, false},
+        {"front invisible but catching", [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetAlpha(0); },
+         true},
+        {"a caption on top catches nothing",
+         [this](Scene& s) {
+             SceneObject& caption = MakeElement(s.Canvas, "Caption", {.Size = {300, 300}});
+             caption.GetComponent<Image>()->SetEnabled(false); // only the label covers front
+             caption.AddComponent<Text>("Play");
+         },
+         true},
+        {"an icon inside front passes up to front's handler",
+         [this](Scene& s) {
+             MakeElement(s.Front, "Icon", {.Size = {50, 50}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scene scene = Build();
+        c.Arrange(scene);
+        Tap(Centre);
+        EXPECT_EQ(scene.FrontRecorder.Downs, c.FrontGetsIt ? 1 : 0);
+        EXPECT_EQ(scene.BackRecorder.Downs, c.FrontGetsIt ? 0 : 1);
+        Destroy(scene.Canvas);
+        Step();
+    }
+}
+
+TEST_F(PointerDispatchTest, HigherSortOrderCanvasIsOnTop) {
+    Scene upper = Build(nullptr, 5);
+    Scene lower = Build(nullptr, 0); // later in hierarchy, but a lower sort order
+    Tap(Centre);
+    EXPECT_EQ(upper.FrontRecorder.Downs, 1);
+    EXPECT_EQ(lower.FrontRecorder.Downs, 0);
+    upper.Canvas.GetComponent<Canvas>()->SetSortOrder(-1);
+    Tap(Centre);
+    EXPECT_EQ(lower.FrontRecorder.Downs, 1);
+}
+
+TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& view =
+        MakeElement(canvas, "View", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}});
+    view.GetComponent<Image>()->SetRaycastTarget(false);
+    auto& viewGroup = view.AddComponent<CanvasGroup>();
+    SceneObject& panel = MakeElement(view, "Panel", {.Size = {600, 600}});
+    panel.GetComponent<Image>()->SetRaycastTarget(false);
+    auto& panelGroup = panel.AddComponent<CanvasGroup>();
+    SceneObject& button = MakeElement(panel, "Button", {.Size = {200, 200}});
+    auto& image = *button.GetComponent<Image>();
+    auto& recorder = button.AddComponent<PressRecorder>();
+
+    viewGroup.SetAlpha(0.5f);
+    panelGroup.SetAlpha(0.5f);
+    image.SetColor({1, 1, 1, 0.8f});
+    EXPECT_FLOAT_EQ(image.EffectiveAlpha(), 0.2f);
+
+    panelGroup.SetInteractable(false);
+    EXPECT_FALSE(CanvasGroup::Resolve(button).Interactable);
+    EXPECT_TRUE(CanvasGroup::Resolve(view).Interactable);
+
+    // Hidden as views are hidden: the button inside catches nothing.
+    viewGroup.SetAlpha(0);
+    viewGroup.SetBlocksRaycasts(false);
+    EXPECT_EQ(UiSystem::Raycast(Centre), nullptr);
+    Tap(Centre);
+    EXPECT_EQ(recorder.Downs, 0);
+
+    // A group that ignores its parents starts the chain afresh.
+    panelGroup.SetIgnoreParentGroups(true);
+    CanvasGroup::State state = CanvasGroup::Resolve(button);
+    EXPECT_FLOAT_EQ(state.Alpha, 0.5f);
+    EXPECT_TRUE(state.BlocksRaycasts);
+    EXPECT_FALSE(state.Interactable);
+    Tap(Centre);
+    EXPECT_EQ(recorder.Downs, 1);
+}
+
+TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteractable) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& object = MakeElement(canvas, "Button", {.Size = {300, 120}});
+    MakeElement(object, "Label", {.Size = {300, 120}}).GetComponent<Image>()->SetRaycastTarget(true);
+    auto& button = object.AddComponent<Button>();
+    auto& group = object.AddComponent<CanvasGroup>();
+    int clicks = 0;
+    button.OnClick.Subscribe(Event<>::Handler::FromFunction([&] { ++clicks; }));
+
+    ui.HandlePointer(true, false, Centre);
+    EXPECT_TRUE(button.IsPressed());
+    EXPECT_EQ(clicks, 0) << "no click before the release";
+    ui.HandlePointer(false, true, Centre + glm::vec2(100, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button.IsPressed());
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        glm::vec2 ReleaseAt;
+    };
+    const Case noClick[] = {
+        {"released outside", [] {}, {10, 10}},
+        {"not interactable", [&] { button.SetInteractable(false); }, Centre},
+        {"group not interactable", [&] { group.SetInteractable(false); }, Centre},
+        {"disabled", [&] { button.SetEnabled(false); }, Centre},
+    };
+    for (const Case& c : noClick) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        ui.HandlePointer(true, false, Centre);
+        ui.HandlePointer(false, true, c.ReleaseAt);
+        EXPECT_EQ(clicks, 1);
+        button.SetInteractable(true);
+        group.SetInteractable(true);
+        button.SetEnabled(true);
+    }
+    Tap(Centre);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PointerDispatchTest, ToggleFlipsOnClickAndReportsEveryChange) {
+    SceneObject& canvas = MakeCanvas();
+    auto& toggle = MakeElement(canvas, "Toggle", {.Size = {100, 100}}).AddComponent<Toggle>();
+    std::vector<bool> changes;
+    toggle.OnValueChanged.Subscribe(
+        Event<bool>::Handler::FromFunction([&](bool on) { changes.push_back(on); }));
+    Tap(Centre);
+    Tap(Centre);
+    toggle.SetIsOn(false); // no change, no event
+    toggle.SetIsOn(true);
+    toggle.SetInteractable(false);
+    Tap(Centre);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(toggle.IsOn());
+}
+
+TEST_F(PointerDispatchTest, PointerInputReachesTheUiThroughTheFrame) {
+    SceneObject& canvas = MakeCanvas();
+    auto& button = MakeElement(canvas, "Button", {.Size = {300, 120}}).AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick.Subscribe(Event<>::Handler::FromFunction([&] { ++clicks; }));
+    Input::SetPointer(true, Centre);
+    Step();
+    EXPECT_TRUE(button.IsPressed());
+    Step(3); // held: no further presses
+    Input::SetPointer(false, Centre);
+    Step();
+    EXPECT_EQ(clicks, 1);
+    // A touch counts as the pointer too.
+    Input::TouchDown(0, Centre);
+    Step();
+    Input::TouchUp(0, Centre);
+    Step();
+    EXPECT_EQ(clicks, 2);
+}

@@ -1,0 +1,124 @@
+#include "UiFixture.h"
+#include "engine/ui/LayoutGroup.h"
+
+using namespace Engine;
+using namespace Engine::Ui;
+using KelvoTest::UiTest;
+
+class RectTransformTest : public UiTest {
+protected:
+    RectTransformTest()
+        : canvas(MakeCanvas()), centred(MakeElement(canvas, "Centred", {.Size = {200, 100}})),
+          stretched(MakeElement(canvas, "Stretched",
+                                {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {-100, -100}})),
+          corner(MakeElement(canvas, "Corner",
+                             {.AnchorMin = {1, 1},
+                              .AnchorMax = {1, 1},
+                              .Pivot = {1, 1},
+                              .Position = {-20, -30},
+                              .Size = {300, 150}})),
+          nested(MakeElement(corner, "Nested",
+                             {.AnchorMin = {0, 0},
+                              .AnchorMax = {0, 0},
+                              .Pivot = {0, 0},
+                              .Position = {10, 10},
+                              .Size = {50, 50}})) {}
+
+    static Engine::Rect ScreenRectOf(SceneObject& object) {
+        return object.GetComponent<RectTransform>()->ScreenRect();
+    }
+
+    SceneObject& canvas;
+    SceneObject& centred;
+    SceneObject& stretched;
+    SceneObject& corner;
+    SceneObject& nested;
+};
+
+TEST_F(RectTransformTest, PixelRectsFromAnchorsPivotAndParentsAtTwoScreenSizes) {
+    struct Case {
+        glm::vec2 Screen;
+        Engine::Rect Centred, Stretched, Corner, Nested;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {440, 910, 200, 100}, {50, 50, 980, 1820}, {760, 1740, 300, 150}, {770, 1750, 50, 50}},
+        // Half the reference size in both directions: everything scales by one half.
+        {{540, 960}, {220, 455, 100, 50}, {25, 25, 490, 910}, {380, 870, 150, 75}, {385, 875, 25, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Screen.x);
+        Input::SetScreen(static_cast<int>(c.Screen.x), static_cast<int>(c.Screen.y), 0);
+        EXPECT_EQ(ScreenRectOf(canvas), (Engine::Rect{0, 0, c.Screen.x, c.Screen.y}));
+        EXPECT_EQ(ScreenRectOf(centred), c.Centred);
+        EXPECT_EQ(ScreenRectOf(stretched), c.Stretched);
+        EXPECT_EQ(ScreenRectOf(corner), c.Corner);
+        EXPECT_EQ(ScreenRectOf(nested), c.Nested);
+        // Canvas units do not change with the screen.
+        EXPECT_EQ(centred.GetComponent<RectTransform>()->Rect(), (Engine::Rect{-100, -50, 200, 100}));
+        EXPECT_FLOAT_EQ(stretched.GetComponent<RectTransform>()->Rect().Width, 980);
+        // After a frame the transforms sit on the pivots in pixels.
+        Step();
+        EXPECT_EQ(glm::vec2(nested.GetTransform().Position()), c.Nested.Min());
+        EXPECT_EQ(glm::vec2(corner.GetTransform().Position()), c.Corner.Max());
+    }
+}
+
+TEST_F(RectTransformTest, ScaleBlendsWidthAndHeightOnAnotherAspect) {
+    Input::SetScreen(1080, 2400, 0); // taller than the reference: width fits at 1, height at 1.25
+    const float scale = std::sqrt(1.25f);
+    auto& rect = *stretched.GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(rect.CanvasScale(), scale);
+    EXPECT_FLOAT_EQ(rect.ScreenRect().Width, 1080 - 100 * scale);
+    EXPECT_FLOAT_EQ(rect.Rect().Width, 1080 / scale - 100);
+    EXPECT_EQ(ScreenRectOf(centred).Center(), glm::vec2(540, 1200));
+}
+
+TEST_F(RectTransformTest, PlacingTheTransformMovesTheRect) {
+    auto& rect = *centred.GetComponent<RectTransform>();
+    EXPECT_EQ(glm::vec2(centred.GetTransform().Position()), glm::vec2(540, 960));
+    centred.GetTransform().SetPosition({100, 200, 0});
+    EXPECT_EQ(rect.AnchoredPosition(), glm::vec2(100 - 540, 200 - 960));
+    EXPECT_EQ(rect.ScreenRect(), (Engine::Rect{0, 150, 200, 100}));
+    Step();
+    EXPECT_EQ(glm::vec2(centred.GetTransform().Position()), glm::vec2(100, 200))
+        << "the frame's sync keeps it";
+
+    // Children move with their parent; a set anchored position wins over the transform.
+    corner.GetTransform().Translate({-100, 0, 0}, true);
+    EXPECT_EQ(ScreenRectOf(nested).Min(), glm::vec2(670, 1750));
+    rect.SetAnchoredPosition({0, 0});
+    EXPECT_EQ(glm::vec2(centred.GetTransform().Position()), glm::vec2(540, 960));
+}
+
+TEST_F(RectTransformTest, HitsFollowTheTransformScale) {
+    auto& rect = *centred.GetComponent<RectTransform>();
+    EXPECT_TRUE(rect.ContainsScreenPoint({440, 910}));
+    EXPECT_TRUE(rect.ContainsScreenPoint({639, 1009}));
+    EXPECT_FALSE(rect.ContainsScreenPoint({641, 960}));
+    centred.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_FALSE(rect.ContainsScreenPoint({620, 960}));
+    EXPECT_TRUE(rect.ContainsScreenPoint({585, 960}));
+    EXPECT_EQ(rect.WorldCorners()[2], glm::vec3(590, 985, 0));
+    EXPECT_EQ(rect.ScreenToLocalPoint({590, 985}), glm::vec2(100, 50));
+    centred.GetTransform().SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(rect.ContainsScreenPoint({540, 960}));
+}
+
+TEST_F(RectTransformTest, LayoutGroupStacksActiveChildrenInOrder) {
+    SceneObject& list = MakeElement(canvas, "List", {.Size = {400, 1000}}); // spans y 460 to 1460
+    auto& group = list.AddComponent<LayoutGroup>();
+    group.SetPadding(10);
+    group.SetSpacing(5);
+    SceneObject& first = MakeElement(list, "First", {.Position = {123, 456}, .Size = {300, 100}});
+    SceneObject& hidden = MakeElement(list, "Hidden", {.Size = {300, 100}});
+    hidden.SetActive(false);
+    SceneObject& second = MakeElement(list, "Second", {.Size = {200, 50}});
+    Step();
+    EXPECT_EQ(ScreenRectOf(first), (Engine::Rect{390, 1350, 300, 100}));
+    EXPECT_EQ(ScreenRectOf(second), (Engine::Rect{440, 1295, 200, 50}));
+
+    group.SetAxis(LayoutAxis::Horizontal);
+    group.Arrange();
+    EXPECT_EQ(ScreenRectOf(first).Min(), glm::vec2(350, 910));
+    EXPECT_EQ(ScreenRectOf(second).Min(), glm::vec2(655, 935));
+}
