@@ -45,6 +45,18 @@ TEST_F(MineBlockManagerTest, LevelNumbersStartOverAfterTheLastDescription) {
     EXPECT_THROW(Builder({}).GetLevel(0), std::out_of_range);
 }
 
+TEST_F(MineBlockManagerTest, ASecondTemplateOfOneTypeIsRefusedAndAMissingOneIsAnError) {
+    MineBlockManager prototype;
+    MineBlockLayer& first = LayerTemplate(MineBlockLayerType::Normal, 3, 0);
+    prototype.m_layerTemplates = {Ref<MineBlockLayer>(first),
+                                  Ref<MineBlockLayer>(LayerTemplate(MineBlockLayerType::Normal, 1, 0))};
+    prototype.m_levels = {{{3, 1, 3}, "n"}, {{3, 1, 3}, "f"}};
+    MineBlockManager& builder = CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
+    EXPECT_TRUE(log.Contains("[MineBlockManager] A second layer template of type Normal is ignored"));
+    EXPECT_EQ(builder.CreateLevel(0).Layers()[0]->CurrentHealth(), 3);
+    EXPECT_THROW(builder.CreateLevel(1), std::out_of_range);
+}
+
 TEST_F(MineBlockManagerTest, GapRowsAddHeightAndTheColumnHangsBelowTheOrigin) {
     MineBlockManager& builder = Builder({"ngn"}, 2.0f);
     const MineBlockManager::Level& level = builder.CreateLevel(0);
