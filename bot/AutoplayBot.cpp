@@ -38,6 +38,7 @@ glm::vec3 Flat(glm::vec3 v) {
 } // namespace
 
 void AutoplayBot::Update() {
+    m_screen.Look();
     if (m_finger == FingerState::Tapping) {
         Lift();
         return;
@@ -46,11 +47,11 @@ void AutoplayBot::Update() {
     // touch lets the next one read as a new touch rather than a drag of the old one.
     if (m_finger == FingerState::Up && ++m_framesUp <= FramesBetweenTouches)
         return;
-    if (ScreenReader::ViewShown("EndScreenView"))
+    if (m_screen.ViewShown("EndScreenView"))
         LeaveEndScreen();
-    else if (ScreenReader::ViewShown("GameplayView"))
+    else if (m_screen.ViewShown("GameplayView"))
         Steer();
-    else if (ScreenReader::ViewShown("MainMenuView"))
+    else if (m_screen.ViewShown("MainMenuView"))
         PlayMenu();
     else if (m_finger == FingerState::Steering)
         Lift();
@@ -61,13 +62,13 @@ void AutoplayBot::PlayMenu() {
         Lift();
         return;
     }
-    if (std::optional<glm::vec2> area = ScreenReader::ElementCentre("MainMenuView", "TapToPlay"))
+    if (std::optional<glm::vec2> area = m_screen.ElementCentre("MainMenuView", "TapToPlay"))
         Tap(*area);
 }
 
 void AutoplayBot::Steer() {
-    const Engine::SceneObject* digger = ScreenReader::FindActive("Player");
-    const Engine::SceneObject* camera = ScreenReader::FindActive("Main Camera");
+    const Engine::SceneObject* digger = m_screen.Digger();
+    const Engine::SceneObject* camera = m_screen.Camera();
     if (!digger || !camera)
         return;
     glm::vec3 position = digger->GetTransform().Position();
@@ -91,13 +92,13 @@ void AutoplayBot::LeaveEndScreen() {
         Lift();
         return;
     }
-    std::optional<std::string_view> score = ScreenReader::LabelText("EndScreenView", "Score");
-    std::string shown = score ? std::string(*score) : std::string();
+    std::string_view shown = m_screen.LabelText("EndScreenView", "Score").value_or(std::string_view());
     m_scoreSteadyFrames = shown == m_lastScore ? m_scoreSteadyFrames + 1 : 0;
-    m_lastScore = shown;
+    if (shown != m_lastScore)
+        m_lastScore = shown;
     if (m_scoreSteadyFrames < SettledScoreFrames)
         return;
-    if (std::optional<glm::vec2> button = ScreenReader::ElementCentre("EndScreenView", "NewGameButton")) {
+    if (std::optional<glm::vec2> button = m_screen.ElementCentre("EndScreenView", "NewGameButton")) {
         Tap(*button);
         ++m_newGamesAsked;
         m_scoreSteadyFrames = 0;
@@ -118,11 +119,12 @@ void AutoplayBot::Lift() {
 }
 
 std::optional<glm::vec3> AutoplayBot::TargetBelow(glm::vec3 digger) {
+    std::vector<glm::vec3>& below = m_below;
+    below.clear();
     // Weak points show only on open blocks; aim at the nearest one of the highest layer below.
     // Their heights are compared, their landing spots returned.
     float highest = -std::numeric_limits<float>::infinity();
-    std::vector<glm::vec3> below;
-    for (const Engine::SceneObject* point : ScreenReader::FindAllActive("WeakPoint")) {
+    for (const Engine::SceneObject* point : m_screen.WeakPoints()) {
         glm::vec3 position = point->GetTransform().Position();
         // A weak point floats just above its block, so the one under a resting digger sits a
         // little higher than the digger's centre; those of a layer above sit clearly higher.

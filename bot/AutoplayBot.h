@@ -1,13 +1,12 @@
 #pragma once
 
+#include "bot/ScreenReader.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-namespace Engine {
-class SceneObject;
-}
+#include <vector>
 
 namespace Kelvo::Bot {
 
@@ -44,8 +43,10 @@ private:
     // The stick deflection, in pixels from the anchor, that moves the digger toward the target.
     static glm::vec2 StickOffset(const Engine::SceneObject& camera, glm::vec3 digger, glm::vec3 target);
     // Where to land for the nearest visible weak point of the highest layer below the digger.
-    static std::optional<glm::vec3> TargetBelow(glm::vec3 digger);
+    std::optional<glm::vec3> TargetBelow(glm::vec3 digger);
 
+    ScreenReader m_screen;
+    std::vector<glm::vec3> m_below; // landing spots under the digger, kept between frames
     FingerState m_finger = FingerState::Up;
     glm::vec2 m_fingerPosition{0.0f};
     std::string m_lastScore;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,47 +11,57 @@ namespace {
 
 // A view counts as shown once it is more than half faded in.
 constexpr float ShownAlpha = 0.5f;
+// The scenes the game shows: the world and the user interface.
+constexpr const char* ShownScenes[] = {"Game", "UI"};
 
-template <class Visit> void ForEachActive(std::string_view name, Visit visit) {
-    for (Engine::Scene* scene : Engine::Runtime::Current().Scenes())
-        scene->ForEachObject([&](Engine::SceneObject& object) {
-            if (object.ActiveInHierarchy() && object.Name() == name)
-                visit(object);
-        });
-}
-
-Engine::SceneObject* ShownView(std::string_view view) {
-    Engine::SceneObject* shown = nullptr;
-    ForEachActive(view, [&](Engine::SceneObject& object) {
-        const auto* group = object.GetComponent<Engine::Ui::CanvasGroup>();
-        if (!shown && group && group->Alpha() > ShownAlpha)
-            shown = &object;
-    });
-    return shown;
+bool IsView(std::string_view name) {
+    return name == "MainMenuView" || name == "GameplayView" || name == "EndScreenView";
 }
 
 } // namespace
 
-Engine::SceneObject* ScreenReader::FindActive(std::string_view name) {
-    Engine::SceneObject* found = nullptr;
-    ForEachActive(name, [&](Engine::SceneObject& object) {
-        if (!found)
-            found = &object;
-    });
-    return found;
+void ScreenReader::Look() {
+    m_digger = nullptr;
+    m_camera = nullptr;
+    m_weakPoints.clear();
+    m_views.clear();
+    for (const char* name : ShownScenes)
+        if (const Engine::Scene* scene = Engine::Runtime::Current().FindScene(name))
+            for (const auto& root : scene->Roots())
+                See(*root);
 }
 
-std::vector<Engine::SceneObject*> ScreenReader::FindAllActive(std::string_view name) {
-    std::vector<Engine::SceneObject*> found;
-    ForEachActive(name, [&](Engine::SceneObject& object) { found.push_back(&object); });
-    return found;
+void ScreenReader::See(const Engine::SceneObject& object) {
+    // What is inactive is not on screen, and neither is anything below it.
+    if (!object.ActiveInHierarchy())
+        return;
+    for (const auto& child : object.Children())
+        See(*child);
+    const std::string& name = object.Name();
+    if (name == "WeakPoint")
+        m_weakPoints.push_back(&object);
+    else if (name == "Player" && !m_digger)
+        m_digger = &object;
+    else if (name == "Main Camera" && !m_camera)
+        m_camera = &object;
+    else if (IsView(name))
+        m_views.push_back(&object);
 }
 
-bool ScreenReader::ViewShown(std::string_view view) {
+const Engine::SceneObject* ScreenReader::ShownView(std::string_view view) const {
+    for (const Engine::SceneObject* object : m_views) {
+        const auto* group = object->GetComponent<Engine::Ui::CanvasGroup>();
+        if (object->Name() == view && group && group->Alpha() > ShownAlpha)
+            return object;
+    }
+    return nullptr;
+}
+
+bool ScreenReader::ViewShown(std::string_view view) const {
     return ShownView(view) != nullptr;
 }
 
-std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std::string_view element) {
+std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std::string_view element) const {
     const Engine::SceneObject* root = ShownView(view);
     const Engine::SceneObject* found = root ? FindBelow(*root, element) : nullptr;
     const auto* rect = found ? found->GetComponent<Engine::Ui::RectTransform>() : nullptr;
@@ -61,7 +70,7 @@ std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std:
     return rect->ScreenRect().Center();
 }
 
-std::optional<std::string_view> ScreenReader::LabelText(std::string_view view, std::string_view label) {
+std::optional<std::string_view> ScreenReader::LabelText(std::string_view view, std::string_view label) const {
     const Engine::SceneObject* root = ShownView(view);
     const Engine::SceneObject* found = root ? FindBelow(*root, label) : nullptr;
     const auto* text = found ? found->GetComponent<Engine::Ui::Text>() : nullptr;
