@@ -21,8 +21,10 @@ constexpr float PowerSpringDamp = 3.5f;
 void PlayerVisuals::OnCreate() {
     m_baseScale = m_visualsParent->LocalScale();
     // One instance for the whole pick, so a single write lights every part.
-    const auto& shared = m_pickParts.front()->SharedMaterial();
-    m_pickMaterialInstance = shared ? shared->Copy() : std::make_shared<Engine::Material>("Pick");
+    const Engine::Renderer* first = m_pickParts.empty() ? nullptr : m_pickParts.front().Get();
+    const std::shared_ptr<Engine::Material>* shared = first ? &first->SharedMaterial() : nullptr;
+    m_pickMaterialInstance =
+        shared && *shared ? (*shared)->Copy() : std::make_shared<Engine::Material>("Pick");
     for (const auto& part : m_pickParts)
         part->SetSharedMaterial(m_pickMaterialInstance);
     SetHighlight(0.0f);
