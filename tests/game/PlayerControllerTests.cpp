@@ -107,26 +107,27 @@ TEST_F(PlayerControllerTest, ContactsRightAfterAHitAreIgnored) {
         SCOPED_TRACE(c.CeilingBottom);
         x += 3.0f;
         SpawnBlockAt({x, 0, 0}, 1);
-        MineBlock& ceiling = SpawnBlockAt({x, c.CeilingBottom + 0.25f, 0}, 3, MineBlockLayerType::Fragile);
+        Ref<MineBlock> ceiling =
+            &SpawnBlockAt({x, c.CeilingBottom + 0.25f, 0}, 3, MineBlockLayerType::Fragile);
         PlayerController& player = SpawnPlayer({x, 0.55f, 0});
         Record(player);
         ASSERT_TRUE(StepUntil([&] { return !m_changes.empty(); }, 60));
         Step(30);
-        EXPECT_EQ(ceiling.Killed(), c.Smashed);
+        EXPECT_EQ(!ceiling, c.Smashed) << "a smashed block is gone by the end of its frame";
         Destroy(player.Owner());
         Step();
     }
 }
 
 TEST_F(PlayerControllerTest, FragileBlocksAreSmashedAndFallenThrough) {
-    MineBlock& block = SpawnBlockAt({0, 0, 0}, 3, MineBlockLayerType::Fragile);
+    Ref<MineBlock> block = &SpawnBlockAt({0, 0, 0}, 3, MineBlockLayerType::Fragile);
     bool destroyedWithLayer = false;
-    block.OnBlockDestroyed.Subscribe(Delegate<void(MineBlock&, bool)>::FromFunction(
+    block->OnBlockDestroyed.Subscribe(Delegate<void(MineBlock&, bool)>::FromFunction(
         [&](MineBlock&, bool destroyLayer) { destroyedWithLayer = destroyLayer; }));
     PlayerController& player = SpawnPlayer({0, 1.5f, 0});
     player.SetPowerLevel(1);
     Record(player);
-    ASSERT_TRUE(StepUntil([&] { return block.Killed(); }, 60));
+    ASSERT_TRUE(StepUntil([&] { return !block; }, 60));
     EXPECT_TRUE(destroyedWithLayer);
     EXPECT_LT(BodyOf(player).Velocity().y, -1.0f) << "no bounce";
     Step(5);
