@@ -103,6 +103,9 @@ void FrameOfPlayAgainstBareBulletStep(benchmark::State& state) {
     for (auto _ : state) {
         PlayedGame game(true, 0.02);
         game.PlayInto(60);
+        // The game alone: the finger stays where the bot left it.
+        game.BotPlays = false;
+        game.Runtime->Step();
         Clock::time_point start = Clock::now();
         for (int i = 0; i < MeasuredFrames; ++i)
             game.Runtime->Step();
