@@ -1,5 +1,6 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "content/Content.h"
+#include "content/LevelReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +40,8 @@ struct Options {
     std::optional<std::uint32_t> Seed;
     std::string LogLevel = "info";
     std::string Assets;
+    std::optional<std::int32_t> DescribeLevel;
+    std::string Content;
 };
 
 std::filesystem::path AssetsFolder(const Options& options) {
@@ -84,6 +87,26 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
+Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
+    return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
+}
+
+// Builds one level headless and prints the designer's view of it as one JSON object.
+int DescribeLevel(const Options& options) {
+    Engine::Runtime runtime;
+    if (options.Seed)
+        Engine::Random::InitState(*options.Seed);
+    try {
+        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
+                  << '\n';
+    } catch (const Engine::ContentError& error) {
+        Engine::Log::Error("{0}", error.what());
+        return ExitContent;
+    }
+    runtime.Shutdown();
+    return ExitOk;
+}
+
 int RunHeadless(const Options& options) {
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
@@ -94,7 +117,7 @@ int RunHeadless(const Options& options) {
         Engine::PersistentData::SetOverride(options.DataDir);
 
     try {
-        Kelvo::Content::Install(runtime, AssetsFolder(options));
+        Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
@@ -131,6 +154,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", options.Assets,
                    "Folder of the game's data (default: the source tree's assets/)");
+    app.add_option("--content", options.Content,
+                   "Folder whose files take the place of the same-named files in the assets folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--describe-level", options.DescribeLevel,
+                   "Build level N headless and print its layout as JSON, then exit")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);
@@ -142,6 +171,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
+    if (options.DescribeLevel)
+        return DescribeLevel(options);
     if (!options.Headless) {
         std::cerr << "miner: this build has no window yet; run it with --headless\n";
         return ExitUsage;

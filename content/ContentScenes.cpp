@@ -1,15 +1,15 @@
 #include "content/ContentScenes.h"
 
+#include "content/UserInterfaceScene.h"
 #include "core/Bootloader.h"
 #include "engine/core/Runtime.h"
 
 namespace Kelvo::Content {
 
 void RegisterContentScenes(Engine::Runtime& runtime) {
-    // The game world and the user interface arrive with their subsystems; until then the
-    // scenes load empty.
+    // The game world arrives with its subsystem; until then its scene loads empty.
     runtime.RegisterScene("Game", [](Engine::Scene&) {});
-    runtime.RegisterScene("UI", [](Engine::Scene&) {});
+    RegisterUserInterfaceScene(runtime);
 }
 
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration) {

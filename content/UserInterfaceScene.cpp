@@ -1,0 +1,31 @@
+#include "content/UserInterfaceScene.h"
+
+#include "content/UserInterfaceTemplates.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/EndScreen.h"
+#include "ui/MainMenuView.h"
+#include "ui/UserInterfaceManager.h"
+
+namespace Kelvo::Content {
+
+void RegisterUserInterfaceScene(Engine::Runtime& runtime) {
+    Engine::Ui::UiSystem::Install(runtime);
+    runtime.RegisterScene("UI", BuildUserInterfaceScene);
+}
+
+void BuildUserInterfaceScene(Engine::Scene& scene) {
+    const UserInterfaceTemplates templates = BuildUserInterfaceTemplates();
+
+    Engine::SceneObject& root = scene.CreateObject("UI");
+    root.AddComponent<Engine::Ui::Canvas>();
+    root.AddComponent<Engine::Ui::RectTransform>();
+    auto& manager = root.AddComponent<Core::UI::UserInterfaceManager>();
+    manager.m_startView = "MainMenuView";
+    manager.m_viewTemplates = {templates.MainMenu, templates.Gameplay, templates.EndScreen};
+}
+
+} // namespace Kelvo::Content

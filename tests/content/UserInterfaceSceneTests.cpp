@@ -1,0 +1,94 @@
+#include "content/Content.h"
+#include "core/CoreMessages.h"
+#include "core/EndScreenParameters.h"
+#include "core/MessageSystem.h"
+#include "core/UIMessages.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/VirtualThumbsticksVisuals.h"
+#include "support/HeadlessFixture.h"
+#include "ui/EndScreen.h"
+#include "ui/ResourceCounterHUD.h"
+#include "ui/UserInterfaceManager.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Kelvo::Core;
+using namespace Kelvo::Core::UI;
+
+// The authored UI scene, booted the way the game starts.
+class UserInterfaceSceneTest : public KelvoTest::HeadlessTest {
+protected:
+    UserInterfaceSceneTest() {
+        const char* assets = std::getenv("KELVO_ASSETS");
+        Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
+        Kelvo::Content::StartBoot(runtime);
+        Step(10);
+        manager = Engine::FindObjectOfType<UserInterfaceManager>();
+        messenger = &MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("Probe"));
+        messenger->AddListener<StartGameMessage>(
+            MessageSystem::Listener<StartGameMessage>::FromFunction([this](StartGameMessage) { ++starts; }));
+        messenger->AddListener<NewGameMessage>(
+            MessageSystem::Listener<NewGameMessage>::FromFunction([this](NewGameMessage) { ++newGames; }));
+    }
+    bool Shown(const char* name) const { return manager->FindView(name)->m_canvasGroup->Alpha() == 1; }
+    void TapAt(glm::vec2 at) {
+        Engine::Input::TouchDown(0, at);
+        Step();
+        Engine::Input::TouchUp(0, at);
+        Step(2);
+    }
+    template <class T> T& In(const char* view) const {
+        T* found = manager->FindView(view)->Owner().GetComponentInChildren<T>();
+        EXPECT_NE(found, nullptr) << view;
+        return *found;
+    }
+
+    UserInterfaceManager* manager = nullptr;
+    MessageSystem::Messenger* messenger = nullptr;
+    int starts = 0;
+    int newGames = 0;
+};
+
+TEST_F(UserInterfaceSceneTest, TheMainMenuShowsFirstAndATapAnywhereStartsTheGame) {
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->Owner().GetScene()->Name(), "UI");
+    EXPECT_TRUE(Shown("MainMenuView"));
+    EXPECT_FALSE(Shown("GameplayView"));
+    EXPECT_FALSE(Shown("EndScreenView"));
+    In<ResourceCounterHUD>("GameplayView");
+    In<VirtualThumbsticksVisuals>("GameplayView");
+
+    TapAt({100, 1700});
+    EXPECT_EQ(starts, 1);
+    messenger->Send(ChangeUserInterfaceMessage{"GameplayView", {}});
+    TapAt({540, 960});
+    EXPECT_EQ(starts, 1) << "the hidden menu no longer reacts";
+}
+
+TEST_F(UserInterfaceSceneTest, TheEndScreenCountsUpAndItsButtonAsksForANewGame) {
+    EndScreenParameters parameters;
+    parameters.SetMessage("YOU'RE ON FIRE!");
+    parameters.SetScore(230);
+    parameters.SetStars(2);
+    messenger->Send(ChangeUserInterfaceMessage{"EndScreenView", parameters});
+    EXPECT_TRUE(Shown("EndScreenView"));
+    const EndScreen& screen = In<EndScreen>("EndScreenView");
+    EXPECT_EQ(screen.m_header->GetText(), "YOU'RE ON FIRE!");
+    KelvoTest::HeadlessTest::StepSeconds(2);
+    EXPECT_EQ(screen.m_score->GetText(), "Score: 230");
+    EXPECT_EQ(screen.m_starPanel->m_stars[1]->GetSprite(), screen.m_starPanel->m_fullStar);
+    EXPECT_EQ(screen.m_starPanel->m_stars[2]->GetSprite(), screen.m_starPanel->m_emptyStar);
+
+    TapAt({540, 480}); // the new-game button
+    StepSeconds(0.2);
+    EXPECT_EQ(newGames, 1);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandlers.h"
+#include "ui/ActionList.h"
+
+namespace Kelvo::Core::UI {
+
+// A tap area: a pointer going down on its element invokes one authored action list, the pointer
+// coming up the other. It needs a graphic that catches hits (a transparent image will do).
+class TapToPlay final : public Engine::Component,
+                        public Engine::Ui::PointerDownHandler,
+                        public Engine::Ui::PointerUpHandler {
+    ENGINE_COMPONENT(TapToPlay)
+public:
+    ActionList OnPointerDownEvent;
+    ActionList OnPointerUpEvent;
+
+    void OnPointerDown(const Engine::Ui::PointerEvent& event) override;
+    void OnPointerUp(const Engine::Ui::PointerEvent& event) override;
+
+    void Fields(Engine::FieldVisitor& v) override {
+        v("OnPointerDownEvent", OnPointerDownEvent);
+        v("OnPointerUpEvent", OnPointerUpEvent);
+    }
+};
+
+} // namespace Kelvo::Core::UI
