@@ -1,5 +1,6 @@
 #include "content/PlayerTemplate.h"
 
+#include "content/ContentKeys.h"
 #include "content/MineTemplateBuilders.h"
 #include "content/MineTemplateParts.h"
 #include "content/MineTuning.h"
@@ -76,6 +77,7 @@ void BuildModel(Engine::SceneObject& player, PlayerVisuals& visuals, float radiu
 Engine::Ref<PlayerController> BuildPlayerTemplate(const AssetFiles& files) {
     const std::filesystem::path file = files.Resolve("player.json");
     const nlohmann::json document = ReadContentObject(file);
+    RejectUnknownKeys(file, document, {"Body", "Radius", "PlayerController", "PlayerVisuals", "Effects"});
 
     Engine::SceneObject& player = Engine::CreateTemplate("Player");
     player.SetLayer(PlayerPhysicsLayer);

@@ -1,5 +1,6 @@
 #include "content/SystemTemplates.h"
 
+#include "content/ContentKeys.h"
 #include "content/MineTemplateParts.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
@@ -17,7 +18,9 @@ void RegisterSystemTemplates(const AssetFiles& files) {
         .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
     const std::filesystem::path timeFile = files.Resolve("time.json");
     auto& time = Engine::CreateTemplate("TimeManager").AddComponent<TimeManager>();
-    MineParts::ReadSection(timeFile, ReadContentObject(timeFile), "TimeManager", time);
+    const nlohmann::json timeDocument = ReadContentObject(timeFile);
+    RejectUnknownKeys(timeFile, timeDocument, {"TimeManager"});
+    MineParts::ReadSection(timeFile, timeDocument, "TimeManager", time);
 }
 
 } // namespace Kelvo::Content
