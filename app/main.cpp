@@ -1,8 +1,7 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
-#include "bot/AutoplayBot.h"
+#include "AutoplaySession.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
-#include "content/LevelResultReporter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -48,10 +47,6 @@ struct Options {
     bool Autoplay = false;
     std::int32_t Levels = 0;
 };
-
-// Without a frame limit, an autoplayed level that has not ended after this many frames (ten
-// minutes of play) counts as stuck.
-constexpr std::int64_t AutoplayFramesPerLevel = 60 * 60 * 10;
 
 std::filesystem::path AssetsFolder(const Options& options) {
     if (!options.Assets.empty())
@@ -134,33 +129,16 @@ int RunHeadless(const Options& options) {
         return ExitContent;
     }
 
-    Kelvo::Bot::AutoplayBot bot;
-    if (options.Autoplay)
-        runtime.SetFrameInput([&bot] { bot.Update(); });
-    if (options.Levels > 0) {
-        Engine::SceneObject& results = Engine::CreateObject("LevelResults");
-        Engine::KeepAcrossScenes(results);
-        results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
-            [&](const Kelvo::Content::LevelResult& result) {
-                std::cout << result.Line() << std::endl;
-                if (results.GetComponent<Kelvo::Content::LevelResultReporter>()->LevelsFinished() >=
-                    options.Levels)
-                    runtime.Quit();
-            };
-    }
+    AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     Kelvo::Content::StartBoot(runtime);
     // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
     const bool realTime = options.Frames == 0 && options.Levels == 0;
-    const std::int64_t frameLimit =
-        options.Frames > 0
-            ? options.Frames
-            : (options.Autoplay && options.Levels > 0 ? options.Levels * AutoplayFramesPerLevel : 0);
-    std::int64_t frame = 0;
+    const std::int64_t frameLimit = session.FrameLimit(options.Frames);
     auto nextFrame = std::chrono::steady_clock::now();
-    for (; !g_interrupted && !runtime.QuitRequested(); ++frame) {
+    for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
         if (frameLimit > 0 && frame >= frameLimit)
             break;
         runtime.Step();
@@ -168,7 +146,7 @@ int RunHeadless(const Options& options) {
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
-    if (options.Autoplay && options.Levels > 0 && options.Frames == 0 && frame >= frameLimit) {
+    if (!g_interrupted && session.Stuck(options.Frames)) {
         std::cerr << "miner: autoplay did not finish " << options.Levels << " levels within " << frameLimit
                   << " frames\n";
         return ExitContent;
