@@ -70,8 +70,8 @@ protected:
         return player;
     }
 
-    // An open block on the block layer with a collider, its top face at `top`; its weak point
-    // sits above its centre.
+    // An open block on the block layer with a collider, centred at `centre` (half a unit high);
+    // its weak point sits above its centre.
     MineBlock& SpawnBlockAt(glm::vec3 centre, int health = 3,
                             MineBlockLayerType type = MineBlockLayerType::Normal) {
         MineBlock& block = SpawnOpenBlock(type, health);
