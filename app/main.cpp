@@ -176,9 +176,14 @@ int main(int argc, char** argv) {
     app.add_option("--describe-level", options.DescribeLevel,
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::NonNegativeNumber);
-    app.add_flag("--autoplay", options.Autoplay, "Let the built-in bot play, through touches like a player");
-    app.add_option("--levels", options.Levels, "Stop after N levels reached their end screen, printing each")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
+                                         "Let the built-in bot play, through touches like a player");
+    // Nobody else plays a headless run, so counting levels needs the bot.
+    app.add_option("--levels", options.Levels,
+                   "With --autoplay: stop after N levels reached their end screen, "
+                   "printing one line each")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
 
     try {
         app.parse(argc, argv);

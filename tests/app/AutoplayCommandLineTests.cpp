@@ -81,10 +81,11 @@ TEST_F(AutoplayCommandLineTest, PlaysTheLevelsPrintsOneLineEachAndRepeatsItselfF
     EXPECT_EQ(Play(2, "again").Output, first.Output) << "same seed, same fresh data: same run";
 }
 
-TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneIsRefused) {
-    for (const char* levels : {"0", "-2", "three"}) {
-        SCOPED_TRACE(levels);
-        const MinerRun refused = Miner(std::string("--headless --autoplay --levels ") + levels);
+TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneOrWithoutTheBotIsRefused) {
+    for (const char* arguments :
+         {"--autoplay --levels 0", "--autoplay --levels -2", "--autoplay --levels three", "--levels 2"}) {
+        SCOPED_TRACE(arguments);
+        const MinerRun refused = Miner(std::string("--headless ") + arguments);
         EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
         EXPECT_NE(refused.Output.find("Usage"), std::string::npos) << refused.Output;
     }
