@@ -1,9 +1,12 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
+#include "AutoplaySession.h"
 #include "content/Content.h"
+#include "content/LevelReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
 #include "engine/sdl/WindowRunner.h"
@@ -41,6 +44,10 @@ struct Options {
     std::optional<std::uint32_t> Seed;
     std::string LogLevel = "info";
     std::string Assets;
+    std::optional<std::int32_t> DescribeLevel;
+    std::string Content;
+    bool Autoplay = false;
+    std::int32_t Levels = 0;
     Engine::Sdl::WindowRunOptions Window;
 };
 
@@ -103,15 +110,37 @@ void WaitForNextFrame(std::chrono::steady_clock::time_point& nextFrame) {
         nextFrame = now;
 }
 
-// Seeds the random source, points at the data folder and installs the content; false when the
-// content is broken (the error is logged).
+Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
+    return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
+}
+
+// Builds one level headless and prints the designer's view of it as one JSON object.
+int DescribeLevel(const Options& options) {
+    Engine::Runtime runtime;
+    if (options.Seed)
+        Engine::Random::InitState(*options.Seed);
+    try {
+        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
+                  << '\n';
+    } catch (const Engine::ContentError& error) {
+        Engine::Log::Error("{0}", error.what());
+        return ExitContent;
+    }
+    runtime.Shutdown();
+    return ExitOk;
+}
+
+// The input phase, the random seed, the data folder and the content; false when the content is
+// broken (the error is logged).
 bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
+    // Touches (from the bot or the window) are published first in every frame, before anything reads them.
+    runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     if (options.Seed)
         Engine::Random::InitState(*options.Seed);
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
     try {
-        Kelvo::Content::Install(runtime, AssetsFolder(options));
+        Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return false;
@@ -126,23 +155,35 @@ int RunHeadless(const Options& options) {
     if (!PrepareRuntime(runtime, options))
         return ExitContent;
 
+    AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
+
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     Kelvo::Content::StartBoot(runtime);
+    // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
+    const bool realTime = options.Frames == 0 && options.Levels == 0;
+    const std::int64_t frameLimit = session.FrameLimit(options.Frames);
     auto nextFrame = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
-        if (options.Frames > 0 && frame >= options.Frames)
+        if (frameLimit > 0 && frame >= frameLimit)
             break;
         runtime.Step();
-        if (options.Frames == 0)
+        if (realTime)
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
+    if (!g_interrupted && session.Stuck(options.Frames)) {
+        std::cerr << "miner: autoplay did not finish " << options.Levels << " levels within " << frameLimit
+                  << " frames\n";
+        return ExitContent;
+    }
     return ExitOk;
 }
 
 int RunInWindow(Options options) {
     options.Window.FontFile = Engine::Sdl::DefaultFontFile(AssetsFolder(options));
+    options.Window.Frames = options.Frames;
+    options.Window.IgnoreUserInput = options.Autoplay;
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
     std::string message;
     // Declared before the runtime so that the window outlives the renderer inside it.
@@ -161,6 +202,7 @@ int RunInWindow(Options options) {
     Engine::Runtime runtime(std::move(runtimeOptions));
     if (!PrepareRuntime(runtime, options))
         return ExitContent;
+    AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
     if (!runner->Attach(runtime, message)) {
         std::cerr << "miner: cannot draw in the window: " << message << "\n";
         return ExitContent;
@@ -196,6 +238,20 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", options.Assets,
                    "Folder of the game's data (default: the source tree's assets/)");
+    app.add_option("--content", options.Content,
+                   "Folder whose files take the place of the same-named files in the assets folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--describe-level", options.DescribeLevel,
+                   "Build level N headless and print its layout as JSON, then exit")
+        ->check(CLI::NonNegativeNumber);
+    CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
+                                         "Let the built-in bot play, through touches like a player");
+    // Nobody else plays a headless run, so counting levels needs the bot.
+    app.add_option("--levels", options.Levels,
+                   "With --autoplay: stop after N levels reached their end screen, "
+                   "printing one line each")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
 
     try {
         app.parse(argc, argv);
@@ -207,11 +263,12 @@ int main(int argc, char** argv) {
     }
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
+    if (options.DescribeLevel)
+        return DescribeLevel(options);
     if (!options.Headless) {
         if (!windowSize.empty())
             std::sscanf(windowSize.c_str(), "%d%*c%d", &options.Window.Window.Width,
                         &options.Window.Window.Height);
-        options.Window.Frames = options.Frames;
         return RunInWindow(std::move(options));
     }
     return RunHeadless(options);

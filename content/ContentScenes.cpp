@@ -7,8 +7,6 @@
 namespace Kelvo::Content {
 
 void RegisterContentScenes(Engine::Runtime& runtime) {
-    // The game world arrives with its subsystem; until then its scene loads empty.
-    runtime.RegisterScene("Game", [](Engine::Scene&) {});
     RegisterUserInterfaceScene(runtime);
 }
 

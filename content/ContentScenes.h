@@ -14,7 +14,7 @@ namespace Kelvo::Content {
 // Name of the scene the app starts in.
 inline constexpr const char* BootSceneName = "Boot";
 
-// Registers the content scenes ("Game", "UI") with the runtime.
+// Registers the content scenes other than the game world ("UI") with the runtime.
 void RegisterContentScenes(Engine::Runtime& runtime);
 // Fills the boot scene, one object holding the Bootloader with the given configuration, and
 // makes it the active scene.

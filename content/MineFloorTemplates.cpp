@@ -15,15 +15,21 @@ namespace Kelvo::Content::MineParts {
 WeakPoint& BuildWeakPoint() {
     Engine::SceneObject& root = Engine::CreateTemplate("WeakPoint");
     auto& weakPoint = root.AddComponent<WeakPoint>();
+    // The block scales the whole weak point down to 0.12 of a block (and its height by the
+    // block's 0.5), and places it a quarter unit above the top face: the looks are drawn large
+    // enough to cover the perfect-hit zone (0.8 across) and lowered onto the face.
+    const glm::vec3 onTheFace{0.0f, -4.0f, 0.0f};
+    const glm::vec3 lookScale{6.5f, 0.3f, 6.5f};
     const glm::vec4 red{0.95f, 0.2f, 0.15f, 1.0f};
-    Engine::SceneObject& normal = Child(root, "NormalTarget", glm::vec3(0.0f), {1.0f, 0.05f, 1.0f});
+    const glm::vec4 gold{1.0f, 0.75f, 0.1f, 1.0f};
+    Engine::SceneObject& normal = Child(root, "NormalTarget", onTheFace, lookScale);
     AddMesh(normal, Engine::Primitives::Cylinder(), "WeakPoint", red);
-    Engine::SceneObject& multi = Child(root, "MultiTarget", glm::vec3(0.0f), {1.0f, 0.05f, 1.0f});
-    AddMesh(multi, Engine::Primitives::Cylinder(), "WeakPointMulti", {1.0f, 0.75f, 0.1f, 1.0f});
-    Child(multi, "InnerRing", {0.0f, 1.0f, 0.0f}, {0.6f, 1.0f, 0.6f});
-    AddMesh(*multi.FindChild("InnerRing"), Engine::Primitives::Cylinder(), "WeakPoint", red);
-    Engine::SceneObject& arrow = Child(root, "Arrow", {0.0f, 3.0f, 0.0f}, {0.5f, 1.0f, 0.5f});
-    AddMesh(arrow, Engine::Primitives::Cube(), "Arrow", {1.0f, 0.75f, 0.1f, 1.0f});
+    Engine::SceneObject& multi = Child(root, "MultiTarget", onTheFace, lookScale);
+    AddMesh(multi, Engine::Primitives::Cylinder(), "WeakPointMulti", gold);
+    Engine::SceneObject& inner = Child(multi, "InnerRing", {0.0f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.6f});
+    AddMesh(inner, Engine::Primitives::Cylinder(), "WeakPoint", red);
+    Engine::SceneObject& arrow = Child(root, "Arrow", {0.0f, 3.0f, 0.0f}, {2.0f, 3.0f, 2.0f});
+    AddMesh(arrow, Engine::Primitives::Cube(), "Arrow", gold);
     weakPoint.m_normalTarget = &normal;
     weakPoint.m_multiTarget = &multi;
     weakPoint.m_multiTargetArrow = &arrow;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/ContentError.h"
 #include "content/MineTuning.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonFields.h"
@@ -32,8 +31,8 @@ void ReadSection(const std::filesystem::path& file, const nlohmann::json& docume
                  T& record) {
     auto section = document.find(key);
     if (section == document.end())
-        throw ContentError(file, key, "is missing");
-    WithContentErrors([&] { Engine::JsonFieldReader(*section, file.string(), key).Read(record); });
+        throw Engine::ContentError(file.string(), key, "is missing");
+    Engine::JsonFieldReader(*section, file.string(), key).Read(record);
 }
 
 } // namespace Kelvo::Content::MineParts

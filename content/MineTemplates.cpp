@@ -1,6 +1,5 @@
 #include "content/MineTemplates.h"
 
-#include "content/ContentError.h"
 #include "content/MineTemplateBuilders.h"
 #include "content/MineTemplateParts.h"
 #include "content/MineTuning.h"
@@ -40,7 +39,7 @@ const std::set<std::string> MineSections{"MineBlock", "WobbleController", "m_lay
 void RejectUnknownSections(const std::filesystem::path& file, const nlohmann::json& document) {
     for (const auto& [key, value] : document.items())
         if (!MineSections.contains(key))
-            throw ContentError(file, key, "unknown key");
+            throw Engine::ContentError(file.string(), key, "unknown key");
 }
 
 // One look of a block: the cube, its damage stages and its grass.
@@ -88,9 +87,9 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
     auto& block = object.AddComponent<MineBlock>();
     ReadSection(file, document, "MineBlock", block);
     if (block.m_health < 1)
-        throw ContentError(file, "MineBlock.m_health", "expected 1 or more");
+        throw Engine::ContentError(file.string(), "MineBlock.m_health", "expected 1 or more");
     if (block.m_resourceAmount < 0)
-        throw ContentError(file, "MineBlock.m_resourceAmount", "expected 0 or more");
+        throw Engine::ContentError(file.string(), "MineBlock.m_resourceAmount", "expected 0 or more");
     auto& wobble = object.AddComponent<WobbleController>();
     ReadSection(file, document, "WobbleController", wobble);
     block.m_wobble = &wobble;
@@ -107,28 +106,30 @@ void CheckLayer(const std::filesystem::path& file, const std::string& key, const
     MineBlockLayerType type = layer.m_layerType;
     if (type != MineBlockLayerType::Normal && type != MineBlockLayerType::SingleHit &&
         type != MineBlockLayerType::Fragile)
-        throw ContentError(file, key + ".m_layerType",
-                           "expected 0 (Normal), 2 (SingleHit) or 3 (Fragile); gaps have no template");
+        throw Engine::ContentError(
+            file.string(), key + ".m_layerType",
+            "expected 0 (Normal), 2 (SingleHit) or 3 (Fragile); gaps have no template");
     if (!seen.insert(type).second)
-        throw ContentError(file, key + ".m_layerType",
-                           fmt::format("a second template of type {0}", MineBlockLayerTypeName(type)));
+        throw Engine::ContentError(
+            file.string(), key + ".m_layerType",
+            fmt::format("a second template of type {0}", MineBlockLayerTypeName(type)));
     if (layer.m_resourceBlocks.Min < 0 || layer.m_resourceBlocks.Max < layer.m_resourceBlocks.Min)
-        throw ContentError(file, key + ".m_resourceBlocks", "expected 0 <= Min <= Max");
+        throw Engine::ContentError(file.string(), key + ".m_resourceBlocks", "expected 0 <= Min <= Max");
 }
 
 std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path& file,
                                                      const nlohmann::json& document, MineBlock& block) {
     auto list = document.find("m_layerTemplates");
     if (list == document.end())
-        throw ContentError(file, "m_layerTemplates", "is missing");
+        throw Engine::ContentError(file.string(), "m_layerTemplates", "is missing");
     if (!list->is_array() || list->empty())
-        throw ContentError(file, "m_layerTemplates", "expected a list of layer templates");
+        throw Engine::ContentError(file.string(), "m_layerTemplates", "expected a list of layer templates");
     std::vector<Engine::Ref<MineBlockLayer>> layers;
     std::set<MineBlockLayerType> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::string key = fmt::format("m_layerTemplates[{0}]", i);
         MineBlockLayer prototype;
-        WithContentErrors([&] { Engine::JsonFieldReader((*list)[i], file.string(), key).Read(prototype); });
+        Engine::JsonFieldReader((*list)[i], file.string(), key).Read(prototype);
         CheckLayer(file, key, prototype, seen);
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
@@ -147,11 +148,13 @@ std::vector<Core::PoolSystemConfig::PoolConfig> BuildRewards(const std::filesyst
     auto add = [&](const char* tag, const char* name, const RewardTuning& tuning, float length) {
         std::string key = fmt::format("Rewards.{0}", tag);
         if (tuning.m_interpolationTime <= 0)
-            throw ContentError(file, key + ".m_interpolationTime", "expected more than 0 seconds");
+            throw Engine::ContentError(file.string(), key + ".m_interpolationTime",
+                                       "expected more than 0 seconds");
         if (tuning.m_size < 0)
-            throw ContentError(file, key + ".m_size", "expected 0 or more");
+            throw Engine::ContentError(file.string(), key + ".m_size", "expected 0 or more");
         if (tuning.m_percetageInstantiatedOnStartUp < 0 || tuning.m_percetageInstantiatedOnStartUp > 1)
-            throw ContentError(file, key + ".m_percetageInstantiatedOnStartUp", "expected 0 to 1");
+            throw Engine::ContentError(file.string(), key + ".m_percetageInstantiatedOnStartUp",
+                                       "expected 0 to 1");
         Engine::SceneObject& reward = MineParts::BuildReward(name, tag, tuning, length);
         pools.emplace_back(tag, Engine::Ref<Engine::SceneObject>(reward), tuning.m_size,
                            tuning.m_percetageInstantiatedOnStartUp);
@@ -166,9 +169,9 @@ DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json&
     DebrisTuning debris;
     ReadSection(file, document, key, debris);
     if (debris.m_pieces < 6 || debris.m_pieces > 12)
-        throw ContentError(file, key + ".m_pieces", "expected 6 to 12 pieces");
+        throw Engine::ContentError(file.string(), key + ".m_pieces", "expected 6 to 12 pieces");
     if (debris.m_lifeTime.x < 0 || debris.m_lifeTime.y < debris.m_lifeTime.x)
-        throw ContentError(file, key + ".m_lifeTime", "expected 0 <= min <= max seconds");
+        throw Engine::ContentError(file.string(), key + ".m_lifeTime", "expected 0 <= min <= max seconds");
     return debris;
 }
 

@@ -1,6 +1,5 @@
 #include "content/MineTuning.h"
 
-#include "content/ContentError.h"
 #include "content/MineTuningRecords.h"
 #include "engine/io/JsonFields.h"
 #include "mine/MineBlockManager.h"
@@ -29,13 +28,14 @@ void CheckLevel(const std::filesystem::path& file, std::size_t index,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     std::string key = fmt::format("m_levels[{0}]", index);
     if (level.m_size.x < 1 || level.m_size.z < 1)
-        throw ContentError(file, key + ".m_size", "expected at least one block across (x) and deep (z)");
+        throw Engine::ContentError(file.string(), key + ".m_size",
+                                   "expected at least one block across (x) and deep (z)");
     for (char character : level.m_level) {
         auto type = RecipeRowType(character);
         if (type && !typesWithTemplate.contains(*type))
-            throw ContentError(file, key + ".m_level",
-                               fmt::format("row '{0}' needs a {1} layer template, and there is none",
-                                           character, MineBlockLayerTypeName(*type)));
+            throw Engine::ContentError(file.string(), key + ".m_level",
+                                       fmt::format("row '{0}' needs a {1} layer template, and there is none",
+                                                   character, MineBlockLayerTypeName(*type)));
     }
 }
 
@@ -43,9 +43,9 @@ void CheckLevel(const std::filesystem::path& file, std::size_t index,
 
 nlohmann::json ReadContentObject(const std::filesystem::path& file) {
     nlohmann::json document;
-    WithContentErrors([&] { document = Engine::LoadJsonFile(file); });
+    document = Engine::LoadJsonFile(file);
     if (!document.is_object())
-        throw ContentError(file, "", "expected a JSON object");
+        throw Engine::ContentError(file.string(), "", "expected a JSON object");
     return document;
 }
 
@@ -53,13 +53,13 @@ void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     nlohmann::json document = ReadContentObject(file);
     LevelsTuning levels;
-    WithContentErrors([&] { Engine::JsonFieldReader(document, file.string()).Read(levels); });
+    Engine::JsonFieldReader(document, file.string()).Read(levels);
     if (levels.m_levels.empty())
-        throw ContentError(file, "m_levels", "expected at least one level");
+        throw Engine::ContentError(file.string(), "m_levels", "expected at least one level");
     if (levels.m_gapSize < 0)
-        throw ContentError(file, "m_gapSize", "expected 0 or more");
+        throw Engine::ContentError(file.string(), "m_gapSize", "expected 0 or more");
     if (levels.m_maxDepthFromHighestLayer < 0)
-        throw ContentError(file, "m_maxDepthFromHighestLayer", "expected 0 or more");
+        throw Engine::ContentError(file.string(), "m_maxDepthFromHighestLayer", "expected 0 or more");
     for (std::size_t i = 0; i < levels.m_levels.size(); ++i)
         CheckLevel(file, i, levels.m_levels[i], typesWithTemplate);
     manager.m_gapSize = levels.m_gapSize;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/ContentError.h"
 #include "engine/io/JsonFields.h"
 #include "mine/MineBlockLayerType.h"
 
@@ -21,14 +20,5 @@ nlohmann::json ReadContentObject(const std::filesystem::path& file);
 // the file and the key.
 void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
                 const std::set<MineBlockLayerType>& typesWithTemplate);
-
-// Runs `read`, turning the engine reader's faults into the content's error type.
-template <class F> void WithContentErrors(F&& read) {
-    try {
-        read();
-    } catch (const Engine::ContentError& error) {
-        throw ContentError(error.File(), error.Key(), error.Detail());
-    }
-}
 
 } // namespace Kelvo::Content

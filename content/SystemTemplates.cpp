@@ -1,18 +1,26 @@
 #include "content/SystemTemplates.h"
 
+#include "content/ContentKeys.h"
+#include "content/MineTemplateParts.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
+#include "core/TimeManager.h"
 #include "engine/core/Runtime.h"
 
 #include <memory>
 
 namespace Kelvo::Content {
 
-void RegisterSystemTemplates() {
+void RegisterSystemTemplates(const AssetFiles& files) {
     Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
     // The pooled reward pieces arrive with the mine world; until then the pool system holds none.
     Engine::CreateTemplate("PoolSystem")
         .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
+    const std::filesystem::path timeFile = files.Resolve("time.json");
+    auto& time = Engine::CreateTemplate("TimeManager").AddComponent<TimeManager>();
+    const nlohmann::json timeDocument = ReadContentObject(timeFile);
+    RejectUnknownKeys(timeFile, timeDocument, {"TimeManager"});
+    MineParts::ReadSection(timeFile, timeDocument, "TimeManager", time);
 }
 
 } // namespace Kelvo::Content

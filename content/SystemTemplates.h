@@ -1,9 +1,12 @@
 #pragma once
 
+#include "content/AssetFiles.h"
+
 namespace Kelvo::Content {
 
 // Registers the templates of the long-lived system objects that the boot configuration names:
-// "MessageSystem" (the message hub) and "PoolSystem" (the object pools).
-void RegisterSystemTemplates();
+// "MessageSystem" (the message hub), "PoolSystem" (the object pools) and "TimeManager" (time
+// effects, tuned from "time.json"). Throws Engine::ContentError on a bad time file.
+void RegisterSystemTemplates(const AssetFiles& files);
 
 } // namespace Kelvo::Content

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "mine/MineBlockVisuals.h"
 #include "mine/ResourceReward.h"
@@ -80,6 +81,10 @@ void MineBlock::KillBlock(bool invokeDestroyEvent, bool rewardResources, bool de
         OnBlockDestroyed(*this, destroyLayer);
     if (rewardResources && m_isResource && m_resourceAmount > 0)
         SendRewards();
+    // The object goes at the end of the frame; physics steps still to come in this frame must not
+    // see it, or the player bounces off a dead block and its debris starts inside it.
+    for (Engine::Collider* collider : Owner().GetComponentsInChildren<Engine::Collider>(true))
+        collider->SetEnabled(false);
     Engine::Destroy(Owner());
 }
 

@@ -149,7 +149,9 @@ MineBlockLayer* MineBlockManager::CurrentLayer() const {
     return layers[static_cast<std::size_t>(m_currentLayerIndex)].Get();
 }
 
-LevelEnd* MineBlockManager::SpawnedLevelEnd() const { return m_spawnedLevelEnd.Get(); }
+LevelEnd* MineBlockManager::SpawnedLevelEnd() const {
+    return m_spawnedLevelEnd.Get();
+}
 
 void MineBlockManager::OnGameplayStart() {
     UpdateLayerLocks(m_currentLayerIndex);

@@ -35,7 +35,8 @@ Curve::Curve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
 float Curve::Evaluate(float time) const {
     if (m_keys.empty())
         return 0;
-    if (time <= m_keys.front().Time)
+    // Written so that a NaN time also lands here: it has no segment to search for.
+    if (!(time > m_keys.front().Time))
         return m_keys.front().Value;
     if (time >= m_keys.back().Time)
         return m_keys.back().Value;

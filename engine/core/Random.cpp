@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -78,7 +79,8 @@ std::int32_t Random::Range(std::int32_t min, std::int32_t max) {
 }
 
 float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
+    // Rounding of the blend can carry a top draw a step past the far bound.
+    return std::clamp(min + (max - min) * Value(), std::min(min, max), std::max(min, max));
 }
 
 float Random::Value() {

@@ -284,9 +284,14 @@ void Runtime::KeepAcrossScenes(SceneObject& object) {
         root = root->Parent();
     if (root->GetScene() == m_persistent.get() || !root->GetScene())
         return;
+    bool wasLive = root->IsLiveAndActive();
     std::unique_ptr<SceneObject> moved = root->GetScene()->ReleaseRoot(*root);
-    if (moved)
-        m_persistent->AdoptRoot(std::move(moved));
+    if (!moved)
+        return;
+    m_persistent->AdoptRoot(std::move(moved));
+    // An object kept from a scene that is still being built comes to life now.
+    if (!wasLive && root->IsLiveAndActive())
+        m_lifecycle.Activate(*root);
 }
 
 void KeepAcrossScenes(SceneObject& object) { Runtime::Current().KeepAcrossScenes(object); }

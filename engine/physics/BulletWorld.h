@@ -107,7 +107,14 @@ private:
     LayerFilteringDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_dynamics;
+    // The dynamics world, with a way to drop its look-ahead contacts of continuous collision:
+    // they are not tied to the pair cache, so they would outlive a removed object.
+    class DynamicsWorld : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void DropPredictiveContacts() { releasePredictiveContacts(); }
+    };
+    DynamicsWorld m_dynamics;
     btEmptyShape m_emptyShape;
 
     std::vector<std::unique_ptr<ColliderSlot>> m_colliders;

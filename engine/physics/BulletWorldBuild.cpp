@@ -110,6 +110,7 @@ void BulletWorld::RemoveOwnObject(ColliderSlot& slot) {
     if (!slot.Object)
         return;
     if (slot.Object->getBroadphaseHandle()) {
+        m_dynamics.DropPredictiveContacts(); // remade by the next step
         WakeTouching(slot.Object.get());
         m_dynamics.removeCollisionObject(slot.Object.get());
     }
@@ -118,6 +119,7 @@ void BulletWorld::RemoveOwnObject(ColliderSlot& slot) {
 
 void BulletWorld::RemoveRigid(BodySlot& slot) {
     if (slot.Rigid && slot.Rigid->getBroadphaseHandle()) {
+        m_dynamics.DropPredictiveContacts(); // remade by the next step
         WakeTouching(slot.Rigid.get());
         m_dynamics.removeRigidBody(slot.Rigid.get());
     }

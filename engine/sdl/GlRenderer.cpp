@@ -177,6 +177,7 @@ void GlRenderer::Draw() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawMeshes(viewProjection, true);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         DrawRibbons(viewProjection);
         DrawParticles(viewProjection, view);
@@ -228,6 +229,10 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProjection, bool transparent) {
         if (batch.Transparent != transparent || batch.Instances.empty() || batch.Owner->Indices.empty())
             continue;
         const GlMeshCache::GpuMesh& gpu = m_meshes->Get(batch.Owner);
+        // Water is one surface of many tiles: only its nearest layer shows, without seams where
+        // the tiles' sides overlap.
+        if (transparent)
+            glDepthMask(batch.Kind == SurfaceKind::Water ? GL_TRUE : GL_FALSE);
         glUniform1i(surface, static_cast<int>(batch.Kind));
         glUniform3fv(boundsCenter, 1, glm::value_ptr(gpu.BoundsCenter));
         glUniform3fv(boundsHalf, 1, glm::value_ptr(gpu.BoundsHalf));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -107,13 +108,84 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
     std::ofstream(assets / "boot.json")
         << R"({"m_targetFrameRate": 60, "m_scenes": ["Game"], "m_activationScene": "Nowhere", "m_systems": []})";
 
-    const Outcome outcome = RunMiner("--headless --frames 5 --assets '" + assets.string() + "'");
+    // The broken boot file takes the place of the shipped one; the other content files stay.
+    const Outcome outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");
     std::filesystem::remove_all(assets);
 
     EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
     EXPECT_EQ(CountLines(outcome.Output, std::regex(R"(\[error\])")), 1u) << outcome.Output;
     EXPECT_NE(outcome.Output.find((assets / "boot.json").string()), std::string::npos) << outcome.Output;
     EXPECT_NE(outcome.Output.find("m_activationScene"), std::string::npos) << outcome.Output;
+}
+
+} // namespace
+
+namespace {
+
+// A folder of trial content files, removed with the fixture.
+class TrialContent {
+public:
+    TrialContent()
+        : m_folder(std::filesystem::path(::testing::TempDir()) /
+                   ("miner-trial-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder);
+    }
+    ~TrialContent() { std::filesystem::remove_all(m_folder); }
+    void Write(const char* name, const std::string& text) const { std::ofstream(m_folder / name) << text; }
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
+    TrialContent trial;
+    trial.Write("levels.json", R"({"m_gapSize": 2, "m_maxDepthFromHighestLayer": 1,
+        "m_levelHeightPaddingBottom": 3.5,
+        "m_levels": [{"m_size": [3, 1, 3], "m_level": "nn"}, {"m_size": [4, 1, 3], "m_level": "ngs"}]})");
+    // Errors only, so that the output is the report alone.
+    const std::string arguments =
+        "--describe-level 3 --seed 11 --log-level error --content '" + trial.Folder().string() + "'";
+    const Outcome outcome = RunMiner(arguments);
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    const auto report = nlohmann::json::parse(outcome.Output);
+
+    EXPECT_EQ(report["Level"], 3);
+    EXPECT_EQ(report["DescriptionIndex"], 1);
+    EXPECT_EQ(report["Bounds"], nlohmann::json({1.96, 7.0, 1.47}));
+    EXPECT_EQ(report["CurrentLayerIndex"], 1);
+    EXPECT_EQ(report["LevelEndPosition"], nlohmann::json({0.0, -7.0, 0.0}));
+    ASSERT_EQ(report["Layers"].size(), 2u);
+    const auto& bottom = report["Layers"][0];
+    EXPECT_EQ(bottom["VerticalPosition"], 0);
+    EXPECT_EQ(bottom["LayerType"], "SingleHit");
+    EXPECT_EQ(bottom["WorldHeight"], -3.25);
+    EXPECT_EQ(bottom["Blocks"], 12);
+    EXPECT_EQ(report["Layers"][1]["LayerType"], "Normal");
+    int resources = 0;
+    for (const auto& layer : report["Layers"])
+        resources += layer["ResourcesInLayer"].get<int>();
+    EXPECT_EQ(report["MaxResources"], resources);
+
+    // One seed, one build.
+    EXPECT_EQ(RunMiner(arguments).Output, outcome.Output);
+}
+
+TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessage) {
+    TrialContent trial;
+    trial.Write("levels.json", R"({"m_gapSize": 2, "m_maxDepthFromHighestLayer": 1,
+        "m_levelHeightPaddingBottom": 3.5, "m_levels": []})");
+    const Outcome broken = RunMiner("--describe-level 0 --content '" + trial.Folder().string() + "'");
+    EXPECT_EQ(broken.ExitCode, 1) << broken.Output;
+    EXPECT_EQ(CountLines(broken.Output, std::regex(R"(\[error\])")), 1u) << broken.Output;
+    EXPECT_NE(broken.Output.find((trial.Folder() / "levels.json").string() + ": key 'm_levels'"),
+              std::string::npos)
+        << broken.Output;
+
+    for (const char* level : {"-1", "two"}) {
+        const Outcome refused = RunMiner(std::string("--describe-level ") + level);
+        EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
+    }
 }
 
 } // namespace

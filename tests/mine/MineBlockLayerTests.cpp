@@ -1,6 +1,7 @@
 #include "MineFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,21 +130,37 @@ TEST_F(MineBlockLayerTest, SweepOrderFollowsTheDistanceFromTheLastKill) {
 }
 
 TEST_F(MineBlockLayerTest, LayerKillBurstsEveryOtherBlockBeforeTheLayerReportsItsDestruction) {
-    MineBlockLayer& layer = SpawnLayer(LayerTemplate(MineBlockLayerType::Fragile, 5, 0));
-    std::vector<std::string> calls;
-    MineBlock& killed = *layer.Blocks()[4];
-    for (auto& block : layer.Blocks())
-        if (block.Get() != &killed)
-            block->OnBlockDestroyed.Subscribe(Delegate<void(MineBlock&, bool)>::FromFunction(
-                [&calls](MineBlock&, bool) { calls.push_back("burst"); }));
-    layer.OnLayerDestroyed.Subscribe(Delegate<void(MineBlockLayer&)>::FromFunction(
-        [&calls](MineBlockLayer&) { calls.push_back("layer"); }));
-    killed.KillBlock(true, false, true);
-    ASSERT_EQ(calls.size(), 9u);
-    EXPECT_EQ(calls.back(), "layer");
-    EXPECT_EQ(layer.CurrentHealth(), -1);
-    Step();
-    EXPECT_EQ(Standing(layer), 0u);
+    // The player smashing a fragile block on contact, and a max-power hit on a healthy layer.
+    struct LayerKill {
+        const char* Name;
+        MineBlockLayerType Type;
+        std::function<void(MineBlock&)> Kill;
+    };
+    const LayerKill kills[] = {
+        {"fragile contact", MineBlockLayerType::Fragile,
+         [](MineBlock& block) { block.KillBlock(true, false, true); }},
+        {"max-power hit", MineBlockLayerType::Normal,
+         [](MineBlock& block) { EXPECT_TRUE(block.Hit(block.WeakPointTransform()->Position(), 3, 1)); }},
+    };
+    for (const LayerKill& kill : kills) {
+        SCOPED_TRACE(kill.Name);
+        MineBlockLayer& layer = SpawnLayer(LayerTemplate(kill.Type, 5, 9));
+        layer.ToggleLock(false);
+        std::vector<std::string> calls;
+        MineBlock& killed = *layer.Blocks()[4];
+        for (auto& block : layer.Blocks())
+            if (block.Get() != &killed)
+                block->OnBlockDestroyed.Subscribe(Delegate<void(MineBlock&, bool)>::FromFunction(
+                    [&calls](MineBlock&, bool) { calls.push_back("burst"); }));
+        layer.OnLayerDestroyed.Subscribe(Delegate<void(MineBlockLayer&)>::FromFunction(
+            [&calls](MineBlockLayer&) { calls.push_back("layer"); }));
+        kill.Kill(killed);
+        ASSERT_EQ(calls.size(), 9u);
+        EXPECT_EQ(calls.back(), "layer");
+        EXPECT_EQ(layer.CurrentHealth(), -1);
+        Step();
+        EXPECT_EQ(Standing(layer), 0u);
+    }
 }
 
 TEST_F(MineBlockLayerTest, HitsWithoutDamageStillReachTheLayerAndLocksFollowToggleLock) {

@@ -1,4 +1,5 @@
 #include "MineFixture.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <optional>
 #include <vector>
@@ -121,9 +122,12 @@ TEST_F(MineBlockTest, ResourceBlockSendsOneRewardPiecePerUnitOnlyWhenRewarded) {
 
 TEST_F(MineBlockTest, KillingRaisesTheEventOnceAndRemovesTheBlockAtTheEndOfTheFrame) {
     MineBlock& block = SpawnOpenBlock();
+    auto& collider = block.Owner().AddComponent<BoxCollider>();
     BlockEvents events(block);
     Ref<MineBlock> ref(block);
     block.KillBlock(true, true, false);
+    // Physics steps later in this frame no longer see it.
+    EXPECT_FALSE(collider.Enabled());
     block.KillBlock(true, true, false); // a sweep reaching it in the same frame
     EXPECT_EQ(events.Destroyed, std::vector<bool>{false});
     EXPECT_EQ(block.CurrentHealth(), 0);

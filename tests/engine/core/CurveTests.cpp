@@ -26,6 +26,8 @@ TEST(CurveTest, HermiteSegmentUsesOutTangentOfLeftAndInTangentOfRight) {
     // Flat outside the keys, whatever the tangents say.
     EXPECT_EQ(curve.Evaluate(-1), 0);
     EXPECT_EQ(curve.Evaluate(5), 4);
+    // A time with no place on the curve (0 / 0 from a timer of no duration) reads as the start.
+    EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(CurveTest, PicksTheSegmentAroundTheTimeAndKeepsKeysSorted) {

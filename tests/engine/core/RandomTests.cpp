@@ -1,8 +1,10 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -70,6 +72,20 @@ TEST(RandomTest, FloatRangeStaysWithinBothBoundsAndIsEvenlySpread) {
     for (int count : buckets)
         EXPECT_NEAR(count, 2000, 200);
     EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+}
+
+TEST(RandomTest, FloatRangeAtTheTopDrawStaysInsideItsBounds) {
+    // This seed's first draw is the largest the source makes, where rounding of
+    // min + (max - min) * value can land past max.
+    constexpr std::uint32_t TopDrawSeed = 2168589;
+    Random::InitState(TopDrawSeed);
+    ASSERT_EQ(Random::Value(), 1.0f);
+    for (auto [min, max] : {std::pair{3.3f, 7.9f}, std::pair{7.9f, 3.3f}, std::pair{-0.7f, 0.1f}}) {
+        Random::InitState(TopDrawSeed);
+        float v = Random::Range(min, max);
+        EXPECT_GE(v, std::min(min, max)) << min << " to " << max;
+        EXPECT_LE(v, std::max(min, max)) << min << " to " << max;
+    }
 }
 
 TEST(RandomTest, PointsInsideAndOnTheUnitSphereAreUniform) {

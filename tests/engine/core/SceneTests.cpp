@@ -62,3 +62,13 @@ TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
     EXPECT_TRUE(keptRef);
     EXPECT_EQ(runtime.FindScene("First"), nullptr);
 }
+
+TEST_F(SceneTest, ObjectKeptFromASceneStillBeingBuiltComesToLife) {
+    runtime.RegisterScene("Keeps", [](Scene& scene) {
+        SceneObject& kept = scene.CreateObject("Kept");
+        kept.AddComponent<KelvoTest::Recorder>("kept");
+        KeepAcrossScenes(kept);
+    });
+    runtime.LoadSceneNow("Keeps");
+    EXPECT_THAT(Journal(), ElementsAre("kept:create", "kept:enable"));
+}

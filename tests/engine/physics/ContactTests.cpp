@@ -146,3 +146,23 @@ TEST_F(ContactTest, TriggerCarriedByABodyEntersWhatItPassesButNeverItsOwnBody) {
     EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
 }
+
+// A fast body keeps look-ahead contacts with what lies below it; removing those colliders
+// between steps must not leave the world pointing at them.
+TEST_F(ContactTest, RemovingCollidersAndTheBodyAboveThemInOneFrameIsSafe) {
+    std::vector<Engine::SceneObject*> floor;
+    for (int x = -1; x <= 1; ++x)
+        floor.push_back(&StaticBox("Floor", {float(x), 0, 0}));
+    Engine::SceneObject& ball = Ball("Ball", {0, 1.2f, 0}, 0.2f);
+    BodyOf(ball).SetContinuousCollision(true);
+    BodyOf(ball).SetVelocity({0, -20, 0});
+    Step(1); // one step above the floor, closing fast: the world looks ahead at the boxes
+    for (Engine::SceneObject* box : floor)
+        Engine::Destroy(*box);
+    // The ball's own body leaves in the same frame: the world then looks at what it touched.
+    Engine::Destroy(BodyOf(ball));
+    Step(10);
+    EXPECT_EQ(ball.GetComponent<Engine::Body>(), nullptr);
+    Engine::RaycastHit hit;
+    EXPECT_FALSE(Engine::Physics::Raycast({1, 5, 0}, {0, -1, 0}, 10, hit, ~0u)) << "the floor is gone";
+}

@@ -1,0 +1,92 @@
+#include "bot/ScreenReader.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Kelvo::Bot {
+namespace {
+
+// A view counts as shown once it is more than half faded in.
+constexpr float ShownAlpha = 0.5f;
+// The scenes the game shows: the world and the user interface.
+constexpr const char* ShownScenes[] = {"Game", "UI"};
+
+bool IsView(std::string_view name) {
+    return name == "MainMenuView" || name == "GameplayView" || name == "EndScreenView";
+}
+
+} // namespace
+
+void ScreenReader::Look() {
+    m_digger = nullptr;
+    m_camera = nullptr;
+    m_weakPoints.clear();
+    m_views.clear();
+    for (const char* name : ShownScenes)
+        if (const Engine::Scene* scene = Engine::Runtime::Current().FindScene(name))
+            for (const auto& root : scene->Roots())
+                See(*root);
+}
+
+void ScreenReader::See(const Engine::SceneObject& object) {
+    // What is inactive is not on screen, and neither is anything below it.
+    if (!object.ActiveInHierarchy())
+        return;
+    for (const auto& child : object.Children())
+        See(*child);
+    const std::string& name = object.Name();
+    if (name == "WeakPoint")
+        m_weakPoints.push_back(&object);
+    else if (name == "Player" && !m_digger)
+        m_digger = &object;
+    else if (name == "Main Camera" && !m_camera)
+        m_camera = &object;
+    else if (IsView(name))
+        m_views.push_back(&object);
+}
+
+const Engine::SceneObject* ScreenReader::ShownView(std::string_view view) const {
+    for (const Engine::SceneObject* object : m_views) {
+        const auto* group = object->GetComponent<Engine::Ui::CanvasGroup>();
+        if (object->Name() == view && group && group->Alpha() > ShownAlpha)
+            return object;
+    }
+    return nullptr;
+}
+
+bool ScreenReader::ViewShown(std::string_view view) const {
+    return ShownView(view) != nullptr;
+}
+
+std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std::string_view element) const {
+    const Engine::SceneObject* root = ShownView(view);
+    const Engine::SceneObject* found = root ? FindBelow(*root, element) : nullptr;
+    const auto* rect = found ? found->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+    if (!rect)
+        return std::nullopt;
+    return rect->ScreenRect().Center();
+}
+
+std::optional<std::string_view> ScreenReader::LabelText(std::string_view view, std::string_view label) const {
+    const Engine::SceneObject* root = ShownView(view);
+    const Engine::SceneObject* found = root ? FindBelow(*root, label) : nullptr;
+    const auto* text = found ? found->GetComponent<Engine::Ui::Text>() : nullptr;
+    if (!text)
+        return std::nullopt;
+    return std::string_view(text->GetText());
+}
+
+Engine::SceneObject* ScreenReader::FindBelow(const Engine::SceneObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Name() == name)
+            return child.get();
+        if (Engine::SceneObject* found = FindBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace Kelvo::Bot

@@ -1,0 +1,88 @@
+#include "content/GameScene.h"
+
+#include "core/PrincipalGameManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/CloudManager.h"
+#include "game/FollowCamera.h"
+#include "game/MinerGameManager.h"
+#include "game/PlayerController.h"
+#include "game/VirtualThumbstick.h"
+#include "mine/MineBlockManager.h"
+#include "mine/SpawnWater.h"
+
+namespace Kelvo::Content {
+namespace {
+
+// The camera hangs above and behind the follow target, looking down the column.
+constexpr glm::vec3 CameraOffset{0.0f, 5.0f, -7.0f};
+constexpr glm::vec3 CameraRotation{32.0f, 0.0f, 0.0f};
+constexpr float CameraFollowSmoothTime = 0.15f;
+
+Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
+    Engine::SceneObject& object = scene.CreateObject("Main Camera");
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(60.0f);
+    camera.SetAspect(1080.0f / 1920.0f);
+    camera.SetFarClip(200.0f);
+    camera.SetBackgroundColor({0.55f, 0.78f, 0.95f, 1.0f});
+    // Up on the stick is the camera's forward, flattened onto the ground.
+    object.AddComponent<Engine::VirtualCamera>();
+    auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
+    follow.SetTarget(&followTarget);
+    follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
+    follow.SetOffset(CameraOffset);
+    follow.SetCameraRotation(CameraRotation);
+    follow.SetDampSmoothTime(CameraFollowSmoothTime);
+    follow.SetRunning(true);
+    follow.SetSetupOnStart(true);
+    return follow;
+}
+
+void BuildLight(Engine::Scene& scene) {
+    Engine::SceneObject& object = scene.CreateObject("Directional Light");
+    object.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    auto& light = object.AddComponent<Engine::Light>();
+    light.SetKind(Engine::LightKind::Directional);
+    light.SetIntensity(1.0f);
+    light.SetCastsShadows(true);
+}
+
+} // namespace
+
+void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
+    Engine::SceneObject& followTarget = scene.CreateObject("CameraFollowTarget");
+    BuildCamera(scene, followTarget.GetTransform());
+    BuildLight(scene);
+
+    auto& builder =
+        scene.CreateObject("MineBlockManager").AddComponent<MineBlockManager>(*templates.Mine.Manager);
+    auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
+    auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
+    clouds.m_cloudTemplate = templates.Cloud;
+
+    Engine::SceneObject& stickObject = scene.CreateObject("VirtualThumbstick");
+    auto& stick = stickObject.AddComponent<Kelvo::Core::VirtualThumbstick>();
+    stick.m_visualize = true;
+    // The player template steers by this scene's stick; its clones keep the reference.
+    templates.Player->m_thumbStick = &stick;
+
+    Engine::SceneObject& gameObject = scene.CreateObject("GameManager");
+    auto& game = gameObject.AddComponent<Kelvo::Core::MinerGameManager>();
+    game.m_player = templates.Player;
+    game.m_mineBlockManager = &builder;
+    game.m_waterSpawner = &water;
+    game.m_cloudManager = &clouds;
+    game.m_cameraFollowTarget = &followTarget.GetTransform();
+    gameObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
+}
+
+void RegisterGameScene(Engine::Runtime& runtime, GameTemplates templates) {
+    runtime.RegisterScene("Game", [templates](Engine::Scene& scene) { BuildGameScene(scene, templates); });
+}
+
+} // namespace Kelvo::Content

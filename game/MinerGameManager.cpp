@@ -1,0 +1,145 @@
+#include "game/MinerGameManager.h"
+
+#include "core/EndScreenParameters.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/io/Settings.h"
+#include "engine/services/Analytics.h"
+#include "game/CloudManager.h"
+#include "game/PlayerController.h"
+#include "mine/MineBlock.h"
+#include "mine/SpawnWater.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Kelvo::Core {
+namespace {
+using Self = MinerGameManager;
+// The follow target moves only once the player is this far below it.
+constexpr float FollowSlack = 2.0f;
+constexpr float FollowSmoothTime = 0.5f;
+constexpr float EndScreenDelay = 1.0f;
+} // namespace
+
+std::int32_t MinerGameManager::CurrentLevelNumber() {
+    return Engine::Settings::GetInt(LevelKey, 0);
+}
+
+void MinerGameManager::SetCurrentLevelNumber(std::int32_t level) {
+    Engine::Settings::SetInt(LevelKey, level);
+}
+
+PlayerController* MinerGameManager::PlayerInstance() const {
+    return m_playerInstance.Get();
+}
+
+void MinerGameManager::OnEnabled() {
+    MessageSystem::Messenger& messenger = MessageSystem::Messenger::GetOrCreate(Owner());
+    m_messenger = &messenger;
+    messenger.AddListener<LevelEndMessage>(
+        MessageSystem::Listener<LevelEndMessage>::Bind<&Self::OnLevelEnd>(this));
+    messenger.AddListener<BlockDestroyedMessage>(
+        MessageSystem::Listener<BlockDestroyedMessage>::Bind<&Self::OnBlockDestroyed>(this));
+}
+
+void MinerGameManager::OnPrepareGame() {
+    ResourcesCollected = 0;
+    m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
+    glm::vec3 bounds = m_currentLevel.Bounds();
+    m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
+    m_waterSpawner->Spawn();
+    m_cloudManager->Initialize(bounds);
+    PlayerController& player = Engine::Clone(*m_player, PlayerStart, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    m_playerInstance = &player;
+    player.Initialize(bounds);
+    m_cameraFollowTarget->SetPosition(player.GetTransform().Position());
+}
+
+void MinerGameManager::OnStartGame() {
+    Engine::Log::Info("Game Started!");
+    Engine::Analytics::GameStarted(std::to_string(CurrentLevelNumber()));
+    m_mineBlockManager->OnGameplayStart();
+}
+
+void MinerGameManager::OnEndGame() {
+    std::int32_t level = CurrentLevelNumber();
+    Engine::Analytics::GameFinished(true, static_cast<float>(Score()), std::to_string(level));
+    SetCurrentLevelNumber(level + 1);
+    Engine::Log::Info("Game Ended!");
+}
+
+void MinerGameManager::OnCleanupGame() {
+    m_mineBlockManager->Cleanup();
+    m_cloudManager->Cleanup();
+    m_waterSpawner->Cleanup();
+    if (PlayerController* player = m_playerInstance.Get())
+        Engine::Destroy(player->Owner());
+    Engine::Log::Info("Game Cleaned Up!");
+}
+
+void MinerGameManager::EveryFrame() {
+    // Before the first preparation there is no player to follow.
+    PlayerController* player = m_playerInstance.Get();
+    if (!player)
+        return;
+    glm::vec3 playerPosition = player->GetTransform().Position();
+    FollowPlayer(playerPosition);
+    m_mineBlockManager->CheckPassedLayer(playerPosition.y);
+}
+
+void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
+    Engine::Transform& target = *m_cameraFollowTarget;
+    glm::vec3 current = target.Position();
+    // Only downward, and only once the player has fallen clearly below: bounces stay still.
+    if (playerPosition.y - current.y >= -FollowSlack)
+        return;
+    glm::vec3 goal{current.x, playerPosition.y, current.z};
+    target.SetPosition(Engine::SmoothDamp(current, goal, m_cameraFollowVel, FollowSmoothTime,
+                                          std::numeric_limits<float>::infinity(), Engine::Time::DeltaTime()));
+}
+
+void MinerGameManager::OnLevelEnd(LevelEndMessage) {
+    StartTask(EndOfLevel());
+}
+
+void MinerGameManager::OnBlockDestroyed(BlockDestroyedMessage message) {
+    if (const MineBlock* block = message.MineBlock.Get(); block && block->IsResource())
+        ResourcesCollected += block->ResourceAmount();
+}
+
+Engine::Task MinerGameManager::EndOfLevel() {
+    co_await Engine::WaitSeconds{EndScreenDelay};
+    UI::EndScreenParameters parameters;
+    parameters.SetMessage(EndMessage);
+    parameters.SetScore(Score());
+    parameters.SetBestScore(ShownBestScore);
+    parameters.SetStars(CalculateStars(m_currentLevel, ResourcesCollected));
+    parameters.SetReward(0);
+    parameters.SetLevelId(ShownLevelId);
+    EndGame(parameters);
+}
+
+std::int32_t MinerGameManager::CalculateStars(const MineBlockManager::Level& level,
+                                              std::int32_t resourcesColleted) const {
+    Engine::Log::Info("Resources collected: {0} Max in level: {1}", ResourcesCollected, level.MaxResources);
+    float ratio = static_cast<float>(resourcesColleted) / static_cast<float>(level.MaxResources);
+    if (!std::isfinite(ratio))
+        return 3;
+    if (ratio < TwoStarRatio)
+        return 1;
+    return ratio <= ThreeStarRatio ? 2 : 3;
+}
+
+void MinerGameManager::Fields(Engine::FieldVisitor& v) {
+    v("m_player", m_player);
+    v("m_mineBlockManager", m_mineBlockManager);
+    v("m_waterSpawner", m_waterSpawner);
+    v("m_cloudManager", m_cloudManager);
+    v("m_cameraFollowTarget", m_cameraFollowTarget);
+}
+
+} // namespace Kelvo::Core

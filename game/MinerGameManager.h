@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/GameManager.h"
+#include "core/MessageSystem.h"
+#include "core/MineMessages.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "engine/core/Transform.h"
+#include "mine/MineBlockManager.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+class PlayerController;
+class SpawnWater;
+namespace Kelvo {
+class CloudManager;
+}
+
+namespace Kelvo::Core {
+
+// The mining game's life of one level: builds the level for the stored level number with its
+// water, clouds and player, opens the top layers when play starts, keeps the camera's follow
+// target above the falling player, counts the resources of destroyed blocks and rates the run
+// with stars once the player reaches the level end.
+class MinerGameManager final : public GameManager {
+    ENGINE_COMPONENT(MinerGameManager)
+public:
+    // The settings key of the level number to play next.
+    static constexpr const char* LevelKey = "LEVEL";
+    static constexpr std::int32_t PointsPerResource = 10;
+    // Resource shares at or above which a run earns two and (strictly above) three stars.
+    static constexpr float TwoStarRatio = 0.25f;
+    static constexpr float ThreeStarRatio = 0.6f;
+    static constexpr const char* EndMessage = "YOU'RE ON FIRE!";
+    static constexpr std::int32_t ShownBestScore = 99999;
+    static constexpr std::int32_t ShownLevelId = 1;
+    // Where the player is cloned at each preparation.
+    static constexpr glm::vec3 PlayerStart{0.0f, 3.0f, 0.0f};
+
+    MinerGameManager() = default;
+    MinerGameManager(const MinerGameManager&) = default;
+
+    void OnPrepareGame() override;
+    void OnStartGame() override;
+    void OnCleanupGame() override;
+    void OnEndGame() override;
+
+    // The stored level number (0 when none is stored); writing stores it at once.
+    static std::int32_t CurrentLevelNumber();
+    static void SetCurrentLevelNumber(std::int32_t level);
+    std::int32_t Score() const { return ResourcesCollected * PointsPerResource; }
+    // One to three stars for the share of the level's resources collected; a level without
+    // resources rates three.
+    std::int32_t CalculateStars(const MineBlockManager::Level& level, std::int32_t resourcesColleted) const;
+
+    // The player cloned for the current level; null before the first preparation.
+    PlayerController* PlayerInstance() const;
+    Engine::Transform* CameraFollowTarget() const { return m_cameraFollowTarget.Get(); }
+
+    void Fields(Engine::FieldVisitor& v) override;
+
+    // Resource units of all blocks destroyed since the last preparation.
+    std::int32_t ResourcesCollected = 0;
+
+    // References.
+    Engine::Ref<PlayerController> m_player;
+    Engine::Ref<MineBlockManager> m_mineBlockManager;
+    Engine::Ref<SpawnWater> m_waterSpawner;
+    Engine::Ref<Kelvo::CloudManager> m_cloudManager;
+    Engine::Ref<Engine::Transform> m_cameraFollowTarget;
+
+protected:
+    void OnEnabled() override;
+    void EveryFrame() override;
+
+private:
+    void OnLevelEnd(LevelEndMessage message);
+    void OnBlockDestroyed(BlockDestroyedMessage message);
+    Engine::Task EndOfLevel();
+    void FollowPlayer(glm::vec3 playerPosition);
+
+    Engine::Ref<PlayerController> m_playerInstance;
+    Engine::Ref<MessageSystem::Messenger> m_messenger;
+    MineBlockManager::Level m_currentLevel;
+    glm::vec3 m_cameraFollowVel{0.0f};
+};
+
+} // namespace Kelvo::Core

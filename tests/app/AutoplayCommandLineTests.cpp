@@ -1,0 +1,94 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct MinerRun {
+    int ExitCode = -1;
+    std::string Output; // standard output and standard error together
+};
+
+MinerRun Miner(const std::string& arguments) {
+    const std::string command = std::string("'") + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+    MinerRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.Output.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A scratch folder with a one-level content override (two layers) and an empty data folder.
+class AutoplayCommandLineTest : public ::testing::Test {
+protected:
+    AutoplayCommandLineTest()
+        : m_folder(std::filesystem::path(::testing::TempDir()) /
+                   ("miner-autoplay-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder / "content");
+        std::ofstream(m_folder / "content" / "levels.json")
+            << R"({"m_gapSize": 1.5, "m_maxDepthFromHighestLayer": 1, "m_levelHeightPaddingBottom": 3.5,
+                  "m_levels": [{"m_size": [3, 1, 3], "m_level": "nn"}, {"m_size": [3, 1, 3], "m_level": "ngn"}]})";
+    }
+    ~AutoplayCommandLineTest() override { std::filesystem::remove_all(m_folder); }
+
+    // Plays `levels` levels with a fresh data folder of that name.
+    MinerRun Play(int levels, const std::string& dataFolder, int seed = 3) {
+        std::filesystem::remove_all(m_folder / dataFolder);
+        return Miner("--headless --autoplay --log-level error --levels " + std::to_string(levels) +
+                     " --seed " + std::to_string(seed) + " --data-dir '" + (m_folder / dataFolder).string() +
+                     "' --content '" + (m_folder / "content").string() + "'");
+    }
+    std::string ReadData(const std::string& dataFolder, const char* file) const {
+        std::ifstream in(m_folder / dataFolder / file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(AutoplayCommandLineTest, PlaysTheLevelsPrintsOneLineEachAndRepeatsItselfForTheSameSeed) {
+    const MinerRun first = Play(2, "data");
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    const std::regex line(
+        R"(level (\d+): score (\d+), stars ([123]), resources (\d+)/(\d+), frames (\d+)\n)");
+    std::vector<std::smatch> found;
+    for (auto it = std::sregex_iterator(first.Output.begin(), first.Output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        found.push_back(*it);
+    ASSERT_EQ(found.size(), 2u) << first.Output;
+    for (int level = 0; level < 2; ++level) {
+        const std::smatch& match = found[static_cast<std::size_t>(level)];
+        EXPECT_EQ(std::stoi(match[1]), level);
+        EXPECT_EQ(std::stoi(match[2]), 10 * std::stoi(match[4])) << "ten points per resource unit";
+        EXPECT_LE(std::stoi(match[4]), std::stoi(match[5]));
+        EXPECT_GT(std::stoi(match[6]), 0);
+    }
+    EXPECT_NE(ReadData("data", "settings.json").find(R"("int": 2)"), std::string::npos)
+        << "the stored level moved on once per level";
+
+    EXPECT_EQ(Play(2, "again").Output, first.Output) << "same seed, same fresh data: same run";
+}
+
+TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneOrWithoutTheBotIsRefused) {
+    for (const char* arguments :
+         {"--autoplay --levels 0", "--autoplay --levels -2", "--autoplay --levels three", "--levels 2"}) {
+        SCOPED_TRACE(arguments);
+        const MinerRun refused = Miner(std::string("--headless ") + arguments);
+        EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
+        EXPECT_NE(refused.Output.find("Usage"), std::string::npos) << refused.Output;
+    }
+}
+
+} // namespace

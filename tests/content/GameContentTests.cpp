@@ -1,0 +1,102 @@
+#include "content/Content.h"
+#include "core/PrincipalGameManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/JsonFields.h"
+#include "engine/physics/Body.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/FollowCamera.h"
+#include "game/MinerGameManager.h"
+#include "game/PlayerController.h"
+#include "game/VirtualThumbstick.h"
+#include "support/HeadlessFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* Assets() {
+    const char* assets = std::getenv("KELVO_ASSETS");
+    return assets ? assets : KELVO_SOURCE_ASSETS;
+}
+
+using GameContentTest = KelvoTest::HeadlessTest;
+
+// The booted game scene is wired as the game needs it: the driver runs the mining game manager,
+// the camera follows the follow target and is what the stick steers by, and the prepared player
+// is live at its start point, steered by the scene's visualised stick.
+TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+
+    auto* game = Engine::FindObjectOfType<Kelvo::Core::MinerGameManager>();
+    ASSERT_NE(game, nullptr);
+    auto* driver = Engine::FindObjectOfType<Kelvo::Core::PrincipalGameManager>();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->GetGameManager().Get(), game);
+
+    auto* camera = Engine::FindObjectOfType<Kelvo::Core::FollowCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
+    EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
+
+    PlayerController* player = game->PlayerInstance();
+    ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
+    EXPECT_TRUE(player->Initialized());
+    EXPECT_FALSE(player->m_rigidbody->IsKinematic());
+    auto* stick = Engine::FindObjectOfType<Kelvo::Core::VirtualThumbstick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_TRUE(stick->m_visualize);
+    EXPECT_EQ(player->m_thumbStick.Get(), stick);
+    EXPECT_EQ(game->m_player->Owner().Name(), "Player");
+}
+
+// A broken player or time file stops the install with one error naming the file and the key.
+TEST_F(GameContentTest, BrokenPlayerAndTimeFilesNameTheFileAndTheKey) {
+    struct Case {
+        const char* File;
+        std::string Text;
+        const char* Key;
+    };
+    const std::string effect = R"({"m_destroyDelay": 1, "m_startColor": [1, 1, 1, 1], "m_burst": 1,
+                                   "m_startSpeed": 1, "m_startLifetime": 1})";
+    const std::string player =
+        R"({"Body": {"m_mass": 1, "m_drag": 0, "m_angularDrag": 1, "m_useGravity": true,
+                     "m_isKinematic": false, "m_continuousCollision": false},
+            "PlayerController": {"m_hitCooldown": 0.1, "m_maxSpeed": 0.5, "m_acceleration": 4,
+                                 "m_blockLayerMask": 256, "m_maxPowerLevel": 3},
+            "PlayerVisuals": {"m_scaleGrowthMagnitude": 0.15},
+            "Effects": {"PowerUp": )" +
+        effect + ", \"PowerDown\": " + effect + ", \"SmashCharge\": " + effect + "}, \"Radius\": ";
+    const Case cases[] = {
+        {"player.json", player + "-1}", "Radius"},
+        {"player.json", player + "0.3, \"Extra\": 1}", "Extra"},
+        {"time.json", R"({"TimeManager": {"m_timeSettings": [], "m_defaultTimescale": "fast",
+                                          "m_defaultFixedDeltaTime": 0.02}})",
+         "TimeManager.m_defaultTimescale"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelvo-game-content-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / c.File) << c.Text;
+        Engine::Runtime fresh;
+        try {
+            Kelvo::Content::Install(fresh, {Assets(), folder});
+            ADD_FAILURE() << "installed";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(error.File(), (folder / c.File).string());
+            EXPECT_EQ(error.Key(), c.Key);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
