@@ -86,7 +86,7 @@ int WindowRunner::Run(Runtime& runtime) {
         if (m_options.Stats && (frame % 60 == 0 || frame == std::max<std::int64_t>(m_options.Frames, 1)))
             PrintStats(frame,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-        if (CaptureIfDue(frame, exitCode))
+        if (CaptureIfDue(frame, runtime.QuitRequested(), exitCode))
             break;
         m_window->Present();
         if (m_options.Frames > 0 && frame >= m_options.Frames)
@@ -98,8 +98,8 @@ int WindowRunner::Run(Runtime& runtime) {
     return exitCode;
 }
 
-bool WindowRunner::CaptureIfDue(std::int64_t frame, int& exitCode) const {
-    if (!TakingScreenshot() || frame < std::max<std::int64_t>(m_options.Frames, 1))
+bool WindowRunner::CaptureIfDue(std::int64_t frame, bool lastFrame, int& exitCode) const {
+    if (!TakingScreenshot() || (frame < std::max<std::int64_t>(m_options.Frames, 1) && !lastFrame))
         return false;
     std::string error;
     if (!m_renderer || !WritePng(m_renderer->ReadFrame(), m_options.ScreenshotFile, error)) {

@@ -22,8 +22,8 @@ namespace Engine::Sdl {
 struct WindowRunOptions {
     WindowSettings Window;
     std::filesystem::path FontFile; // empty: DefaultFontFile()
-    // When set, the frame after frame `Frames` (1 when Frames is 0) is written here as a PNG and
-    // the run ends.
+    // When set, frame `Frames` (1 when Frames is 0) is written here as a PNG and the run ends;
+    // a run that the game ends sooner (autoplay's --levels) writes its last frame.
     std::filesystem::path ScreenshotFile;
     std::int64_t Frames = 0;      // stop after this many frames; 0: until the window closes
     bool Stats = false;           // print draw calls and triangles per frame
@@ -64,8 +64,9 @@ private:
     bool TakingScreenshot() const { return !m_options.ScreenshotFile.empty(); }
     void RefreshScreen();
     void PrintStats(std::int64_t frame, double frameSeconds) const;
-    // Writes the screenshot when this frame is the one; true when the run should end.
-    bool CaptureIfDue(std::int64_t frame, int& exitCode) const;
+    // Writes the screenshot when this frame is the one, or the last one because the game ends
+    // the run earlier; true when the run should end.
+    bool CaptureIfDue(std::int64_t frame, bool lastFrame, int& exitCode) const;
 
     WindowRunOptions m_options;
     std::unique_ptr<Window> m_window;
