@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/CloudManager.h"
 #include "game/FollowCamera.h"
@@ -29,7 +30,9 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
     camera.SetFieldOfView(60.0f);
     camera.SetAspect(1080.0f / 1920.0f);
     camera.SetFarClip(200.0f);
-    camera.SetBackgroundColor({0.55f, 0.78f, 0.95f, 1.0f});
+    // The sky runs from this blue at the top to the fog's pale horizon.
+    camera.SetBackgroundColor({0.36f, 0.64f, 0.93f, 1.0f});
+    Engine::RenderSettings::SetFogColor({0.80f, 0.90f, 0.98f});
     // Up on the stick is the camera's forward, flattened onto the ground.
     object.AddComponent<Engine::VirtualCamera>();
     auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
