@@ -1,13 +1,11 @@
 // Costs of the engine's per-frame machinery against plain C++ doing the same work:
 // every-frame dispatch, task resumption, and cloning a template against building it by hand.
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "support/CountingAllocator.h"
 #include "support/RatioReporter.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 using namespace Engine;
@@ -120,8 +118,7 @@ public:
 constexpr int TreeSize = 50;
 
 // Builds the 50-object tree (a root with 49 children, 3 components each) with `make`.
-template <class Make>
-SceneObject& BuildTree(Make make) {
+template <class Make> SceneObject& BuildTree(Make make) {
     SceneObject& root = make("Root", nullptr);
     for (int i = 1; i < TreeSize; ++i)
         make("Piece", &root.GetTransform());
@@ -170,9 +167,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     KelvoBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("every-frame calls vs plain virtual loop", "EveryFrameDispatch", "PlainVirtualLoop", 1.5);
-    reporter.PrintRatio("resume 10,000 tasks vs 10,000 virtual calls", "ResumeWaitingTasks", "PlainVirtualLoop",
-                        4.0);
+    reporter.PrintRatio("every-frame calls vs plain virtual loop", "EveryFrameDispatch", "PlainVirtualLoop",
+                        1.5);
+    reporter.PrintRatio("resume 10,000 tasks vs 10,000 virtual calls", "ResumeWaitingTasks",
+                        "PlainVirtualLoop", 4.0);
     reporter.PrintRatio("clone 50x3 template vs build by hand", "CloneTemplate", "BuildByHand", 2.0);
     benchmark::Shutdown();
     return 0;

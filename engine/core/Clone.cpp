@@ -25,7 +25,8 @@ private:
                 ref.SetId(it->To);
         }
         static bool Less(const IdPair& pair, ObjectId id) {
-            return pair.From.Index != id.Index ? pair.From.Index < id.Index : pair.From.Generation < id.Generation;
+            return pair.From.Index != id.Index ? pair.From.Index < id.Index
+                                               : pair.From.Generation < id.Generation;
         }
 
     private:

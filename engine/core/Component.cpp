@@ -12,7 +12,9 @@ Component::~Component() {
         Runtime::Current().Tasks().StopAllOf(*this);
 }
 
-Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_owner->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == m_enabled)

@@ -94,23 +94,27 @@ private:
 
 // Declares a concrete component class: its type name, its copy for cloning, and the frame phases
 // it takes part in (the hooks it overrides). Hooks must be declared protected or public.
-#define ENGINE_COMPONENT(ClassName)                                                                     \
-public:                                                                                                \
-    static constexpr std::string_view StaticTypeName() { return #ClassName; }                          \
-    std::string_view TypeName() const override { return StaticTypeName(); }                            \
-    std::unique_ptr<::Engine::Component> CloneComponent() const override {                             \
-        return std::make_unique<ClassName>(*this);                                                     \
-    }                                                                                                  \
-    std::uint32_t Phases() const override {                                                            \
-        using Base = ::Engine::Component;                                                              \
-        std::uint32_t phases = 0;                                                                      \
-        if (!std::is_same_v<decltype(&ClassName::EveryFrame), void (Base::*)()>)                       \
-            phases |= ::Engine::PhaseEveryFrame;                                                       \
-        if (!std::is_same_v<decltype(&ClassName::AfterEveryFrame), void (Base::*)()>)                  \
-            phases |= ::Engine::PhaseAfterEveryFrame;                                                  \
-        if (!std::is_same_v<decltype(&ClassName::EveryPhysicsStep), void (Base::*)()>)                 \
-            phases |= ::Engine::PhaseEveryPhysicsStep;                                                 \
-        return phases;                                                                                 \
-    }                                                                                                  \
-                                                                                                       \
+#define ENGINE_COMPONENT(ClassName)                                                                          \
+public:                                                                                                      \
+    static constexpr std::string_view StaticTypeName() {                                                     \
+        return #ClassName;                                                                                   \
+    }                                                                                                        \
+    std::string_view TypeName() const override {                                                             \
+        return StaticTypeName();                                                                             \
+    }                                                                                                        \
+    std::unique_ptr<::Engine::Component> CloneComponent() const override {                                   \
+        return std::make_unique<ClassName>(*this);                                                           \
+    }                                                                                                        \
+    std::uint32_t Phases() const override {                                                                  \
+        using Base = ::Engine::Component;                                                                    \
+        std::uint32_t phases = 0;                                                                            \
+        if (!std::is_same_v<decltype(&ClassName::EveryFrame), void (Base::*)()>)                             \
+            phases |= ::Engine::PhaseEveryFrame;                                                             \
+        if (!std::is_same_v<decltype(&ClassName::AfterEveryFrame), void (Base::*)()>)                        \
+            phases |= ::Engine::PhaseAfterEveryFrame;                                                        \
+        if (!std::is_same_v<decltype(&ClassName::EveryPhysicsStep), void (Base::*)()>)                       \
+            phases |= ::Engine::PhaseEveryPhysicsStep;                                                       \
+        return phases;                                                                                       \
+    }                                                                                                        \
+                                                                                                             \
 private:

@@ -8,20 +8,17 @@
 
 namespace Engine {
 
-template <class Signature>
-class Delegate;
+template <class Signature> class Delegate;
 
 // A callable of (receiver, handler). Two delegates made for the same handler on the same
 // receiver compare equal, so a fresh delegate removes a registered one. When the receiver is an
 // engine object, the delegate goes quiet once that object is destroyed.
-template <class... Args>
-class Delegate<void(Args...)> {
+template <class... Args> class Delegate<void(Args...)> {
 public:
     Delegate() = default;
 
     // Binds a member function known at compile time: Delegate<void(int)>::Bind<&Foo::OnValue>(this).
-    template <auto Method, class Receiver>
-    static Delegate Bind(Receiver* receiver) {
+    template <auto Method, class Receiver> static Delegate Bind(Receiver* receiver) {
         Delegate d;
         d.m_receiver = receiver;
         d.m_thunk = [](void* target, const void*, Args... args) {
@@ -34,7 +31,7 @@ public:
 
     // Wraps any callable. Copies of the result compare equal to each other and to nothing else.
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
+    requires std::is_invocable_v<F&, Args...>
     static Delegate FromFunction(F function) {
         Delegate d;
         auto shared = std::make_shared<std::function<void(Args...)>>(std::move(function));

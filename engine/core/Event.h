@@ -9,8 +9,7 @@ namespace Engine {
 // A multicast event: subscribers are called in subscription order. Subscribing or unsubscribing
 // during a call takes effect from the next call on. Copying an event (cloning the component that
 // holds it) gives an event without subscribers.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = Delegate<void(Args...)>;
 
@@ -22,8 +21,7 @@ public:
         Detach();
         m_handlers->push_back(std::move(handler));
     }
-    template <auto Method, class Receiver>
-    void Subscribe(Receiver* receiver) {
+    template <auto Method, class Receiver> void Subscribe(Receiver* receiver) {
         Subscribe(Handler::template Bind<Method>(receiver));
     }
     // Removes the first subscription equal to the handler; nothing when there is none.
@@ -35,8 +33,7 @@ public:
                 return;
             }
     }
-    template <auto Method, class Receiver>
-    void Unsubscribe(Receiver* receiver) {
+    template <auto Method, class Receiver> void Unsubscribe(Receiver* receiver) {
         Unsubscribe(Handler::template Bind<Method>(receiver));
     }
 

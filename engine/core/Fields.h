@@ -2,10 +2,9 @@
 
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +17,9 @@ class FieldVisitor;
 
 // A record is any type with a `void Fields(FieldVisitor&)` member listing its authored fields.
 template <class T>
-concept Record = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept Record = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 // Walks the authored fields of a component or record, once per field, by name. The same list
 // serves clone remapping (references), loading tuning values from assets (leaves) and dumps.
@@ -47,8 +48,7 @@ public:
     virtual void EndList() {}
 
     // Dispatches one field to the matching hook. Enumerations travel as 32-bit integers.
-    template <class T>
-    void operator()(std::string_view name, T& value) {
+    template <class T> void operator()(std::string_view name, T& value) {
         if constexpr (std::is_enum_v<T>) {
             auto raw = static_cast<std::int32_t>(value);
             Leaf(name, raw);
@@ -65,8 +65,7 @@ public:
         }
     }
 
-    template <class T>
-    void operator()(std::string_view name, std::vector<T>& list) {
+    template <class T> void operator()(std::string_view name, std::vector<T>& list) {
         std::size_t size = BeginList(name, list.size());
         list.resize(size);
         for (auto& element : list)
@@ -76,8 +75,7 @@ public:
 
     // Shared records (a curve used by several fields): visited in place, created when a loader
     // has data for an empty one.
-    template <class T>
-    void operator()(std::string_view name, std::shared_ptr<T>& shared) {
+    template <class T> void operator()(std::string_view name, std::shared_ptr<T>& shared) {
         if (!shared && WantsToCreate())
             shared = std::make_shared<T>();
         if (shared)

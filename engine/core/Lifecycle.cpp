@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-bool IsTransform(const Component& component) { return typeid(component) == typeid(Transform); }
+bool IsTransform(const Component& component) {
+    return typeid(component) == typeid(Transform);
+}
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
@@ -85,7 +87,9 @@ void Lifecycle::Deactivate(SceneObject& object) {
         }
 }
 
-void Lifecycle::ComponentAdded(Component& component) { Enter(component); }
+void Lifecycle::ComponentAdded(Component& component) {
+    Enter(component);
+}
 
 void Lifecycle::SetComponentEnabled(Component& component, bool enabled) {
     if (enabled)
@@ -195,8 +199,7 @@ std::size_t Lifecycle::PhaseSize(Phase phase) const {
     return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](auto* c) { return c; }));
 }
 
-template <void (Component::*Hook)()>
-void Lifecycle::Walk(int index) {
+template <void (Component::*Hook)()> void Lifecycle::Walk(int index) {
     struct WalkGuard {
         int& Walking;
         explicit WalkGuard(int& walking) : Walking(walking) { ++Walking; }

@@ -50,8 +50,7 @@ private:
     void AddToPhases(Component& component);
     void RemoveFromPhases(Component& component);
     void CompactPhase(int index);
-    template <void (Component::*Hook)()>
-    void Walk(int index);
+    template <void (Component::*Hook)()> void Walk(int index);
     void DestroyComponentNow(Component& component);
     void RunDestroyCalls(SceneObject& object);
     void RunDestroyCall(Component& component);

@@ -18,7 +18,9 @@ int Log::AddSink(Sink sink) {
     return token;
 }
 
-void Log::RemoveSink(int token) { Sinks().erase(token); }
+void Log::RemoveSink(int token) {
+    Sinks().erase(token);
+}
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
@@ -49,7 +51,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_token); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_token);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> texts;
@@ -59,7 +63,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     return texts;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::size_t count = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <fmt/format.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,16 +16,13 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    template <class... Args>
-    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+    template <class... Args> static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, format, std::forward<Args>(args)...);
     }
-    template <class... Args>
-    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+    template <class... Args> static void Warning(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Warning, format, std::forward<Args>(args)...);
     }
-    template <class... Args>
-    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+    template <class... Args> static void Error(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Error, format, std::forward<Args>(args)...);
     }
 

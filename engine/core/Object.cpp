@@ -8,9 +8,13 @@ Object::Object() : m_id(ObjectRegistry::Add(this)) {}
 
 Object::Object(const Object&) : m_id(ObjectRegistry::Add(this)) {}
 
-Object& Object::operator=(const Object&) { return *this; }
+Object& Object::operator=(const Object&) {
+    return *this;
+}
 
-Object::~Object() { ObjectRegistry::Remove(m_id); }
+Object::~Object() {
+    ObjectRegistry::Remove(m_id);
+}
 
 ObjectId ObjectRegistry::Add(Object* object) {
     std::uint32_t index;
@@ -38,7 +42,9 @@ void ObjectRegistry::Remove(ObjectId id) {
     s_free.push_back(id.Index);
 }
 
-std::size_t ObjectRegistry::LiveCount() { return s_slots.size() - 1 - s_free.size(); }
+std::size_t ObjectRegistry::LiveCount() {
+    return s_slots.size() - 1 - s_free.size();
+}
 
 void ThrowEmptyReference(std::string_view typeName) {
     throw EmptyReferenceError("use of an empty or destroyed reference to " + std::string(typeName));

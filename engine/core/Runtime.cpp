@@ -41,7 +41,9 @@ Runtime& Runtime::Current() {
     return *s_current;
 }
 
-bool Runtime::Exists() { return s_current != nullptr; }
+bool Runtime::Exists() {
+    return s_current != nullptr;
+}
 
 void Runtime::Step() {
     if (m_shutDown)
@@ -159,9 +161,13 @@ void Runtime::SetPaused(bool paused) {
         });
 }
 
-void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { m_builders[name] = std::move(builder); }
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
+    m_builders[name] = std::move(builder);
+}
 
-bool Runtime::HasRegisteredScene(const std::string& name) const { return m_builders.contains(name); }
+bool Runtime::HasRegisteredScene(const std::string& name) const {
+    return m_builders.contains(name);
+}
 
 Scene& Runtime::CreateScene(const std::string& name) {
     m_scenes.push_back(std::make_unique<Scene>(name, true));
@@ -212,7 +218,8 @@ void Runtime::AdvanceSceneOperations() {
     unloads.swap(m_pendingUnloads);
     for (PendingUnload& unload : unloads) {
         Scene* scene = unload.Target;
-        auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == scene; });
+        auto it =
+            std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == scene; });
         if (it != m_scenes.end()) {
             DestroyScene(*scene);
             std::unique_ptr<Scene> gone = std::move(*it);
@@ -234,12 +241,15 @@ void Runtime::MergeScenes(Scene& source, Scene& destination) {
     }
     if (m_activeScene == &source)
         m_activeScene = &destination;
-    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &source; });
+    auto it =
+        std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &source; });
     if (it != m_scenes.end())
         m_scenes.erase(it);
 }
 
-void Runtime::SetActiveScene(Scene& scene) { m_activeScene = &scene; }
+void Runtime::SetActiveScene(Scene& scene) {
+    m_activeScene = &scene;
+}
 
 Scene* Runtime::FindScene(const std::string& name) const {
     for (const auto& scene : m_scenes)
@@ -260,8 +270,8 @@ std::vector<Scene*> Runtime::Scenes() const {
 // ---- scene graph free functions --------------------------------------------------------------
 
 SceneObject& CreateObject(std::string name, Transform* parent) {
-    Scene& scene = parent && parent->Owner().GetScene() ? *parent->Owner().GetScene()
-                                                        : Runtime::Current().ActiveScene();
+    Scene& scene =
+        parent && parent->Owner().GetScene() ? *parent->Owner().GetScene() : Runtime::Current().ActiveScene();
     SceneObject& object = scene.CreateObject(std::move(name));
     if (parent)
         object.GetTransform().SetParent(parent, false);
@@ -294,8 +304,12 @@ void Runtime::KeepAcrossScenes(SceneObject& object) {
         m_lifecycle.Activate(*root);
 }
 
-void KeepAcrossScenes(SceneObject& object) { Runtime::Current().KeepAcrossScenes(object); }
+void KeepAcrossScenes(SceneObject& object) {
+    Runtime::Current().KeepAcrossScenes(object);
+}
 
-SceneObject& CreateTemplate(std::string name) { return Runtime::Current().Templates().CreateObject(std::move(name)); }
+SceneObject& CreateTemplate(std::string name) {
+    return Runtime::Current().Templates().CreateObject(std::move(name));
+}
 
 } // namespace Engine

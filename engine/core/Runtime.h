@@ -19,9 +19,9 @@ namespace Engine {
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
-    virtual void BeginFrame() {}                 // input for this frame
+    virtual void BeginFrame() {}                // input for this frame
     virtual void PhysicsStep(float /*step*/) {} // after the every-physics-step calls
-    virtual void AfterUpdate() {}                // after the after-update calls
+    virtual void AfterUpdate() {}               // after the after-update calls
     virtual void Draw() {}
     virtual void EndOfFrame() {}
     virtual void OnComponentDestroyed(Component&) {}
@@ -81,15 +81,13 @@ public:
     const TimeState& GetTime() const { return m_time; }
 
     // Platform services. The first of a type wins; they live as long as the runtime.
-    template <class T>
-    T& AddSystem(std::unique_ptr<T> system) {
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         m_systemLookup[std::type_index(typeid(T))] = system.get();
         m_systems.push_back(std::move(system));
         return ref;
     }
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         auto it = m_systemLookup.find(std::type_index(typeid(T)));
         return it == m_systemLookup.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -145,11 +143,10 @@ SceneObject& Clone(const SceneObject& original, glm::vec3 position, glm::quat ro
                    Transform* parent = nullptr);
 // Clones the component's object and returns the clone's counterpart of that component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Clone(const T& component, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T& Clone(const T& component, Transform* parent = nullptr);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Clone(const T& component, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T& Clone(const T& component, glm::vec3 position, glm::quat rotation,
+                                                  Transform* parent = nullptr);
 // Destruction takes effect at the end of the frame, or `delay` seconds of game time later.
 void Destroy(SceneObject& object, float delay = 0);
 void Destroy(Component& component, float delay = 0);
@@ -158,16 +155,14 @@ void KeepAcrossScenes(SceneObject& object);
 // A template object in the library: never updated, only cloned.
 SceneObject& CreateTemplate(std::string name);
 
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     for (Scene* scene : Runtime::Current().Scenes())
         for (const auto& root : scene->Roots())
             if (T* found = root->GetComponentInChildren<T>(includeInactive))
                 return found;
     return nullptr;
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> all;
     for (Scene* scene : Runtime::Current().Scenes())
         for (const auto& root : scene->Roots())
@@ -181,15 +176,14 @@ Component& Counterpart(const Component& original, SceneObject& clone);
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Clone(const T& component, Transform* parent) {
+requires std::is_base_of_v<Component, T> T& Clone(const T& component, Transform* parent) {
     SceneObject& clone = Clone(component.Owner(), parent);
     return static_cast<T&>(Detail::Counterpart(component, clone));
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Clone(const T& component, glm::vec3 position, glm::quat rotation, Transform* parent) {
+requires std::is_base_of_v<Component, T> T& Clone(const T& component, glm::vec3 position, glm::quat rotation,
+                                                  Transform* parent) {
     SceneObject& clone = Clone(component.Owner(), position, rotation, parent);
     return static_cast<T&>(Detail::Counterpart(component, clone));
 }

@@ -29,7 +29,8 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& object) {
     // Searched from the back: scenes are torn down newest first.
-    auto it = std::find_if(m_roots.rbegin(), m_roots.rend(), [&](const auto& r) { return r.get() == &object; });
+    auto it =
+        std::find_if(m_roots.rbegin(), m_roots.rend(), [&](const auto& r) { return r.get() == &object; });
     if (it == m_roots.rend())
         return nullptr;
     std::unique_ptr<SceneObject> released = std::move(*it);

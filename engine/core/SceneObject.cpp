@@ -24,11 +24,14 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw std::invalid_argument("layer of '" + m_name + "' must be 0 to 31, got " + std::to_string(layer));
+        throw std::invalid_argument("layer of '" + m_name + "' must be 0 to 31, got " +
+                                    std::to_string(layer));
     m_layer = layer;
 }
 
-bool SceneObject::IsInLiveScene() const { return m_scene && m_scene->IsLive(); }
+bool SceneObject::IsInLiveScene() const {
+    return m_scene && m_scene->IsLive();
+}
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& child : m_children)
@@ -75,7 +78,8 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 std::unique_ptr<SceneObject> SceneObject::DetachFromContainer() {
     if (m_parent) {
         auto& siblings = m_parent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         std::unique_ptr<SceneObject> self = std::move(*it);
         siblings.erase(it);
         m_parent = nullptr;

@@ -38,23 +38,20 @@ public:
     SceneObject* FindChild(std::string_view name) const;
 
     // Adds a component. On an object of a live scene its creation and enable calls run now.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& component : m_components)
             if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
                 return typed;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : m_components)
             if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
@@ -62,8 +59,7 @@ public:
         return found;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
             return nullptr;
         if (T* own = GetComponent<T>())
@@ -73,14 +69,12 @@ public:
                 return found;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const SceneObject* object = this; object; object = object->m_parent)
             if (T* found = object->GetComponent<T>())
                 return found;
@@ -100,8 +94,7 @@ private:
     friend class Runtime;
     friend class Cloner;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
             return;
         for (const auto& component : m_components)

@@ -19,7 +19,9 @@ struct FreeNode {
 };
 std::array<FreeNode*, PoolClasses> s_freeFrames{};
 
-std::size_t ClassOf(std::size_t size) { return (size + PoolGranule - 1) / PoolGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + PoolGranule - 1) / PoolGranule;
+}
 } // namespace
 
 void* TaskFramePool::Allocate(std::size_t size) {
@@ -30,7 +32,7 @@ void* TaskFramePool::Allocate(std::size_t size) {
         s_freeFrames[sizeClass] = node->Next;
         return node;
     }
-    return ::operator new(sizeClass * PoolGranule);
+    return ::operator new(sizeClass* PoolGranule);
 }
 
 void TaskFramePool::Release(void* frame, std::size_t size) {
@@ -46,8 +48,8 @@ void TaskFramePool::Release(void* frame, std::size_t size) {
 
 // ---- coroutine plumbing ----------------------------------------------------------------------
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> self) noexcept {
+std::coroutine_handle<>
+Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
     promise_type& promise = self.promise();
     if (promise.Continuation) {
         promise.Record->Leaf = promise.Continuation;
@@ -69,7 +71,9 @@ void Task::ChildAwaiter::await_resume() {
         std::rethrow_exception(Child.promise().Failure);
 }
 
-bool TaskHandle::IsRunning() const { return Runtime::Exists() && TaskScheduler::Current().IsRunning(*this); }
+bool TaskHandle::IsRunning() const {
+    return Runtime::Exists() && TaskScheduler::Current().IsRunning(*this);
+}
 
 void TaskHandle::Stop() const {
     if (Runtime::Exists())
@@ -85,17 +89,21 @@ void NextFrame::await_suspend(Task::Handle task) noexcept {
 }
 
 void WaitSeconds::await_suspend(Task::Handle task) noexcept {
-    TaskScheduler::Current().Park(task, TaskWait::GameTime, Runtime::Current().GetTime().GameTime + double(Seconds));
+    TaskScheduler::Current().Park(task, TaskWait::GameTime,
+                                  Runtime::Current().GetTime().GameTime + double(Seconds));
 }
 
 void WaitRealSeconds::await_suspend(Task::Handle task) noexcept {
-    TaskScheduler::Current().Park(task, TaskWait::RealTime, Runtime::Current().GetTime().RealTime + double(Seconds));
+    TaskScheduler::Current().Park(task, TaskWait::RealTime,
+                                  Runtime::Current().GetTime().RealTime + double(Seconds));
 }
 
 void EndOfFrame::await_suspend(Task::Handle task) noexcept {
     TaskScheduler::Current().Park(task, TaskWait::EndOfFrame);
 }
 
-void WaitUntil::await_suspend(Task::Handle task) noexcept { TaskScheduler::Current().ParkUntil(task, *this); }
+void WaitUntil::await_suspend(Task::Handle task) noexcept {
+    TaskScheduler::Current().ParkUntil(task, *this);
+}
 
 } // namespace Engine

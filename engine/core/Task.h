@@ -28,7 +28,7 @@ public:
 class [[nodiscard]] Task {
 public:
     struct promise_type {
-        TaskRecord* Record = nullptr;          // the started task this frame belongs to
+        TaskRecord* Record = nullptr;                     // the started task this frame belongs to
         std::coroutine_handle<promise_type> Continuation; // the parent awaiting this child, if any
         std::exception_ptr Failure;
 

@@ -49,7 +49,9 @@ TaskRecord* TaskScheduler::Find(TaskHandle handle) const {
     return const_cast<TaskRecord*>(&record);
 }
 
-bool TaskScheduler::IsRunning(TaskHandle handle) const { return Find(handle) != nullptr; }
+bool TaskScheduler::IsRunning(TaskHandle handle) const {
+    return Find(handle) != nullptr;
+}
 
 TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     Task::Handle root = task.Release();
@@ -228,8 +230,12 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
     spare.clear();
 }
 
-void TaskScheduler::ResumeFrameWaits() { ResumeList(m_frameWaits, m_frameWaitsSpare); }
+void TaskScheduler::ResumeFrameWaits() {
+    ResumeList(m_frameWaits, m_frameWaitsSpare);
+}
 
-void TaskScheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrame, m_endOfFrameSpare); }
+void TaskScheduler::ResumeEndOfFrame() {
+    ResumeList(m_endOfFrame, m_endOfFrameSpare);
+}
 
 } // namespace Engine

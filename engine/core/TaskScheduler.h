@@ -48,7 +48,7 @@ public:
     void StopAllOf(Component& owner);
     void StopAll();
 
-    void ResumeFrameWaits();  // frame phase: next-frame and timed waits whose time has come
+    void ResumeFrameWaits(); // frame phase: next-frame and timed waits whose time has come
     void ResumeEndOfFrame(); // end of frame
 
     void Park(Task::Handle leaf, TaskWait wait, double wakeTime = 0);

@@ -54,9 +54,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     return m_localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     LocalToWorld();
@@ -90,9 +94,15 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -100,11 +110,15 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
     return glm::inverse(Rotation()) * world;
 }
-glm::vec3 Transform::TransformVector(glm::vec3 local) const { return glm::mat3(LocalToWorld()) * local; }
+glm::vec3 Transform::TransformVector(glm::vec3 local) const {
+    return glm::mat3(LocalToWorld()) * local;
+}
 
 void Transform::Translate(glm::vec3 offset, bool worldSpace) {
     SetPosition(Position() + (worldSpace ? offset : TransformDirection(offset)));
@@ -115,8 +129,12 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return Owner().Children().size(); }
+std::size_t Transform::ChildCount() const {
+    return Owner().Children().size();
+}
 
-Transform& Transform::Child(std::size_t index) const { return Owner().Children().at(index)->GetTransform(); }
+Transform& Transform::Child(std::size_t index) const {
+    return Owner().Children().at(index)->GetTransform();
+}
 
 } // namespace Engine

@@ -28,9 +28,11 @@ TEST_F(CameraUtilsTest, HorizontalFieldOfViewFollowsTheAspect) {
         float Aspect;
         float Horizontal;
     };
-    for (const Case c : {Case{60, 1, 60}, Case{90, 1, 90}, Case{60, 2, 98.2132f}, Case{60, 0.5625f, 35.9834f}}) {
+    for (const Case c :
+         {Case{60, 1, 60}, Case{90, 1, 90}, Case{60, 2, 98.2132f}, Case{60, 0.5625f, 35.9834f}}) {
         Camera& camera = MakeCamera(c.Fov, c.Aspect);
-        EXPECT_NEAR(CameraUtils::GetHorizontalFieldOfView(camera), c.Horizontal, 1e-3f) << c.Fov << " " << c.Aspect;
+        EXPECT_NEAR(CameraUtils::GetHorizontalFieldOfView(camera), c.Horizontal, 1e-3f)
+            << c.Fov << " " << c.Aspect;
     }
 }
 
