@@ -163,15 +163,11 @@ BENCHMARK(BuildByHand)->Repetitions(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    Log::SetLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    KelvoBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("every-frame calls vs plain virtual loop", "EveryFrameDispatch", "PlainVirtualLoop",
-                        1.5);
-    reporter.PrintRatio("resume 10,000 tasks vs 10,000 virtual calls", "ResumeWaitingTasks",
-                        "PlainVirtualLoop", 4.0);
-    reporter.PrintRatio("clone 50x3 template vs build by hand", "CloneTemplate", "BuildByHand", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return KelvoBench::RunBenchmarks(argc, argv, [](const KelvoBench::RatioReporter& reporter) {
+        reporter.PrintRatio("every-frame calls vs plain virtual loop", "EveryFrameDispatch",
+                            "PlainVirtualLoop", 1.5);
+        reporter.PrintRatio("resume 10,000 tasks vs 10,000 virtual calls", "ResumeWaitingTasks",
+                            "PlainVirtualLoop", 4.0);
+        reporter.PrintRatio("clone 50x3 template vs build by hand", "CloneTemplate", "BuildByHand", 2.0);
+    });
 }

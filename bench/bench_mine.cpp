@@ -260,14 +260,10 @@ BENCHMARK(BarePhysicsStepAfterSweep)->Unit(benchmark::kMicrosecond)->Repetitions
 } // namespace
 
 int main(int argc, char** argv) {
-    Log::SetLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    KelvoBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("build the largest level vs the same objects by hand", "BuildLargestLevel",
-                        "BuildSameObjectsByHand", 2.0);
-    reporter.PrintRatio("5x5 layer sweep frame with debris vs bare physics step", "SweepFrameWithDebris",
-                        "BarePhysicsStepAfterSweep", 1.5);
-    benchmark::Shutdown();
-    return 0;
+    return KelvoBench::RunBenchmarks(argc, argv, [](const KelvoBench::RatioReporter& reporter) {
+        reporter.PrintRatio("build the largest level vs the same objects by hand", "BuildLargestLevel",
+                            "BuildSameObjectsByHand", 2.0);
+        reporter.PrintRatio("5x5 layer sweep frame with debris vs bare physics step", "SweepFrameWithDebris",
+                            "BarePhysicsStepAfterSweep", 1.5);
+    });
 }

@@ -82,12 +82,8 @@ BENCHMARK(CloneAndDestroy)->Repetitions(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    Log::SetLevel(LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    KelvoBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("pool take and return vs clone and destroy", "PoolTakeAndReturn", "CloneAndDestroy",
-                        0.5);
-    benchmark::Shutdown();
-    return 0;
+    return KelvoBench::RunBenchmarks(argc, argv, [](const KelvoBench::RatioReporter& reporter) {
+        reporter.PrintRatio("pool take and return vs clone and destroy", "PoolTakeAndReturn",
+                            "CloneAndDestroy", 0.5);
+    });
 }

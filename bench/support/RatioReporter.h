@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,5 +42,19 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// The common main of a benchmark program: quiet log, the benchmarks run with the ratio reporter,
+// then `report` prints the figures the program is judged by.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void(const RatioReporter&)>& report) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace KelvoBench
