@@ -1,5 +1,6 @@
 #include "content/MineTemplates.h"
 
+#include "content/ContentKeys.h"
 #include "content/MineTemplateBuilders.h"
 #include "content/MineTemplateParts.h"
 #include "content/MineTuning.h"
@@ -31,16 +32,6 @@ using MineParts::ReadSection;
 
 constexpr int DamageStages = 4;
 constexpr int GrassBlades = 6;
-
-// The names of the sections of mine.json, in the order a designer reads them.
-const std::set<std::string> MineSections{"MineBlock", "WobbleController", "m_layerTemplates", "Effects",
-                                         "Debris",    "LevelEndDebris",   "Rewards",          "SpawnWater"};
-
-void RejectUnknownSections(const std::filesystem::path& file, const nlohmann::json& document) {
-    for (const auto& [key, value] : document.items())
-        if (!MineSections.contains(key))
-            throw Engine::ContentError(file.string(), key, "unknown key");
-}
 
 // One look of a block: the cube, its damage stages and its grass.
 MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name, glm::vec4 color,
@@ -188,7 +179,10 @@ SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& 
 MineTemplates BuildMineTemplates(const AssetFiles& files) {
     std::filesystem::path mineFile = files.Resolve("mine.json");
     nlohmann::json document = ReadContentObject(mineFile);
-    RejectUnknownSections(mineFile, document);
+    // The sections of mine.json, in the order a designer reads them.
+    RejectUnknownKeys(mineFile, document,
+                      {"MineBlock", "WobbleController", "m_layerTemplates", "Effects", "Debris",
+                       "LevelEndDebris", "Rewards", "SpawnWater"});
 
     MineTemplates built;
     EffectsTuning effects;
