@@ -80,7 +80,7 @@ struct MineWorld {
     MineWorld() {
         Random::InitState(7);
         CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>();
-        CreateObject("Camera").AddComponent<Camera>().SetMain(true);
+        CreateObject("Camera").AddComponent<Camera>().SetPrimary(true);
         CreateObject("Pools").AddComponent<Kelvo::Core::PoolSystem>(
             std::make_shared<Kelvo::Core::PoolSystemConfig>(templates.RewardPools));
         builder = &Clone(*templates.Manager);

@@ -33,7 +33,7 @@ void ScreenReader::Look() {
 
 void ScreenReader::See(const Engine::SceneObject& object) {
     // What is inactive is not on screen, and neither is anything below it.
-    if (!object.ActiveInHierarchy())
+    if (!object.IsActiveInTree())
         return;
     for (const auto& child : object.Children())
         See(*child);

@@ -26,7 +26,7 @@ constexpr float CameraFollowSmoothTime = 0.15f;
 Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
     auto& camera = object.AddComponent<Engine::Camera>();
-    camera.SetMain(true);
+    camera.SetPrimary(true);
     camera.SetFieldOfView(60.0f);
     camera.SetAspect(1080.0f / 1920.0f);
     camera.SetFarClip(200.0f);
@@ -74,14 +74,14 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     // The player template steers by this scene's stick; its clones keep the reference.
     templates.Player->m_thumbStick = &stick;
 
-    Engine::SceneObject& gameObject = scene.CreateObject("GameManager");
-    auto& game = gameObject.AddComponent<Kelvo::Core::MinerGameManager>();
+    Engine::SceneObject& managerObject = scene.CreateObject("GameManager");
+    auto& game = managerObject.AddComponent<Kelvo::Core::MinerGameManager>();
     game.m_player = templates.Player;
     game.m_mineBlockManager = &builder;
     game.m_waterSpawner = &water;
     game.m_cloudManager = &clouds;
     game.m_cameraFollowTarget = &followTarget.GetTransform();
-    gameObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
+    managerObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
 }
 
 void RegisterGameScene(Engine::Runtime& runtime, GameTemplates templates) {

@@ -27,7 +27,7 @@ void LevelResultReporter::OnViewChange(Core::UI::ChangeUserInterfaceMessage mess
         return;
     }
     const auto* parameters = std::any_cast<Core::UI::EndScreenParameters>(&message.Payload);
-    const auto* game = Engine::FindObjectOfType<Core::MinerGameManager>();
+    const auto* game = Engine::FindFirst<Core::MinerGameManager>();
     if (message.View != "EndScreenView" || !parameters || !game)
         return;
     LevelResult result;

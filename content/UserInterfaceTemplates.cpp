@@ -72,12 +72,12 @@ void BuildThumbstick(SceneObject& parent) {
     auto& ring =
         MakeImage(parent, "Thumbstick", {.AnchorMin = {0, 0}, .AnchorMax = {0, 0}, .Size = {200, 200}},
                   Engine::Ui::Sprite::Ring(0.12f), {1, 1, 1, 0.6f});
-    ring.SetRaycastTarget(false);
+    ring.SetCatchesPointer(false);
     auto& knob =
         MakeImage(ring.Owner(), "Knob", {.Size = {90, 90}}, Engine::Ui::Sprite::Circle(), {1, 1, 1, 0.8f});
-    knob.SetRaycastTarget(false);
+    knob.SetCatchesPointer(false);
     auto& group = ring.Owner().AddComponent<Engine::Ui::CanvasGroup>();
-    group.SetBlocksRaycasts(false);
+    group.SetCatchesPointer(false);
     auto& visuals = ring.Owner().AddComponent<Core::VirtualThumbsticksVisuals>();
     visuals.m_canvasGroup = &group;
     visuals.m_innerCircle = knob.Owner().GetComponent<Engine::Ui::RectTransform>();
@@ -125,7 +125,7 @@ void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
 EndScreen& BuildEndScreen() {
     EndScreen& view = MakeView<EndScreen>("EndScreenView");
     SceneObject& root = view.Owner();
-    MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetRaycastTarget(false);
+    MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetCatchesPointer(false);
     view.m_header =
         &MakeLabel(root, "Header", {.Position = {0, 560}, .Size = {1000, 200}}, "LEVEL COMPLETE", 110);
     view.m_score = &MakeLabel(root, "Score", {.Position = {0, -60}, .Size = {900, 140}}, "Score: 0", 90);

@@ -38,7 +38,7 @@ Engine::Task Bootloader::LoadScenes(std::shared_ptr<const BootloaderConfig> conf
     runtime.SetActiveScene(temporaryScene);
 
     for (const std::string& name : configuration->Scenes()) {
-        Engine::AsyncOperation load = runtime.LoadSceneAsync(name);
+        Engine::PendingScene load = runtime.LoadScene(name);
         co_await load;
     }
 
@@ -50,7 +50,7 @@ Engine::Task Bootloader::LoadScenes(std::shared_ptr<const BootloaderConfig> conf
         Engine::Log::Error("[BootLoader] Activation scene {0} was not loaded",
                            configuration->ActivationScene());
     }
-    runtime.UnloadSceneAsync(bootScene);
+    runtime.UnloadScene(bootScene);
 }
 
 } // namespace Kelvo::Core

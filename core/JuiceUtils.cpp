@@ -62,12 +62,12 @@ Engine::Task JuiceUtils::ShakePosition(Engine::Transform& target, float duration
 }
 
 float JuiceUtils::SpringTowards(float current, float target, float stiffness, float damp, float& vel) {
-    return SpringTowards(current, target, stiffness, damp, vel, Unlimited, Engine::Time::SmoothDeltaTime());
+    return SpringTowards(current, target, stiffness, damp, vel, Unlimited, Engine::Time::SmoothedFrameStep());
 }
 
 float JuiceUtils::SpringTowards(float current, float target, float stiffness, float damp, float& vel,
                                 float maxSpeed) {
-    return SpringTowards(current, target, stiffness, damp, vel, maxSpeed, Engine::Time::SmoothDeltaTime());
+    return SpringTowards(current, target, stiffness, damp, vel, maxSpeed, Engine::Time::SmoothedFrameStep());
 }
 
 float JuiceUtils::SpringTowards(float current, float target, float stiffness, float damp, float& vel,

@@ -5,7 +5,7 @@
 namespace Kelvo::Core {
 
 Engine::Task SceneLoader::LoadScene(std::string name) {
-    Engine::AsyncOperation load = Engine::Runtime::Current().LoadSceneAsync(name);
+    Engine::PendingScene load = Engine::Runtime::Current().LoadScene(name);
     co_await load;
 }
 
@@ -14,7 +14,7 @@ Engine::Task SceneLoader::UnloadScene(std::string name) {
     Engine::Scene* scene = runtime.FindScene(name);
     if (!scene)
         co_return;
-    Engine::AsyncOperation unload = runtime.UnloadSceneAsync(*scene);
+    Engine::PendingScene unload = runtime.UnloadScene(*scene);
     co_await unload;
 }
 

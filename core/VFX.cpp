@@ -47,7 +47,7 @@ VFX& VFX::Stop(bool destroy) {
 
 void VFX::Reset() {
     m_particleSystems.clear();
-    for (Engine::ParticleSystem* system : Owner().GetComponentsInChildren<Engine::ParticleSystem>(true))
+    for (Engine::ParticleSystem* system : Owner().ComponentsInTree<Engine::ParticleSystem>(true))
         m_particleSystems.emplace_back(system);
 }
 

@@ -12,11 +12,11 @@ bool CameraUtils::CalculateFrustumPlaneIntersections(const Engine::Camera& camer
                                                      std::array<glm::vec3, 4>& intersections) {
     intersections = {};
     std::array<glm::vec3, 4> corners{};
-    camera.CalculateFrustumCorners(Engine::Rect{0, 0, 1, 1}, camera.FarClip(), corners);
+    camera.FrustumCorners(Engine::Rect{0, 0, 1, 1}, camera.FarClip(), corners);
     const Engine::Transform& view = camera.GetTransform();
     bool anyHit = false;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const Engine::Ray ray{view.Position(), Engine::Normalize(view.TransformDirection(corners[i]))};
+        const Engine::Ray ray{view.Position(), Engine::Normalize(view.DirectionToWorld(corners[i]))};
         float enter = 0;
         if (plane.Raycast(ray, enter)) {
             intersections[i] = ray.GetPoint(enter);

@@ -28,7 +28,7 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::Initialize(glm::vec3 bounds) {
-    m_camera = Engine::FindObjectOfType<Engine::VirtualCamera>();
+    m_camera = Engine::FindFirst<Engine::VirtualCamera>();
     m_bounds = bounds;
     if (PlayerVisuals* visuals = m_playerVisuals.Get())
         visuals->Initialize(*m_rigidbody);
@@ -50,7 +50,7 @@ void PlayerController::EveryFrame() {
     Engine::Body& body = *m_rigidbody;
     // Once per frame, not per step: the pull grows with the frame rate, as tuned.
     if (body.Velocity().y < -1.0f)
-        body.AddForce(-WorldUp * FallForce, Engine::ForceMode::Force);
+        body.AddForce(-WorldUp * FallForce, Engine::ForceKind::Force);
     glm::vec3 position = body.Position();
     position.x = glm::clamp(position.x, -m_bounds.x, m_bounds.x);
     position.z = glm::clamp(position.z, -m_bounds.z, m_bounds.z);
@@ -81,7 +81,7 @@ void PlayerController::UpdateAim() {
         return;
     }
     if (block->LayerType() == MineBlockLayerType::Fragile && m_rigidbody->Velocity().y < 0.0f)
-        m_rigidbody->AddForce(-WorldUp * FallForce, Engine::ForceMode::Force);
+        m_rigidbody->AddForce(-WorldUp * FallForce, Engine::ForceKind::Force);
     if (line) {
         line->SetEnabled(true);
         line->SetPosition(1, {0.0f, -hit.Distance, 0.0f});
@@ -105,7 +105,7 @@ void PlayerController::Steer() {
     }
     m_currentSpeed =
         Engine::MoveTowards(m_currentSpeed, m_maxSpeed, m_acceleration * Engine::Time::FixedDeltaTime());
-    body.AddForce(flat * m_currentSpeed, Engine::ForceMode::VelocityChange);
+    body.AddForce(flat * m_currentSpeed, Engine::ForceKind::VelocityDelta);
     glm::vec3 velocity = body.Velocity();
     glm::vec3 horizontal = Engine::ClampMagnitude({velocity.x, 0.0f, velocity.z}, MaxHorizontalSpeed);
     body.SetVelocity({horizontal.x, velocity.y, horizontal.z});
@@ -144,7 +144,7 @@ void PlayerController::OnCollisionBegin(const Engine::Collision& collision) {
 
 void PlayerController::LaunchBackUp(float force) {
     m_rigidbody->SetVelocity(glm::vec3(0.0f));
-    m_rigidbody->AddForce(WorldUp * force, Engine::ForceMode::Force);
+    m_rigidbody->AddForce(WorldUp * force, Engine::ForceKind::Force);
 }
 
 void PlayerController::Fields(Engine::FieldVisitor& v) {

@@ -87,7 +87,7 @@ void VirtualThumbstick::SendActivity(bool active, glm::vec3 direction, glm::vec2
     m_messenger->Send(message);
 }
 
-void VirtualThumbstick::DrawGizmos() const {
+void VirtualThumbstick::DrawDebug() const {
     const glm::vec3 origin = GetTransform().Position();
     const glm::vec4 colour{1.0f, 1.0f, 0.0f, 1.0f};
     Engine::DebugDraw::Line(origin, origin + Engine::Normalize(m_currentInput), colour);

@@ -28,7 +28,7 @@ public:
     float InnerRadiusInPixels() const { return m_innerRadiusInPixels; }
 
     // Records the stick's developer shapes for this frame: the input's direction and both radii.
-    void DrawGizmos() const;
+    void DrawDebug() const;
 
     void Fields(Engine::FieldVisitor& v) override {
         v("m_outerRadiusInInches", m_outerRadiusInInches);

@@ -19,7 +19,7 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
                 object->SetActive(false);
     for (std::size_t i = 0; i < m_renderers.size(); ++i) {
         Engine::Renderer* renderer = m_renderers[i].Get();
-        if (!renderer || !renderer->Owner().ActiveInHierarchy())
+        if (!renderer || !renderer->Owner().IsActiveInTree())
             continue;
         if (i >= m_rigidbodies.size() || !m_rigidbodies[i]) {
             Engine::Log::Error("[GibPieces::Initialize] Piece {0} of {1} has no physics body", i,
@@ -42,7 +42,7 @@ void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, floa
     spin.z = Engine::Random::Value();
     spin *= Engine::Random::Range(m_force.x, m_force.y);
     const float strength = Engine::Random::Range(m_force.x, m_force.y);
-    body.AddExplosionForce(strength, GetTransform().Position(), ExplosionRadius);
+    body.AddBlast(strength, GetTransform().Position(), ExplosionRadius);
     body.AddTorque(spin);
     Engine::Destroy(body, life);
     Engine::Destroy(renderer, life);

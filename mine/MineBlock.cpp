@@ -32,7 +32,7 @@ void MineBlock::Fields(Engine::FieldVisitor& v) {
 void MineBlock::OnCreate() {
     m_currentHealth = m_health;
     if (m_wobble)
-        m_wobble->Initialize(Owner().GetComponentsInChildren<Engine::MeshRenderer>(true));
+        m_wobble->Initialize(Owner().ComponentsInTree<Engine::MeshRenderer>(true));
     // At creation these are the ordinary visuals, which so subscribe to the events first.
     if (MineBlockVisuals* visuals = CurrentVisuals())
         visuals->Initialize(*this);
@@ -83,7 +83,7 @@ void MineBlock::KillBlock(bool invokeDestroyEvent, bool rewardResources, bool de
         SendRewards();
     // The object goes at the end of the frame; physics steps still to come in this frame must not
     // see it, or the player bounces off a dead block and its debris starts inside it.
-    for (Engine::Collider* collider : Owner().GetComponentsInChildren<Engine::Collider>(true))
+    for (Engine::Collider* collider : Owner().ComponentsInTree<Engine::Collider>(true))
         collider->SetEnabled(false);
     Engine::Destroy(Owner());
 }

@@ -3,6 +3,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
-void PlaceholderCollectible::OnTriggerEnter(Engine::Collider&) {
+void PlaceholderCollectible::OnTriggerBegin(Engine::Collider&) {
     Engine::Destroy(Owner());
 }

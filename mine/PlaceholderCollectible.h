@@ -10,5 +10,5 @@ public:
     PlaceholderCollectible(const PlaceholderCollectible&) = default;
 
 protected:
-    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnTriggerBegin(Engine::Collider& other) override;
 };

@@ -34,7 +34,7 @@ void ResourceReward::OnCreate() {
 }
 
 void ResourceReward::OnEnabled() {
-    m_camera = Engine::Camera::Main();
+    m_camera = Engine::Camera::Primary();
 }
 
 void ResourceReward::EveryFrame() {
@@ -65,9 +65,9 @@ void ResourceReward::ReturnToPool() {
 // Recomputed every frame, so the pieces follow the view while the camera moves down.
 glm::vec3 ResourceReward::FlightTarget() {
     Engine::Camera& camera = *m_camera;
-    camera.CalculateFrustumCorners(Engine::Rect{0, 0, 1, 1}, TargetDepth, corners);
+    camera.FrustumCorners(Engine::Rect{0, 0, 1, 1}, TargetDepth, corners);
     const Engine::Transform& view = camera.GetTransform();
-    const glm::vec3 topLeft = view.TransformVector(corners[1]);
-    const glm::vec3 topRight = view.TransformVector(corners[2]);
+    const glm::vec3 topLeft = view.VectorToWorld(corners[1]);
+    const glm::vec3 topRight = view.VectorToWorld(corners[2]);
     return view.Position() + Engine::Lerp(topLeft, topRight, TargetAcross);
 }

@@ -33,7 +33,7 @@ void UserInterfaceView::Show(bool shown) {
     Engine::Ui::CanvasGroup& group = *m_canvasGroup;
     group.SetAlpha(shown ? 1.0f : 0.0f);
     group.SetInteractable(shown);
-    group.SetBlocksRaycasts(shown);
+    group.SetCatchesPointer(shown);
 }
 
 } // namespace Kelvo::Core::UI

@@ -93,7 +93,7 @@ SceneObject& Cloner::Clone(const SceneObject& original, Transform* parent, const
         clone.GetTransform().SetPosition(*position);
     if (rotation)
         clone.GetTransform().SetRotation(*rotation);
-    clone.RecomputeActive(!clone.m_parent || clone.m_parent->ActiveInHierarchy());
+    clone.RecomputeActive(!clone.m_parent || clone.m_parent->IsActiveInTree());
     if (clone.IsLiveAndActive())
         Runtime::Current().GetLifecycle().Activate(clone);
     return clone;

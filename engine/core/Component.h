@@ -64,7 +64,7 @@ protected:
     virtual void AfterEveryFrame() {}
     virtual void EveryPhysicsStep() {}
     virtual void OnCollisionBegin(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerBegin(Collider&) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPaused() {}

@@ -90,7 +90,7 @@ void Runtime::AdvanceTime() {
     m_time.GameTime += scaled;
     m_time.Accumulator += scaled;
     // Exponential smoothing keeps one slow frame from jolting smoothed motion.
-    m_time.SmoothDeltaTime += (m_time.DeltaTime - m_time.SmoothDeltaTime) * 0.2f;
+    m_time.SmoothedFrameStep += (m_time.DeltaTime - m_time.SmoothedFrameStep) * 0.2f;
 }
 
 void Runtime::RunPhysicsSteps() {
@@ -149,7 +149,7 @@ void Runtime::SetPaused(bool paused) {
     m_paused = paused;
     for (Scene* scene : Scenes())
         scene->ForEachObject([&](SceneObject& object) {
-            if (!object.ActiveInHierarchy())
+            if (!object.IsActiveInTree())
                 return;
             for (const auto& component : object.Components())
                 if (component->IsLive()) {
@@ -191,19 +191,19 @@ Scene& Runtime::LoadSceneNow(const std::string& name) {
     return scene;
 }
 
-AsyncOperation Runtime::LoadSceneAsync(const std::string& name) {
+PendingScene Runtime::LoadScene(const std::string& name) {
     if (!m_builders.contains(name))
         throw std::invalid_argument("no scene named '" + name + "' is registered");
-    auto state = std::make_shared<AsyncOperation::State>();
+    auto state = std::make_shared<PendingScene::State>();
     m_pendingLoads.push_back({name, state, m_time.FrameCount});
-    return AsyncOperation(state);
+    return PendingScene(state);
 }
 
-AsyncOperation Runtime::UnloadSceneAsync(Scene& scene) {
-    auto state = std::make_shared<AsyncOperation::State>();
+PendingScene Runtime::UnloadScene(Scene& scene) {
+    auto state = std::make_shared<PendingScene::State>();
     scene.m_unloading = true;
     m_pendingUnloads.push_back({&scene, state});
-    return AsyncOperation(state);
+    return PendingScene(state);
 }
 
 void Runtime::AdvanceSceneOperations() {

@@ -63,8 +63,8 @@ public:
     Scene& LoadSceneNow(const std::string& name);
     // Starts loading a registered scene additively; it is built and activated at the end of
     // this frame, and the operation reads as done from then on.
-    AsyncOperation LoadSceneAsync(const std::string& name);
-    AsyncOperation UnloadSceneAsync(Scene& scene);
+    PendingScene LoadScene(const std::string& name);
+    PendingScene UnloadScene(Scene& scene);
     void MergeScenes(Scene& source, Scene& destination);
     void SetActiveScene(Scene& scene);
     Scene& ActiveScene() const { return *m_activeScene; }
@@ -105,12 +105,12 @@ private:
 
     struct PendingLoad {
         std::string Name;
-        std::shared_ptr<AsyncOperation::State> State;
+        std::shared_ptr<PendingScene::State> State;
         std::int64_t Frame;
     };
     struct PendingUnload {
         Scene* Target;
-        std::shared_ptr<AsyncOperation::State> State;
+        std::shared_ptr<PendingScene::State> State;
     };
 
     RuntimeOptions m_options;
@@ -155,18 +155,18 @@ void KeepAcrossScenes(SceneObject& object);
 // A template object in the library: never updated, only cloned.
 SceneObject& CreateTemplate(std::string name);
 
-template <class T> T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindFirst(bool includeInactive = false) {
     for (Scene* scene : Runtime::Current().Scenes())
         for (const auto& root : scene->Roots())
-            if (T* found = root->GetComponentInChildren<T>(includeInactive))
+            if (T* found = root->FindInTree<T>(includeInactive))
                 return found;
     return nullptr;
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindAll(bool includeInactive = false) {
     std::vector<T*> all;
     for (Scene* scene : Runtime::Current().Scenes())
         for (const auto& root : scene->Roots())
-            for (T* found : root->GetComponentsInChildren<T>(includeInactive))
+            for (T* found : root->ComponentsInTree<T>(includeInactive))
                 all.push_back(found);
     return all;
 }

@@ -47,15 +47,15 @@ private:
 using SceneBuilder = std::function<void(Scene&)>;
 
 // Progress of an asynchronous scene operation; awaitable from a task.
-class AsyncOperation {
+class PendingScene {
 public:
     struct State {
         bool Done = false;
         Scene* Result = nullptr;
     };
 
-    AsyncOperation() = default;
-    explicit AsyncOperation(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    PendingScene() = default;
+    explicit PendingScene(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
     bool IsDone() const { return !m_state || m_state->Done; }
     Scene* Result() const { return m_state ? m_state->Result : nullptr; }

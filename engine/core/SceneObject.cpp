@@ -49,9 +49,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RecomputeActive(bool parentActive) {
-    m_activeInHierarchy = parentActive && m_activeSelf;
+    m_activeInTree = parentActive && m_activeSelf;
     for (const auto& child : m_children)
-        child->RecomputeActive(m_activeInHierarchy);
+        child->RecomputeActive(m_activeInTree);
 }
 
 void SceneObject::SetActive(bool active) {
@@ -59,7 +59,7 @@ void SceneObject::SetActive(bool active) {
         return;
     bool wasLive = IsLiveAndActive();
     m_activeSelf = active;
-    RecomputeActive(!m_parent || m_parent->m_activeInHierarchy);
+    RecomputeActive(!m_parent || m_parent->m_activeInTree);
     bool nowLive = IsLiveAndActive();
     if (wasLive == nowLive || !Runtime::Exists())
         return;
@@ -117,7 +117,7 @@ void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
                                              parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                              parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
     }
-    RecomputeActive(!m_parent || m_parent->m_activeInHierarchy);
+    RecomputeActive(!m_parent || m_parent->m_activeInTree);
     bool nowLive = IsLiveAndActive();
     if (wasLive != nowLive && Runtime::Exists()) {
         if (nowLive)

@@ -27,7 +27,7 @@ public:
     void SetLayer(int layer); // 0 to 31
 
     bool ActiveSelf() const { return m_activeSelf; }
-    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    bool IsActiveInTree() const { return m_activeInTree; }
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *m_transform; }
@@ -59,17 +59,17 @@ public:
         return found;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
+    template <class T> T* FindInTree(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInTree && IsInLiveScene())
             return nullptr;
         if (T* own = GetComponent<T>())
             return own;
         for (const auto& child : m_children)
-            if (T* found = child->GetComponentInChildren<T>(includeInactive))
+            if (T* found = child->FindInTree<T>(includeInactive))
                 return found;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> ComponentsInTree(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
@@ -95,7 +95,7 @@ private:
     friend class Cloner;
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !m_activeInHierarchy && IsInLiveScene())
+        if (!includeInactive && !m_activeInTree && IsInLiveScene())
             return;
         for (const auto& component : m_components)
             if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
@@ -109,12 +109,12 @@ private:
     void SetParentObject(SceneObject* parent, bool keepWorld);
     void RecomputeActive(bool parentActive);
     std::unique_ptr<SceneObject> DetachFromContainer();
-    bool IsLiveAndActive() const { return IsInLiveScene() && m_activeInHierarchy; }
+    bool IsLiveAndActive() const { return IsInLiveScene() && m_activeInTree; }
 
     std::string m_name;
     int m_layer = 0;
     bool m_activeSelf = true;
-    bool m_activeInHierarchy = true;
+    bool m_activeInTree = true;
     bool m_destroyRequested = false;
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;

@@ -70,7 +70,7 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     // owner the first step runs and the task ends there.
     if (owner && IsRunning(handle)) {
         SceneObject* object = &owner->Owner();
-        if (!object->ActiveInHierarchy() || !object->IsInLiveScene())
+        if (!object->IsActiveInTree() || !object->IsInLiveScene())
             Stop(handle);
     }
     return handle;

@@ -36,8 +36,8 @@ float Time::DeltaTime() {
 float Time::UnscaledDeltaTime() {
     return State().UnscaledDeltaTime;
 }
-float Time::SmoothDeltaTime() {
-    return State().SmoothDeltaTime;
+float Time::SmoothedFrameStep() {
+    return State().SmoothedFrameStep;
 }
 float Time::FixedDeltaTime() {
     return State().FixedDeltaTime;

@@ -45,7 +45,7 @@ public:
     static float RealTime();          // unscaled seconds since start
     static float DeltaTime();         // this frame's scaled step (the fixed step inside physics steps)
     static float UnscaledDeltaTime(); // this frame's real step
-    static float SmoothDeltaTime();   // a smoothed form of DeltaTime
+    static float SmoothedFrameStep(); // a smoothed form of DeltaTime
     static float FixedDeltaTime();    // the physics step in game time
     static void SetFixedDeltaTime(float step);
     static float PhysicsTime(); // the physics clock: advances by one fixed step per physics step
@@ -70,7 +70,7 @@ struct TimeState {
     double Accumulator = 0;
     float DeltaTime = 0;
     float UnscaledDeltaTime = 0;
-    float SmoothDeltaTime = 1.0f / 60.0f;
+    float SmoothedFrameStep = 1.0f / 60.0f;
     float FixedDeltaTime = 0.02f;
     float TimeScale = 1;
     int TargetFrameRate = -1;

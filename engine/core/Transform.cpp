@@ -104,24 +104,24 @@ glm::vec3 Transform::Up() const {
     return Rotation() * glm::vec3(0, 1, 0);
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+glm::vec3 Transform::PointToWorld(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+glm::vec3 Transform::PointToLocal(glm::vec3 world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+glm::vec3 Transform::DirectionToWorld(glm::vec3 local) const {
     return Rotation() * local;
 }
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
+glm::vec3 Transform::DirectionToLocal(glm::vec3 world) const {
     return glm::inverse(Rotation()) * world;
 }
-glm::vec3 Transform::TransformVector(glm::vec3 local) const {
+glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
     return glm::mat3(LocalToWorld()) * local;
 }
 
 void Transform::Translate(glm::vec3 offset, bool worldSpace) {
-    SetPosition(Position() + (worldSpace ? offset : TransformDirection(offset)));
+    SetPosition(Position() + (worldSpace ? offset : DirectionToWorld(offset)));
 }
 
 Transform* Transform::Parent() const {

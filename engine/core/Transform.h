@@ -40,11 +40,11 @@ public:
 
     const glm::mat4& LocalToWorld() const;
     glm::mat4 WorldToLocal() const;
-    glm::vec3 TransformPoint(glm::vec3 local) const;
-    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
-    glm::vec3 TransformDirection(glm::vec3 local) const; // rotation only
-    glm::vec3 InverseTransformDirection(glm::vec3 world) const;
-    glm::vec3 TransformVector(glm::vec3 local) const; // rotation and scale
+    glm::vec3 PointToWorld(glm::vec3 local) const;
+    glm::vec3 PointToLocal(glm::vec3 world) const;
+    glm::vec3 DirectionToWorld(glm::vec3 local) const; // rotation only
+    glm::vec3 DirectionToLocal(glm::vec3 world) const;
+    glm::vec3 VectorToWorld(glm::vec3 local) const; // rotation and scale
 
     // Rotates by Euler angles in degrees, about local axes (self) or world axes.
     void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);

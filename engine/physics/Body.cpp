@@ -99,17 +99,17 @@ void Body::SetRotation(glm::quat rotation) {
     GetTransform().SetRotation(rotation);
 }
 
-void Body::AddForce(glm::vec3 force, ForceMode mode) {
+void Body::AddForce(glm::vec3 force, ForceKind mode) {
     RequireFinite(force, "force");
     Queue(false, force, mode);
 }
 
-void Body::AddTorque(glm::vec3 torque, ForceMode mode) {
+void Body::AddTorque(glm::vec3 torque, ForceKind mode) {
     RequireFinite(torque, "torque");
     Queue(true, torque, mode);
 }
 
-void Body::AddExplosionForce(float strength, glm::vec3 centre, float radius, ForceMode mode) {
+void Body::AddBlast(float strength, glm::vec3 centre, float radius, ForceKind mode) {
     Require(std::isfinite(strength), "explosion strength must be finite", strength);
     Require(std::isfinite(radius), "explosion radius must be finite", radius);
     RequireFinite(centre, "explosion centre");
@@ -140,24 +140,24 @@ void Body::OnDisabled() {
         slot->World->RemoveBody(*this);
 }
 
-void Body::Queued::Add(glm::vec3 amount, ForceMode mode) {
+void Body::Queued::Add(glm::vec3 amount, ForceKind mode) {
     switch (mode) {
-    case ForceMode::Force:
+    case ForceKind::Force:
         Force += amount;
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         Impulse += amount;
         break;
-    case ForceMode::VelocityChange:
-        VelocityChange += amount;
+    case ForceKind::VelocityDelta:
+        VelocityDelta += amount;
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Acceleration:
         Acceleration += amount;
         break;
     }
 }
 
-void Body::Queue(bool angular, glm::vec3 amount, ForceMode mode) {
+void Body::Queue(bool angular, glm::vec3 amount, ForceKind mode) {
     (angular ? m_queuedAngular : m_queuedLinear).Add(amount, mode);
     m_hasQueued = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/physics/ForceMode.h"
+#include "engine/physics/ForceKind.h"
 #include "engine/physics/PhysicsLink.h"
 
 #include <glm/glm.hpp>
@@ -54,11 +54,11 @@ public:
     glm::quat Rotation() const;
     void SetRotation(glm::quat rotation);
 
-    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(glm::vec3 force, ForceKind mode = ForceKind::Force);
+    void AddTorque(glm::vec3 torque, ForceKind mode = ForceKind::Force);
     // Pushes the body away from `centre` with `strength` falling linearly to 0 at `radius`;
     // a body at or beyond the radius is left alone.
-    void AddExplosionForce(float strength, glm::vec3 centre, float radius, ForceMode mode = ForceMode::Force);
+    void AddBlast(float strength, glm::vec3 centre, float radius, ForceKind mode = ForceKind::Force);
 
     void Fields(FieldVisitor& v) override;
 
@@ -73,15 +73,15 @@ private:
     struct Queued {
         glm::vec3 Force{0.0f};
         glm::vec3 Impulse{0.0f};
-        glm::vec3 VelocityChange{0.0f};
+        glm::vec3 VelocityDelta{0.0f};
         glm::vec3 Acceleration{0.0f};
-        void Add(glm::vec3 amount, ForceMode mode);
+        void Add(glm::vec3 amount, ForceKind mode);
     };
 
     void Require(bool ok, const char* what, float value) const;
     void RequireFinite(glm::vec3 value, const char* what) const;
     void SettingsChanged();
-    void Queue(bool angular, glm::vec3 amount, ForceMode mode);
+    void Queue(bool angular, glm::vec3 amount, ForceKind mode);
 
     float m_mass = 1.0f;
     float m_drag = 0.0f;

@@ -82,7 +82,7 @@ void BulletWorld::AddBody(Body& body) {
     body.m_slot.Set(slot.get());
     QueueBody(*slot);
     // Colliders already in the world below this body now move with it.
-    for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>(true))
+    for (Collider* collider : body.Owner().ComponentsInTree<Collider>(true))
         if (ColliderSlot* colliderSlot = collider->m_slot.Get())
             Rehome(*colliderSlot, FindBody(collider->Owner()));
     m_bodies.push_back(std::move(slot));

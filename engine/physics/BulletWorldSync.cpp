@@ -116,10 +116,10 @@ void BulletWorld::ApplyQueued(float step) {
             const Body::Queued& linear = body.m_queuedLinear;
             const Body::Queued& angular = body.m_queuedAngular;
             btVector3 dv = ToBullet((linear.Force * step + linear.Impulse) * rigid.getInvMass() +
-                                    linear.Acceleration * step + linear.VelocityChange);
+                                    linear.Acceleration * step + linear.VelocityDelta);
             btVector3 dw =
                 rigid.getInvInertiaTensorWorld() * ToBullet(angular.Force * step + angular.Impulse) +
-                ToBullet(angular.Acceleration * step + angular.VelocityChange);
+                ToBullet(angular.Acceleration * step + angular.VelocityDelta);
             rigid.setLinearVelocity(rigid.getLinearVelocity() + dv);
             rigid.setAngularVelocity(rigid.getAngularVelocity() + dw);
             rigid.activate();

@@ -21,7 +21,7 @@ public:
     Collider(const Collider&) = default;
     ~Collider() override;
 
-    // A trigger reports entering colliders (OnTriggerEnter) and does not push anything.
+    // A trigger reports entering colliders (OnTriggerBegin) and does not push anything.
     bool IsTrigger() const { return m_isTrigger; }
     void SetIsTrigger(bool trigger);
 

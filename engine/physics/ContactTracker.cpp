@@ -160,7 +160,7 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
             if (!component.IsLive())
                 continue;
             if (begin.Trigger)
-                PhysicsDispatch::TriggerEnter(component, *other);
+                PhysicsDispatch::TriggerBegin(component, *other);
             else
                 PhysicsDispatch::CollisionBegin(component, collision);
         }

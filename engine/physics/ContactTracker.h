@@ -22,7 +22,7 @@ class ContactTracker {
 public:
     // Reads the touching pairs after a step and keeps the ones that are new.
     void Collect(btDispatcher& dispatcher);
-    // Calls OnCollisionBegin / OnTriggerEnter on both sides of every new pair, skipping sides
+    // Calls OnCollisionBegin / OnTriggerBegin on both sides of every new pair, skipping sides
     // whose colliders stopped being live during earlier calls.
     void Deliver();
 

@@ -12,7 +12,7 @@ public:
     static void CollisionBegin(Component& receiver, const Collision& collision) {
         receiver.OnCollisionBegin(collision);
     }
-    static void TriggerEnter(Component& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
+    static void TriggerBegin(Component& receiver, Collider& other) { receiver.OnTriggerBegin(other); }
 };
 
 } // namespace Engine

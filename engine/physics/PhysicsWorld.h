@@ -11,7 +11,7 @@ class BulletWorld;
 
 // The runtime's physics simulation: one world stepped once per fixed step with exactly that
 // step. Before the step it takes in new and moved bodies and colliders; after it, it writes the
-// dynamic bodies' poses to their transforms and calls OnCollisionBegin / OnTriggerEnter for the
+// dynamic bodies' poses to their transforms and calls OnCollisionBegin / OnTriggerBegin for the
 // pairs that started touching in that step.
 class PhysicsWorld final : public RuntimeSystem {
 public:

@@ -18,7 +18,7 @@ float ScreenHeight() {
     return static_cast<float>(Input::ScreenHeight());
 }
 
-// Live cameras in enable order; Main() takes the first marked main. Weak references, so a camera
+// Live cameras in enable order; Primary() takes the first marked primary. Weak references, so a camera
 // that vanished without being disabled (a runtime torn down early) is skipped, never touched.
 std::vector<Ref<Camera>>& LiveCameras() {
     static std::vector<Ref<Camera>> cameras;
@@ -31,9 +31,9 @@ glm::mat4 Placement(const Transform& transform) {
 }
 } // namespace
 
-Camera* Camera::Main() {
+Camera* Camera::Primary() {
     for (const Ref<Camera>& live : LiveCameras())
-        if (Camera* camera = live.Get(); camera && camera->m_isMain)
+        if (Camera* camera = live.Get(); camera && camera->m_isPrimary)
             return camera;
     return nullptr;
 }
@@ -66,7 +66,7 @@ glm::vec2 Camera::HalfExtentAt(float distance) const {
     return {halfHeight * Aspect(), halfHeight};
 }
 
-void Camera::CalculateFrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const {
+void Camera::FrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const {
     const glm::vec2 half = HalfExtentAt(distance);
     auto corner = [&](float u, float v) {
         return glm::vec3((2 * u - 1) * half.x, (2 * v - 1) * half.y, distance);
@@ -113,7 +113,7 @@ void Camera::Fields(FieldVisitor& v) {
     v("m_aspect", m_aspect);
     v("m_nearClip", m_nearClip);
     v("m_farClip", m_farClip);
-    v("m_isMain", m_isMain);
+    v("m_isPrimary", m_isPrimary);
     v("m_backgroundColor", m_backgroundColor);
 }
 

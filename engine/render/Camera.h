@@ -16,8 +16,9 @@ namespace Engine {
 class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
 public:
-    // The first live camera marked main, in the order they were enabled; empty when none.
-    static Camera* Main();
+    // The first live camera marked primary (the view the scene is drawn from), in the order they were
+    // enabled; empty when none.
+    static Camera* Primary();
 
     float FieldOfView() const { return m_fieldOfView; } // vertical, degrees
     void SetFieldOfView(float degrees) { m_fieldOfView = degrees; }
@@ -29,8 +30,8 @@ public:
     void SetNearClip(float distance) { m_nearClip = distance; }
     float FarClip() const { return m_farClip; }
     void SetFarClip(float distance) { m_farClip = distance; }
-    bool IsMain() const { return m_isMain; }
-    void SetMain(bool isMain) { m_isMain = isMain; }
+    bool IsPrimary() const { return m_isPrimary; }
+    void SetPrimary(bool isPrimary) { m_isPrimary = isPrimary; }
     glm::vec4 BackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(glm::vec4 color) { m_backgroundColor = color; }
 
@@ -43,7 +44,7 @@ public:
     // The four corners of the view at `distance` in front of the camera, for the part
     // `viewport` (normalised, relative to the full view) of it, in the camera's local space:
     // bottom-left, top-left, top-right, bottom-right.
-    void CalculateFrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const;
+    void FrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const;
 
     // The ray from the near plane through a screen position in pixels, in world space.
     Ray ScreenPointToRay(glm::vec2 pixels) const;
@@ -68,7 +69,7 @@ private:
     float m_aspect = 0; // 0: from the pixel size
     float m_nearClip = 0.3f;
     float m_farClip = 1000.0f;
-    bool m_isMain = false;
+    bool m_isPrimary = false;
     glm::vec4 m_backgroundColor{0.2f, 0.3f, 0.45f, 1.0f};
     Rect m_viewport{0, 0, 1, 1};
 };

@@ -19,7 +19,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
     std::vector<glm::vec3> world;
     world.reserve(m_points.size());
     for (glm::vec3 point : m_points)
-        world.push_back(GetTransform().TransformPoint(point));
+        world.push_back(GetTransform().PointToWorld(point));
     return world;
 }
 

@@ -46,7 +46,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnEnabled() {
-    if (m_playOnEnable)
+    if (m_playsWhenEnabled)
         Play();
 }
 
@@ -60,7 +60,7 @@ void ParticleSystem::EveryFrame() {
 void ParticleSystem::Simulate(float dt) {
     glm::vec3 gravity = WorldGravity * m_gravityModifier;
     if (m_space == SimulationSpace::Local)
-        gravity = GetTransform().InverseTransformDirection(gravity);
+        gravity = GetTransform().DirectionToLocal(gravity);
     for (Particle& particle : m_particles) {
         particle.Age += dt;
         particle.Velocity += gravity * dt;
@@ -112,8 +112,8 @@ void ParticleSystem::EmitOne() {
     Particle particle;
     const float speed = Draw(m_startSpeed);
     if (m_space == SimulationSpace::World) {
-        particle.Position = GetTransform().TransformPoint(localPosition);
-        particle.Velocity = GetTransform().TransformDirection(localDirection) * speed;
+        particle.Position = GetTransform().PointToWorld(localPosition);
+        particle.Velocity = GetTransform().DirectionToWorld(localDirection) * speed;
     } else {
         particle.Position = localPosition;
         particle.Velocity = localDirection * speed;
@@ -126,7 +126,7 @@ void ParticleSystem::EmitOne() {
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
     return m_space == SimulationSpace::World ? particle.Position
-                                             : GetTransform().TransformPoint(particle.Position);
+                                             : GetTransform().PointToWorld(particle.Position);
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {
@@ -139,7 +139,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("m_bursts", m_bursts);
     v("m_duration", m_duration);
     v("m_looping", m_looping);
-    v("m_playOnEnable", m_playOnEnable);
+    v("m_playsWhenEnabled", m_playsWhenEnabled);
     v("m_shape", m_shape);
     v("m_radius", m_radius);
     v("m_coneAngle", m_coneAngle);

@@ -88,8 +88,8 @@ public:
     void SetDuration(float seconds) { m_duration = seconds; }
     bool Looping() const { return m_looping; }
     void SetLooping(bool looping) { m_looping = looping; }
-    bool PlayOnEnable() const { return m_playOnEnable; }
-    void SetPlayOnEnable(bool play) { m_playOnEnable = play; }
+    bool PlaysWhenEnabled() const { return m_playsWhenEnabled; }
+    void SetPlaysWhenEnabled(bool play) { m_playsWhenEnabled = play; }
 
     // Sphere: from a random point within Radius, outward. Cone: from the centre along the
     // transform's forward, within ConeAngle degrees of it.
@@ -132,7 +132,7 @@ private:
     std::vector<ParticleBurst> m_bursts;
     float m_duration = 1;
     bool m_looping = false;
-    bool m_playOnEnable = false;
+    bool m_playsWhenEnabled = false;
     ParticleShape m_shape = ParticleShape::Sphere;
     float m_radius = 0.5f;
     float m_coneAngle = 25;

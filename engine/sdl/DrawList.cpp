@@ -57,7 +57,7 @@ void DrawList::Collect(const Runtime& runtime, glm::vec3 cameraPosition) {
 }
 
 void DrawList::Visit(const SceneObject& object) {
-    if (!object.ActiveInHierarchy())
+    if (!object.IsActiveInTree())
         return;
     for (const auto& component : object.Components()) {
         if (!component->IsLive())
@@ -145,7 +145,7 @@ void DrawList::AddLine(const LineRenderer& line) {
     }
     m_scratchPoints.clear();
     for (glm::vec3 point : line.Positions())
-        m_scratchPoints.push_back(line.GetTransform().TransformPoint(point));
+        m_scratchPoints.push_back(line.GetTransform().PointToWorld(point));
     AppendRibbon(m_scratchPoints, line.Width(), color, false, m_cameraPosition, m_ribbons);
 }
 

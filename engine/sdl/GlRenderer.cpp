@@ -149,7 +149,7 @@ void GlRenderer::Draw() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (const Camera* camera = Camera::Main()) {
+    if (const Camera* camera = Camera::Primary()) {
         const Rect viewport = camera->Viewport();
         glViewport(static_cast<int>(viewport.X * m_frameSize.x), static_cast<int>(viewport.Y * m_frameSize.y),
                    static_cast<int>(viewport.Width * m_frameSize.x),

@@ -54,7 +54,7 @@ const std::vector<UiVertex>& UiPainter::Paint() {
 }
 
 void UiPainter::Visit(const SceneObject& object) {
-    if (!object.ActiveInHierarchy())
+    if (!object.IsActiveInTree())
         return;
     for (const auto& component : object.Components()) {
         if (!component->IsLive())

@@ -14,7 +14,7 @@ CanvasGroup::State CanvasGroup::Resolve(const SceneObject& object) {
             continue;
         state.Alpha *= group->m_alpha;
         state.Interactable = state.Interactable && group->m_interactable;
-        state.BlocksRaycasts = state.BlocksRaycasts && group->m_blocksRaycasts;
+        state.CatchesPointer = state.CatchesPointer && group->m_catchesPointer;
         if (group->m_ignoreParentGroups)
             break;
     }

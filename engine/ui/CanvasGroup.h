@@ -19,8 +19,8 @@ public:
     void SetAlpha(float alpha) { m_alpha = alpha; }
     bool Interactable() const { return m_interactable; }
     void SetInteractable(bool interactable) { m_interactable = interactable; }
-    bool BlocksRaycasts() const { return m_blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+    bool CatchesPointer() const { return m_catchesPointer; }
+    void SetCatchesPointer(bool blocks) { m_catchesPointer = blocks; }
     bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore) { m_ignoreParentGroups = ignore; }
 
@@ -29,21 +29,21 @@ public:
     struct State {
         float Alpha = 1;
         bool Interactable = true;
-        bool BlocksRaycasts = true;
+        bool CatchesPointer = true;
     };
     static State Resolve(const SceneObject& object);
 
     void Fields(FieldVisitor& v) override {
         v("m_alpha", m_alpha);
         v("m_interactable", m_interactable);
-        v("m_blocksRaycasts", m_blocksRaycasts);
+        v("m_catchesPointer", m_catchesPointer);
         v("m_ignoreParentGroups", m_ignoreParentGroups);
     }
 
 private:
     float m_alpha = 1;
     bool m_interactable = true;
-    bool m_blocksRaycasts = true;
+    bool m_catchesPointer = true;
     bool m_ignoreParentGroups = false;
 };
 

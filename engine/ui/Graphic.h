@@ -19,8 +19,8 @@ public:
     void SetColor(glm::vec4 color) { m_color = color; }
     const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
     void SetMaterial(std::shared_ptr<Material> material) { m_material = std::move(material); }
-    bool RaycastTarget() const { return m_raycastTarget; }
-    void SetRaycastTarget(bool catchesHits) { m_raycastTarget = catchesHits; }
+    bool CatchesPointer() const { return m_catchesPointer; }
+    void SetCatchesPointer(bool catchesHits) { m_catchesPointer = catchesHits; }
 
     RectTransform* GetRectTransform() const;
     // The colour's alpha times the opacity of the canvas groups above.
@@ -30,17 +30,17 @@ public:
 
     void Fields(FieldVisitor& v) override {
         v("m_color", m_color);
-        v("m_raycastTarget", m_raycastTarget);
+        v("m_catchesPointer", m_catchesPointer);
     }
 
 protected:
     Graphic() = default;
-    explicit Graphic(bool raycastTarget) : m_raycastTarget(raycastTarget) {}
+    explicit Graphic(bool catchesPointer) : m_catchesPointer(catchesPointer) {}
 
 private:
     glm::vec4 m_color{1.0f};
     std::shared_ptr<Material> m_material;
-    bool m_raycastTarget = true;
+    bool m_catchesPointer = true;
 };
 
 } // namespace Engine::Ui

@@ -87,7 +87,7 @@ std::optional<glm::vec2> RectTransform::ScreenToLocalPoint(glm::vec2 point) cons
     // A flattened element (a star scaled to nothing) has no inverse.
     if (scale.x == 0 || scale.y == 0)
         return std::nullopt;
-    return glm::vec2(transform.InverseTransformPoint({point, transform.Position().z}));
+    return glm::vec2(transform.PointToLocal({point, transform.Position().z}));
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
@@ -99,8 +99,8 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     const Engine::Rect local = LocalPixelRect();
     const Transform& transform = GetTransform();
     glm::vec2 min = local.Min(), max = local.Max();
-    return {transform.TransformPoint({min.x, min.y, 0}), transform.TransformPoint({min.x, max.y, 0}),
-            transform.TransformPoint({max.x, max.y, 0}), transform.TransformPoint({max.x, min.y, 0})};
+    return {transform.PointToWorld({min.x, min.y, 0}), transform.PointToWorld({min.x, max.y, 0}),
+            transform.PointToWorld({max.x, max.y, 0}), transform.PointToWorld({max.x, min.y, 0})};
 }
 
 void RectTransform::SyncTransform() {

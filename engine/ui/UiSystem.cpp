@@ -15,13 +15,13 @@ namespace Engine::Ui {
 namespace {
 
 bool CatchesHits(const Graphic& graphic, glm::vec2 point) {
-    return graphic.IsLive() && graphic.RaycastTarget() &&
-           CanvasGroup::Resolve(graphic.Owner()).BlocksRaycasts && graphic.HitTest(point);
+    return graphic.IsLive() && graphic.CatchesPointer() &&
+           CanvasGroup::Resolve(graphic.Owner()).CatchesPointer && graphic.HitTest(point);
 }
 
 // Reverse drawing order: later children first, children before their parent.
 Graphic* TopmostIn(const SceneObject& object, glm::vec2 point) {
-    if (!object.ActiveInHierarchy())
+    if (!object.IsActiveInTree())
         return nullptr;
     const auto& children = object.Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -85,7 +85,7 @@ void UiSystem::SyncLayouts() {
         SyncTree(canvas->Owner());
 }
 
-Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
+Graphic* UiSystem::ElementAt(glm::vec2 screenPoint) {
     const auto& canvases = Canvas::InDrawOrder();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
         if (Graphic* hit = TopmostIn((*canvas)->Owner(), screenPoint))
@@ -105,7 +105,7 @@ void UiSystem::Press(glm::vec2 position) {
         Release(position); // a press without the release of the one before ends that one first
     m_pointerDown = true;
     m_pressPosition = position;
-    Graphic* hit = Raycast(position);
+    Graphic* hit = ElementAt(position);
     SceneObject* hitObject = hit ? &hit->Owner() : nullptr;
     SceneObject* pressObject = FindHandlerObject<PointerDownHandler>(hitObject);
     m_clickObject = FindHandlerObject<PointerClickHandler>(hitObject);
@@ -129,7 +129,7 @@ void UiSystem::Release(glm::vec2 position) {
     m_clickObject.Reset();
     if (!clickObject)
         return;
-    Graphic* hit = Raycast(position);
+    Graphic* hit = ElementAt(position);
     if (FindHandlerObject<PointerClickHandler>(hit ? &hit->Owner() : nullptr) != clickObject)
         return;
     ForEachHandler<PointerClickHandler>(*clickObject,

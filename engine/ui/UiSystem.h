@@ -16,9 +16,9 @@ class Graphic;
 
 // The UI's frame service: keeps rect transforms on their layout, and sends pointer presses and
 // releases to the topmost element under the pointer that catches hits. "Topmost" is the canvas
-// with the highest sort order first, and within a canvas the element latest in hierarchy order
-// (children above their parent). An element catches hits when it is live, is a raycast target,
-// and every canvas group above it blocks raycasts; opacity does not matter.
+// with the highest sort order first, and within a canvas the element latest in tree order
+// (children above their parent). An element catches hits when it is live, catches the pointer itself,
+// and every canvas group above it lets the pointer through to it; opacity does not matter.
 class UiSystem final : public RuntimeSystem {
 public:
     // Adds the UI system to the runtime unless it has one; returns it.
@@ -36,7 +36,7 @@ public:
     void SetReadsInput(bool reads) { m_readsInput = reads; }
 
     // The topmost element under a screen point that catches hits; null when none.
-    static Graphic* Raycast(glm::vec2 screenPoint);
+    static Graphic* ElementAt(glm::vec2 screenPoint);
     // Puts every rect transform of the live canvases on its layout, parents first.
     static void SyncLayouts();
 

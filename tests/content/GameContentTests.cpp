@@ -34,13 +34,13 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     Kelvo::Content::StartBoot(runtime);
     Step(10);
 
-    auto* game = Engine::FindObjectOfType<Kelvo::Core::MinerGameManager>();
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     ASSERT_NE(game, nullptr);
-    auto* driver = Engine::FindObjectOfType<Kelvo::Core::PrincipalGameManager>();
+    auto* driver = Engine::FindFirst<Kelvo::Core::PrincipalGameManager>();
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->GetGameManager().Get(), game);
 
-    auto* camera = Engine::FindObjectOfType<Kelvo::Core::FollowCamera>();
+    auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
     EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
@@ -49,7 +49,7 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
     EXPECT_TRUE(player->Initialized());
     EXPECT_FALSE(player->m_rigidbody->IsKinematic());
-    auto* stick = Engine::FindObjectOfType<Kelvo::Core::VirtualThumbstick>();
+    auto* stick = Engine::FindFirst<Kelvo::Core::VirtualThumbstick>();
     ASSERT_NE(stick, nullptr);
     EXPECT_TRUE(stick->m_visualize);
     EXPECT_EQ(player->m_thumbStick.Get(), stick);

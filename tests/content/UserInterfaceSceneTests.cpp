@@ -30,7 +30,7 @@ protected:
         Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
         Kelvo::Content::StartBoot(runtime);
         Step(10);
-        manager = Engine::FindObjectOfType<UserInterfaceManager>();
+        manager = Engine::FindFirst<UserInterfaceManager>();
         messenger = &MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("Probe"));
         messenger->AddListener<StartGameMessage>(
             MessageSystem::Listener<StartGameMessage>::FromFunction([this](StartGameMessage) { ++starts; }));
@@ -45,7 +45,7 @@ protected:
         Step(2);
     }
     template <class T> T& In(const char* view) const {
-        T* found = manager->FindView(view)->Owner().GetComponentInChildren<T>();
+        T* found = manager->FindView(view)->Owner().FindInTree<T>();
         EXPECT_NE(found, nullptr) << view;
         return *found;
     }

@@ -117,7 +117,7 @@ TEST_F(BootloaderTest, LoadsScenesOneAfterTheOtherAndEndsInTheActivationScene) {
     EXPECT_EQ(&runtime.ActiveScene(), interface);
     EXPECT_EQ(runtime.FindScene("TemporaryScene"), nullptr);
     EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
-    EXPECT_EQ(Engine::FindObjectOfType<Bootloader>(true), nullptr);
+    EXPECT_EQ(Engine::FindFirst<Bootloader>(true), nullptr);
 
     // What the scenes' components created while loading moved into the activation scene.
     bool moved = false;

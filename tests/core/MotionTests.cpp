@@ -81,7 +81,7 @@ TEST(JuiceUtilsTest, SpringTowardsTakesOneDampedStepWithinTheSpeedLimit) {
 
 TEST_F(MotionTest, ShortSpringFormsUseTheSmoothedFrameTime) {
     Step(5);
-    const float dt = Engine::Time::SmoothDeltaTime();
+    const float dt = Engine::Time::SmoothedFrameStep();
     float full = 0, shortForm = 0, limited = 0;
     float expected = JuiceUtils::SpringTowards(0, 1, 100, 10, full, INFINITY, dt);
     EXPECT_FLOAT_EQ(JuiceUtils::SpringTowards(0, 1, 100, 10, shortForm), expected);

@@ -54,12 +54,12 @@ TEST_F(CameraUtilsTest, FrustumCornersMeetAPlaneBelowAndMissOneBehind) {
     ASSERT_TRUE(CameraUtils::CalculateFrustumPlaneIntersections(
         camera, Plane::FromNormalAndPoint({0, 1, 0}, {0, 0, 0}), points));
     std::array<glm::vec3, 4> corners{};
-    camera.CalculateFrustumCorners(Rect{0, 0, 1, 1}, camera.FarClip(), corners);
+    camera.FrustumCorners(Rect{0, 0, 1, 1}, camera.FarClip(), corners);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(points[i].y, 0, 1e-3f) << i;
         EXPECT_NEAR(std::abs(points[i].x - 1), 10, 1e-3f) << "90 degrees: as wide as high, " << i;
         EXPECT_NEAR(std::abs(points[i].z - 2), 10, 1e-3f) << i;
-        const glm::vec3 along = Normalize(camera.GetTransform().TransformDirection(corners[i]));
+        const glm::vec3 along = Normalize(camera.GetTransform().DirectionToWorld(corners[i]));
         EXPECT_NEAR(glm::dot(Normalize(points[i] - glm::vec3(1, 10, 2)), along), 1, 1e-5f)
             << "index order kept";
     }

@@ -24,7 +24,7 @@ protected:
         manager->m_cloudTemplate = &cloudTemplate;
     }
     static Cloud& CloudOf(const CloudManager::CloudSpawn& spawn) {
-        return *spawn.m_cloudParent->GetComponentInChildren<Cloud>();
+        return *spawn.m_cloudParent->FindInTree<Cloud>();
     }
 
     CloudManager* manager = nullptr;
@@ -126,10 +126,10 @@ TEST_F(CloudManagerTest, CleanupRemovesEveryCloud) {
     manager->m_maxCloud = 4;
     manager->Initialize({5, 10, 5});
     Step();
-    EXPECT_EQ(FindObjectsOfType<Cloud>().size(), 3u);
+    EXPECT_EQ(FindAll<Cloud>().size(), 3u);
     manager->Cleanup();
     Step();
-    EXPECT_TRUE(FindObjectsOfType<Cloud>().empty());
+    EXPECT_TRUE(FindAll<Cloud>().empty());
     EXPECT_TRUE(manager->Clouds().empty());
 }
 

@@ -171,7 +171,7 @@ TEST_F(MinerGameManagerTest, OneLevelFromPreparationToCleanUp) {
     EXPECT_NE(m_manager->PlayerInstance(), nullptr);
     EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 1u) << "the next level";
     EXPECT_EQ(m_manager->ResourcesCollected, 0);
-    EXPECT_EQ(FindObjectsOfType<PlayerController>().size(), 1u);
+    EXPECT_EQ(FindAll<PlayerController>().size(), 1u);
 }
 
 TEST_F(MinerGameManagerTest, FollowTargetMovesOnlyDownAndOnlyWhenThePlayerIsWellBelow) {

@@ -92,12 +92,12 @@ protected:
     // The effects playing in the scene, by template name.
     static std::vector<std::string> PlayedEffects() {
         std::vector<std::string> names;
-        for (Kelvo::VFX* vfx : FindObjectsOfType<Kelvo::VFX>())
+        for (Kelvo::VFX* vfx : FindAll<Kelvo::VFX>())
             names.push_back(vfx->Owner().Name());
         return names;
     }
     static Kelvo::VFX* FindEffect(std::string_view name) {
-        for (Kelvo::VFX* vfx : FindObjectsOfType<Kelvo::VFX>())
+        for (Kelvo::VFX* vfx : FindAll<Kelvo::VFX>())
             if (vfx->Owner().Name() == name)
                 return vfx;
         return nullptr;
@@ -124,7 +124,7 @@ TEST_F(MineBlockVisualsTest, EachHitTypePlaysItsEffectAtTheHitPoint) {
         block.OnBlockHit(block, hitPos, c.Type);
         EXPECT_EQ(PlayedEffects(), c.Effects);
         Step();
-        for (Kelvo::VFX* vfx : FindObjectsOfType<Kelvo::VFX>()) {
+        for (Kelvo::VFX* vfx : FindAll<Kelvo::VFX>()) {
             EXPECT_TRUE(ApproximatelyEqual(vfx->GetTransform().Position(), hitPos));
             EXPECT_EQ(vfx->m_particleSystems[0]->PlayCount(), 1) << vfx->Owner().Name();
         }
@@ -206,7 +206,7 @@ TEST_F(MineBlockVisualsTest, DeathPlaysTheEffectForTheBlockKindAndBurstsIntoDebr
         EXPECT_THAT(PlayedEffects(), ElementsAre(c.Effect));
         const glm::vec3 visualsPosition{2, -2.5f, 1};
         EXPECT_TRUE(ApproximatelyEqual(FindEffect(c.Effect)->GetTransform().Position(), visualsPosition));
-        std::vector<GibPieces*> debris = FindObjectsOfType<GibPieces>(true);
+        std::vector<GibPieces*> debris = FindAll<GibPieces>(true);
         ASSERT_EQ(debris.size(), 1u);
         EXPECT_TRUE(ApproximatelyEqual(debris[0]->GetTransform().Position(), visualsPosition));
         EXPECT_EQ(debris[0]->m_grass[0]->ActiveSelf(), c.Grass);
@@ -216,7 +216,7 @@ TEST_F(MineBlockVisualsTest, DeathPlaysTheEffectForTheBlockKindAndBurstsIntoDebr
         EXPECT_EQ(!piece, c.PieceGoneAt0_75s) << "pieces of fragile blocks live 0.7 times as long";
         Destroy(block.Owner());
         StepSeconds(2.5);
-        ASSERT_THAT(FindObjectsOfType<GibPieces>(true), IsEmpty());
+        ASSERT_THAT(FindAll<GibPieces>(true), IsEmpty());
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     MineTest() {
         Engine::Random::InitState(1234);
         Engine::CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>();
-        Engine::CreateObject("Camera").AddComponent<Engine::Camera>().SetMain(true);
+        Engine::CreateObject("Camera").AddComponent<Engine::Camera>().SetPrimary(true);
 
         Engine::SceneObject& weakPoint = Engine::CreateTemplate("WeakPoint");
         m_weakPoint = &weakPoint.AddComponent<WeakPoint>();

@@ -26,7 +26,7 @@ protected:
         SceneObject& view = CreateObject("Camera");
         view.GetTransform().SetPosition(CameraStart);
         camera = &view.AddComponent<Camera>();
-        camera->SetMain(true);
+        camera->SetPrimary(true);
         camera->SetAspect(Aspect);
 
         SceneObject& piece = CreateTemplate("Diamond");

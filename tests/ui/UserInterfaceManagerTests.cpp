@@ -75,8 +75,8 @@ protected:
     }
     bool Shown(const char* name) const {
         const Ui::CanvasGroup& group = *View(name).m_canvasGroup;
-        const bool shown = group.Alpha() == 1 && group.Interactable() && group.BlocksRaycasts();
-        const bool hidden = group.Alpha() == 0 && !group.Interactable() && !group.BlocksRaycasts();
+        const bool shown = group.Alpha() == 1 && group.Interactable() && group.CatchesPointer();
+        const bool hidden = group.Alpha() == 0 && !group.Interactable() && !group.CatchesPointer();
         EXPECT_TRUE(shown || hidden) << name << " is half shown";
         return shown;
     }

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(SceneTest, AsyncLoadCompletesAtTheEndOfTheFrameAndActivatesAllObjectsTogether) {
-    AsyncOperation load = runtime.LoadSceneAsync("First");
+    PendingScene load = runtime.LoadScene("First");
     EXPECT_FALSE(load.IsDone());
     EXPECT_EQ(runtime.FindScene("First"), nullptr);
     Step();
@@ -33,7 +33,7 @@ TEST_F(SceneTest, AwaitedLoadsRunOneAfterTheOther) {
     auto loadBoth = [this](std::vector<std::string>& out) -> Task {
         for (const char* name : {"First", "Second"}) {
             out.push_back(std::string("start ") + name);
-            co_await runtime.LoadSceneAsync(name);
+            co_await runtime.LoadScene(name);
             out.push_back(std::string("loaded ") + name);
         }
     };
@@ -48,7 +48,7 @@ TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
     SceneObject& made = CreateObject("Made");
     SceneObject& kept = CreateObject("Kept");
     KeepAcrossScenes(kept);
-    runtime.LoadSceneAsync("First");
+    runtime.LoadScene("First");
     Step();
     Scene& first = *runtime.FindScene("First");
     runtime.MergeScenes(temporary, first);
@@ -56,7 +56,7 @@ TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
     EXPECT_EQ(&runtime.ActiveScene(), &first);
     EXPECT_EQ(made.GetScene(), &first);
     Ref<SceneObject> madeRef = &made, keptRef = &kept;
-    runtime.UnloadSceneAsync(first);
+    runtime.UnloadScene(first);
     Step();
     EXPECT_FALSE(madeRef);
     EXPECT_TRUE(keptRef);

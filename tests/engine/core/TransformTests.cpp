@@ -31,7 +31,7 @@ TEST_F(TransformTest, ChildFollowsParentAndReparentingKeepsOrDropsWorldPlacement
     Transform& other = CreateObject("O").GetTransform();
     child.SetLocalPosition({0, 0, 1});
     child.SetParent(&parent, false);
-    ExpectNear(child.Position(), parent.TransformPoint({0, 0, 1}));
+    ExpectNear(child.Position(), parent.PointToWorld({0, 0, 1}));
     ExpectNear(child.Position(), {2, 20, 0}); // +z turned 90 degrees about y is +x, scaled by 2
     (void)other;
 }
@@ -42,7 +42,7 @@ TEST_F(TransformTest, AxesDirectionsAndWorldVersion) {
     ExpectNear(t.Forward(), {1, 0, 0});
     ExpectNear(t.Right(), {0, 0, -1});
     ExpectNear(t.Up(), {0, 1, 0});
-    ExpectNear(t.InverseTransformDirection(t.TransformDirection({0.3f, 0.4f, 0.5f})), {0.3f, 0.4f, 0.5f});
+    ExpectNear(t.DirectionToLocal(t.DirectionToWorld({0.3f, 0.4f, 0.5f})), {0.3f, 0.4f, 0.5f});
 
     Transform& child = CreateObject("C", &t).GetTransform();
     child.Position();
@@ -68,8 +68,8 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
     SceneObject& child = CreateObject("C", &parent.GetTransform());
     parent.SetActive(false);
     EXPECT_TRUE(child.ActiveSelf());
-    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_FALSE(child.IsActiveInTree());
     parent.SetActive(true);
-    EXPECT_TRUE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.IsActiveInTree());
     EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), std::invalid_argument);
 }

@@ -19,17 +19,17 @@ protected:
 
 TEST_F(BodyTest, QueuedForcesChangeVelocityInTheComingStepByTheirMode) {
     struct Case {
-        ForceMode Mode;
+        ForceKind Mode;
         float Amount;
         float Mass;
         float Gain;
     };
     const Case cases[] = {
-        {ForceMode::Force, 250.0f, 1.0f, 5.0f},        // 250 * 0.02 / 1
-        {ForceMode::Force, 250.0f, 2.0f, 2.5f},        // scaled by the mass
-        {ForceMode::Impulse, 5.0f, 2.0f, 2.5f},        // no step
-        {ForceMode::VelocityChange, 3.0f, 5.0f, 3.0f}, // whatever the mass
-        {ForceMode::Acceleration, 100.0f, 5.0f, 2.0f}, // 100 * 0.02, whatever the mass
+        {ForceKind::Force, 250.0f, 1.0f, 5.0f},        // 250 * 0.02 / 1
+        {ForceKind::Force, 250.0f, 2.0f, 2.5f},        // scaled by the mass
+        {ForceKind::Impulse, 5.0f, 2.0f, 2.5f},        // no step
+        {ForceKind::VelocityDelta, 3.0f, 5.0f, 3.0f},  // whatever the mass
+        {ForceKind::Acceleration, 100.0f, 5.0f, 2.0f}, // 100 * 0.02, whatever the mass
     };
     for (const Case& c : cases) {
         Body& body = FloatingBall("Ball", {0, 10, 0}, c.Mass);
@@ -52,7 +52,7 @@ TEST_F(BodyTest, ForcesOfOneStepAddUpAndGravityComesOnTop) {
     Step();
     body.SetVelocity(glm::vec3(0.0f));
     body.AddForce({0, 250, 0});
-    body.AddForce({0, 1, 0}, ForceMode::VelocityChange);
+    body.AddForce({0, 1, 0}, ForceKind::VelocityDelta);
     Step();
     EXPECT_NEAR(body.Velocity().y, 5.0f + 1.0f - 9.81f * FixedStep, 1e-3f);
 }
@@ -60,7 +60,7 @@ TEST_F(BodyTest, ForcesOfOneStepAddUpAndGravityComesOnTop) {
 TEST_F(BodyTest, TorqueVelocityChangeSpinsBy) {
     Body& body = FloatingBall("Ball", {0, 10, 0});
     Step();
-    body.AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    body.AddTorque({0, 2, 0}, ForceKind::VelocityDelta);
     EXPECT_EQ(body.AngularVelocity(), glm::vec3(0.0f));
     Step();
     EXPECT_NEAR(body.AngularVelocity().y, 2.0f * std::pow(1.0f + 0.05f * FixedStep, -1.0f), 1e-3f);
@@ -72,7 +72,7 @@ TEST_F(BodyTest, ExplosionPushesNearHarderThanFarAndLeavesBodiesBeyondItsRadiusA
     Body& outside = FloatingBall("Outside", {6, 0, 0});
     Step();
     for (Body* body : {&near, &far, &outside})
-        body->AddExplosionForce(100.0f, {0, 0, 0}, 5.0f);
+        body->AddBlast(100.0f, {0, 0, 0}, 5.0f);
     Step();
     // Linear falloff: 100 * (1 - d / 5), applied as a force for one step.
     EXPECT_NEAR(near.Velocity().x, 100.0f * 0.8f * FixedStep, 1e-3f);
@@ -183,7 +183,7 @@ TEST_F(BodyTest, BadValuesAreRefusedNamingTheObject) {
             body.AddForce({nan, 0, 0});
         },
         [&] {
-            body.AddExplosionForce(10.0f, {0, 0, 0}, nan);
+            body.AddBlast(10.0f, {0, 0, 0}, nan);
         },
         [&] { sphere.SetRadius(-0.1f); },
         [&] {

@@ -29,7 +29,7 @@ protected:
         if (OnBegin)
             OnBegin(collision);
     }
-    void OnTriggerEnter(Engine::Collider& other) override { Triggers.push_back(&other); }
+    void OnTriggerBegin(Engine::Collider& other) override { Triggers.push_back(&other); }
 };
 
 // A headless runtime whose frames are exactly one physics step of 0.02 s each.

@@ -33,18 +33,18 @@ TEST_F(CameraTest, FrustumCornersAtDistanceInOrderBottomLeftTopLeftTopRightBotto
     const float halfWidth = halfHeight * 1080.0f / 1920.0f; // aspect from the screen
 
     std::array<glm::vec3, 4> corners;
-    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    camera.FrustumCorners({0, 0, 1, 1}, 5, corners);
     ExpectNear(corners[0], {-halfWidth, -halfHeight, 5});
     ExpectNear(corners[1], {-halfWidth, halfHeight, 5});
     ExpectNear(corners[2], {halfWidth, halfHeight, 5});
     ExpectNear(corners[3], {halfWidth, -halfHeight, 5});
 
     // The upper-right quarter of the view, and a set aspect in place of the screen's.
-    camera.CalculateFrustumCorners({0.5f, 0.5f, 0.5f, 0.5f}, 5, corners);
+    camera.FrustumCorners({0.5f, 0.5f, 0.5f, 0.5f}, 5, corners);
     ExpectNear(corners[0], {0, 0, 5});
     ExpectNear(corners[2], {halfWidth, halfHeight, 5});
     camera.SetAspect(2);
-    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    camera.FrustumCorners({0, 0, 1, 1}, 5, corners);
     ExpectNear(corners[2], {2 * halfHeight, halfHeight, 5});
 }
 
@@ -72,11 +72,11 @@ TEST_F(CameraTest, ScreenRaysAndScreenPointsAgreeWithTheTransform) {
 
     // The top-right pixel's ray runs through the top-right frustum corner.
     std::array<glm::vec3, 4> corners;
-    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
+    camera.FrustumCorners({0, 0, 1, 1}, 5, corners);
     Ray corner = camera.ScreenPointToRay({1080, 1920});
-    ExpectNear(corner.Direction, glm::normalize(transform.TransformDirection(corners[2])));
+    ExpectNear(corner.Direction, glm::normalize(transform.DirectionToWorld(corners[2])));
 
-    glm::vec3 world = transform.Position() + transform.TransformDirection({0.7f, -1.2f, 8});
+    glm::vec3 world = transform.Position() + transform.DirectionToWorld({0.7f, -1.2f, 8});
     glm::vec3 screen = camera.WorldToScreenPoint(world);
     EXPECT_NEAR(screen.z, 8, 1e-4f);
     ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
@@ -93,26 +93,26 @@ TEST_F(CameraTest, ProjectionMapsTheViewToClipSpace) {
     ExpectNear(clip({0, 0, -10 + camera.NearClip()}), {0, 0, -1});
     ExpectNear(clip({0, 0, -10 + camera.FarClip()}), {0, 0, 1}, 1e-3f);
     std::array<glm::vec3, 4> corners;
-    camera.CalculateFrustumCorners({0, 0, 1, 1}, 5, corners);
-    glm::vec3 topRight = clip(camera.GetTransform().TransformPoint(corners[2]));
+    camera.FrustumCorners({0, 0, 1, 1}, 5, corners);
+    glm::vec3 topRight = clip(camera.GetTransform().PointToWorld(corners[2]));
     EXPECT_NEAR(topRight.x, 1, 1e-4f);
     EXPECT_NEAR(topRight.y, 1, 1e-4f);
 }
 
 TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Primary(), nullptr);
     Camera& unmarked = MakeCamera("Unmarked");
     Camera& first = MakeCamera("First");
     Camera& second = MakeCamera("Second");
-    first.SetMain(true);
-    second.SetMain(true);
-    EXPECT_EQ(Camera::Main(), &first);
+    first.SetPrimary(true);
+    second.SetPrimary(true);
+    EXPECT_EQ(Camera::Primary(), &first);
     first.Owner().SetActive(false);
-    EXPECT_EQ(Camera::Main(), &second);
+    EXPECT_EQ(Camera::Primary(), &second);
     Destroy(second.Owner());
     Step();
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Primary(), nullptr);
     first.Owner().SetActive(true);
-    EXPECT_EQ(Camera::Main(), &first);
-    EXPECT_FALSE(unmarked.IsMain());
+    EXPECT_EQ(Camera::Primary(), &first);
+    EXPECT_FALSE(unmarked.IsPrimary());
 }

@@ -65,7 +65,7 @@ protected:
         Engine::SceneObject& object = Engine::CreateObject("Camera");
         object.GetTransform().SetPosition({0, 0, -10});
         auto& camera = object.AddComponent<Engine::Camera>();
-        camera.SetMain(true);
+        camera.SetPrimary(true);
         camera.SetBackgroundColor({0.25f, 0.55f, 0.95f, 1});
         Engine::SceneObject& sun = Engine::CreateObject("Sun");
         sun.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50, -30, 0))));

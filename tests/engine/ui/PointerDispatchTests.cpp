@@ -63,9 +63,9 @@ TEST_F(PointerDispatchTest, WhatCatchesThePressAtTheOverlap) {
     const Case cases[] = {
         {"as built", [](Scene&) {}, true},
         {"front not a raycast target",
-         [](Scene& s) { s.Front.GetComponent<Image>()->SetRaycastTarget(false); }, false},
+         [](Scene& s) { s.Front.GetComponent<Image>()->SetCatchesPointer(false); }, false},
         {"front's group lets hits through",
-         [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, false},
+         [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetCatchesPointer(false); }, false},
         {"front inactive", [](Scene& s) { s.Front.SetActive(false); }, false},
         {"front's image disabled", [](Scene& s) { s.Front.GetComponent<Image>()->SetEnabled(false); }, false},
         {"front invisible but catching", [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetAlpha(0); },
@@ -110,10 +110,10 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
     SceneObject& canvas = MakeCanvas();
     SceneObject& view =
         MakeElement(canvas, "View", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}});
-    view.GetComponent<Image>()->SetRaycastTarget(false);
+    view.GetComponent<Image>()->SetCatchesPointer(false);
     auto& viewGroup = view.AddComponent<CanvasGroup>();
     SceneObject& panel = MakeElement(view, "Panel", {.Size = {600, 600}});
-    panel.GetComponent<Image>()->SetRaycastTarget(false);
+    panel.GetComponent<Image>()->SetCatchesPointer(false);
     auto& panelGroup = panel.AddComponent<CanvasGroup>();
     SceneObject& button = MakeElement(panel, "Button", {.Size = {200, 200}});
     auto& image = *button.GetComponent<Image>();
@@ -130,8 +130,8 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
 
     // Hidden as views are hidden: the button inside catches nothing.
     viewGroup.SetAlpha(0);
-    viewGroup.SetBlocksRaycasts(false);
-    EXPECT_EQ(UiSystem::Raycast(Centre), nullptr);
+    viewGroup.SetCatchesPointer(false);
+    EXPECT_EQ(UiSystem::ElementAt(Centre), nullptr);
     Tap(Centre);
     EXPECT_EQ(recorder.Downs, 0);
 
@@ -139,7 +139,7 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
     panelGroup.SetIgnoreParentGroups(true);
     CanvasGroup::State state = CanvasGroup::Resolve(button);
     EXPECT_FLOAT_EQ(state.Alpha, 0.5f);
-    EXPECT_TRUE(state.BlocksRaycasts);
+    EXPECT_TRUE(state.CatchesPointer);
     EXPECT_FALSE(state.Interactable);
     Tap(Centre);
     EXPECT_EQ(recorder.Downs, 1);
@@ -148,7 +148,7 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
 TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteractable) {
     SceneObject& canvas = MakeCanvas();
     SceneObject& object = MakeElement(canvas, "Button", {.Size = {300, 120}});
-    MakeElement(object, "Label", {.Size = {300, 120}}).GetComponent<Image>()->SetRaycastTarget(true);
+    MakeElement(object, "Label", {.Size = {300, 120}}).GetComponent<Image>()->SetCatchesPointer(true);
     auto& button = object.AddComponent<Button>();
     auto& group = object.AddComponent<CanvasGroup>();
     int clicks = 0;
