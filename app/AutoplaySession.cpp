@@ -2,6 +2,7 @@
 
 #include "content/LevelResultReporter.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::int32_t levels,
                                  std::ostream& out)
@@ -15,15 +16,16 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::i
     results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
         [this, &runtime, &out](const Kelvo::Content::LevelResult& result) {
             out << result.Line() << std::endl;
+            m_levelStartFrame = Engine::Time::FrameCount();
             if (++m_finished >= m_levels)
                 runtime.Quit();
         };
 }
 
-std::int64_t AutoplaySession::FrameLimit(std::int64_t frames) const {
+bool AutoplaySession::FramesUsedUp(std::int64_t frame, std::int64_t frames) const {
     if (frames > 0)
-        return frames;
-    return m_autoplay && m_levels > 0 ? m_levels * FramesPerLevel : 0;
+        return frame >= frames;
+    return m_autoplay && m_levels > 0 && Engine::Time::FrameCount() - m_levelStartFrame >= FramesPerLevel;
 }
 
 bool AutoplaySession::Stuck(std::int64_t frames) const {

@@ -22,10 +22,10 @@ public:
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;
 
-    // The frames the run may take: `frames` when given; with the bot and a level count, enough
-    // for every level to end; otherwise 0 (no limit).
-    std::int64_t FrameLimit(std::int64_t frames) const;
-    // Whether the bot ran out of its own frame limit before the levels asked for had ended.
+    // Whether a run at `frame` is over: after `frames` frames when given; else, with the bot and a
+    // level count, once the level being played has taken FramesPerLevel frames without ending.
+    bool FramesUsedUp(std::int64_t frame, std::int64_t frames) const;
+    // Whether the bot ran out of a level's frames before the levels asked for had ended.
     bool Stuck(std::int64_t frames) const;
 
 private:
@@ -33,4 +33,5 @@ private:
     bool m_autoplay = false;
     std::int32_t m_levels = 0;
     std::int32_t m_finished = 0;
+    std::int64_t m_levelStartFrame = 0; // the frame the last level ended (or the run began)
 };

@@ -162,10 +162,9 @@ int RunHeadless(const Options& options) {
     Kelvo::Content::StartBoot(runtime);
     // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
     const bool realTime = options.Frames == 0 && options.Levels == 0;
-    const std::int64_t frameLimit = session.FrameLimit(options.Frames);
     auto nextFrame = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
-        if (frameLimit > 0 && frame >= frameLimit)
+        if (session.FramesUsedUp(frame, options.Frames))
             break;
         runtime.Step();
         if (realTime)
@@ -173,8 +172,8 @@ int RunHeadless(const Options& options) {
     }
     runtime.Shutdown();
     if (!g_interrupted && session.Stuck(options.Frames)) {
-        std::cerr << "miner: autoplay did not finish " << options.Levels << " levels within " << frameLimit
-                  << " frames\n";
+        std::cerr << "miner: autoplay did not finish " << options.Levels
+                  << " levels: a level did not end within " << AutoplaySession::FramesPerLevel << " frames\n";
         return ExitContent;
     }
     return ExitOk;

@@ -23,6 +23,10 @@ using Self = MinerGameManager;
 constexpr float FollowSlack = 2.0f;
 constexpr float FollowSmoothTime = 0.5f;
 constexpr float EndScreenDelay = 1.0f;
+// A player this far below the level end has passed through its floor without reaching it; it is
+// put back this high above the level end and falls onto it.
+constexpr float BelowFloorSlack = 1.0f;
+constexpr float ReturnHeight = 1.5f;
 } // namespace
 
 std::int32_t MinerGameManager::CurrentLevelNumber() {
@@ -48,6 +52,7 @@ void MinerGameManager::OnEnabled() {
 
 void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
+    m_levelEnded = false;
     m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
@@ -87,8 +92,18 @@ void MinerGameManager::EveryFrame() {
     if (!player)
         return;
     glm::vec3 playerPosition = player->GetTransform().Position();
+    ReturnPlayerAboveFloor(*player, playerPosition);
     FollowPlayer(playerPosition);
     m_mineBlockManager->CheckPassedLayer(playerPosition.y);
+}
+
+void MinerGameManager::ReturnPlayerAboveFloor(PlayerController& player, glm::vec3 playerPosition) {
+    // Once reached, the level end lets the player fall on through.
+    float floor = -m_currentLevel.Bounds().y;
+    if (m_levelEnded || playerPosition.y >= floor - BelowFloorSlack)
+        return;
+    Engine::Log::Warning("The player fell through the level end's floor; it is put back above it");
+    player.PlaceAt({playerPosition.x, floor + ReturnHeight, playerPosition.z});
 }
 
 void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
@@ -103,6 +118,7 @@ void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
 }
 
 void MinerGameManager::OnLevelEnd(LevelEndMessage) {
+    m_levelEnded = true;
     StartTask(EndOfLevel());
 }
 

@@ -79,11 +79,13 @@ private:
     void OnBlockDestroyed(BlockDestroyedMessage message);
     Engine::Task EndOfLevel();
     void FollowPlayer(glm::vec3 playerPosition);
+    void ReturnPlayerAboveFloor(PlayerController& player, glm::vec3 playerPosition);
 
     Engine::Ref<PlayerController> m_playerInstance;
     Engine::Ref<MessageSystem::Messenger> m_messenger;
     MineBlockManager::Level m_currentLevel;
     glm::vec3 m_cameraFollowVel{0.0f};
+    bool m_levelEnded = false; // the level end was reached since the last preparation
 };
 
 } // namespace Kelvo::Core

@@ -8,11 +8,14 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
 #include "mine/MineBlock.h"
+
+#include <cmath>
 
 namespace {
 constexpr glm::vec3 WorldUp{0.0f, 1.0f, 0.0f};
@@ -30,6 +33,8 @@ void PlayerController::OnCreate() {
 void PlayerController::Initialize(glm::vec3 bounds) {
     m_camera = Engine::FindFirst<Engine::VirtualCamera>();
     m_bounds = bounds;
+    if (const auto* sphere = Owner().GetComponent<Engine::SphereCollider>())
+        m_radius = sphere->Radius();
     if (PlayerVisuals* visuals = m_playerVisuals.Get())
         visuals->Initialize(*m_rigidbody);
     m_rigidbody->SetIsKinematic(false);
@@ -42,6 +47,11 @@ void PlayerController::SetPowerLevel(std::int32_t powerLevel) {
     OnPowerLevelChanged.Invoke(previous, m_powerLevel);
     if (PlayerVisuals* visuals = m_playerVisuals.Get())
         visuals->SetPowerLevel(m_powerLevel);
+}
+
+void PlayerController::PlaceAt(glm::vec3 position) {
+    m_rigidbody->SetPosition(position);
+    m_rigidbody->SetVelocity(glm::vec3(0.0f));
 }
 
 void PlayerController::EveryFrame() {
@@ -62,6 +72,29 @@ void PlayerController::EveryPhysicsStep() {
         return;
     UpdateAim();
     Steer();
+    LandOnRestingBlock();
+}
+
+void PlayerController::LandOnRestingBlock() {
+    MineBlock* block = RestingOn();
+    m_restingSteps = block ? m_restingSteps + 1 : 0;
+    if (!block || m_restingSteps < RestSteps)
+        return;
+    m_restingSteps = 0;
+    if (block->LayerType() == MineBlockLayerType::Fragile)
+        block->KillBlock(true, false, true);
+    else
+        Land(*block, GetTransform().Position() - WorldUp * m_radius);
+}
+
+MineBlock* PlayerController::RestingOn() const {
+    if (m_radius <= 0.0f || m_hitCooldownTimer.IsRunning() || std::abs(m_rigidbody->Velocity().y) > RestSpeed)
+        return nullptr;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(GetTransform().Position(), -WorldUp, m_radius + RestReach, hit,
+                                  m_blockLayerMask))
+        return nullptr;
+    return hit.Collider->Owner().GetComponent<MineBlock>();
 }
 
 void PlayerController::UpdateAim() {
@@ -130,8 +163,12 @@ void PlayerController::OnCollisionBegin(const Engine::Collision& collision) {
     }
     if (glm::dot(contact.Normal, WorldUp) <= MinLandingUpDot)
         return;
+    Land(*block, contact.Point);
+}
+
+void PlayerController::Land(MineBlock& block, glm::vec3 point) {
     m_hitCooldownTimer = Kelvo::Timer(m_hitCooldown);
-    bool destroyed = block->Hit(contact.Point, m_powerLevel, 1);
+    bool destroyed = block.Hit(point, m_powerLevel, 1);
     float force = MissBounceForce;
     if (destroyed) {
         SetPowerLevel(m_powerLevel + 1);

@@ -19,6 +19,7 @@ namespace Kelvo::Core {
 class VirtualThumbstick;
 }
 class PlayerVisuals;
+class MineBlock;
 
 // The digging character: a body that falls down the column, is steered sideways by the
 // thumbstick and bounces back up on every landing, turning each landing into a hit on the block
@@ -38,6 +39,14 @@ public:
     static constexpr float FallForce = 25.0f;
     static constexpr float AimDistance = 10.0f;
     static constexpr float MaxHorizontalSpeed = 2.0f;
+    // A player whose body sits on a block (within this distance below its collider) with no
+    // more vertical speed than this (the contact's push out of the block included), for this many
+    // physics steps in a row outside the hit cooldown, rests there. A contact that began during
+    // the cooldown is never reported again, so the rest counts as a landing (or, on a fragile
+    // block, as smashing it); an ordinary landing bounces long before.
+    static constexpr float RestReach = 0.02f;
+    static constexpr float RestSpeed = 1.0f;
+    static constexpr int RestSteps = 5;
 
     PlayerController() = default;
     PlayerController(const PlayerController&) = default;
@@ -53,6 +62,9 @@ public:
     // Stores the level (a value above m_maxPowerLevel wraps to 0), raises OnPowerLevelChanged and
     // shows the level on the visuals, also when it does not change.
     void SetPowerLevel(std::int32_t powerLevel);
+
+    // Moves the body to `position` at rest, to bring it back where it can play on.
+    void PlaceAt(glm::vec3 position);
 
     bool Initialized() const { return m_initialized; }
     float CurrentSpeed() const { return m_currentSpeed; }
@@ -80,11 +92,18 @@ protected:
 private:
     void UpdateAim();
     void Steer();
+    void LandOnRestingBlock();
+    // The block the player rests on in this step, if any.
+    MineBlock* RestingOn() const;
+    // Hits the block at `point` (the landing's outcome and power level) and bounces.
+    void Land(MineBlock& block, glm::vec3 point);
     void LaunchBackUp(float force);
 
     float m_currentSpeed = 0.0f;
     bool m_initialized = false;
     glm::vec3 m_bounds{0.0f};
+    float m_radius = 0.0f; // of the sphere collider, found by Initialize
+    int m_restingSteps = 0;
     Engine::Ref<Engine::VirtualCamera> m_camera;
     Kelvo::Timer m_hitCooldownTimer;
     std::int32_t m_powerLevel = 0;

@@ -187,13 +187,32 @@ void MineBlockManager::UpdateLayerLocks(int currentHighestLayer) {
 void MineBlockManager::OnLayerHit(MineBlockLayer& layer) {
     const auto& layers = m_currentLevel.m_layers;
     Engine::Log::Info("CurrentLayerIndex {0} len {1}", m_currentLayerIndex, layers.size());
+    auto found = std::find_if(layers.begin(), layers.end(),
+                              [&layer](const auto& entry) { return entry.Get() == &layer; });
+    if (found == layers.end())
+        return;
+    auto hitIndex = static_cast<std::int32_t>(found - layers.begin());
+    if (hitIndex < m_currentLayerIndex - m_maxDepthFromHighestLayer) {
+        CatchUpWith(hitIndex);
+        return;
+    }
     MineBlockLayer* current = CurrentLayer();
     if (!current || std::abs(WorldHeight(layer) - WorldHeight(*current)) <= m_gapSize)
         return;
-    auto found = std::find_if(layers.begin(), layers.end(),
-                              [&layer](const auto& entry) { return entry.Get() == &layer; });
-    if (found != layers.end())
-        m_currentLayerIndex = static_cast<std::int32_t>(found - layers.begin());
+    m_currentLayerIndex = hitIndex;
+}
+
+void MineBlockManager::CatchUpWith(std::int32_t reachedIndex) {
+    const auto& layers = m_currentLevel.m_layers;
+    // Only through the layers above can the player have got here, though never the margin below
+    // them (through holes, or a hard contact that let it pass): they count as passed now, so
+    // that it can dig on instead of bouncing on locked blocks for ever.
+    for (std::size_t i = static_cast<std::size_t>(reachedIndex) + 1; i < layers.size(); ++i)
+        if (MineBlockLayer* above = layers[i].Get(); above && !above->LayerDestroyed())
+            above->SetPassed(true);
+    m_currentLayerIndex = reachedIndex;
+    Engine::Log::Info("Layer passed, next layer: {0}", m_currentLayerIndex);
+    UpdateLayerLocks(m_currentLayerIndex);
 }
 
 void MineBlockManager::OnLayerDestroyed(MineBlockLayer&) {

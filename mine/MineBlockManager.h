@@ -95,6 +95,8 @@ private:
     MineBlockLayer& CreateLayer(const MineBlockLayer& layerTemplate, Engine::Transform& parent, int height,
                                 glm::ivec3 size, glm::vec3 position);
     void OnLayerHit(MineBlockLayer& layer);
+    // A hit on a layer below the unlocked ones: that layer becomes the current one.
+    void CatchUpWith(std::int32_t reachedIndex);
     void OnLayerDestroyed(MineBlockLayer& layer);
     void OnBlockDestroyed(MineBlock& block);
 

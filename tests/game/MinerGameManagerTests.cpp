@@ -174,6 +174,32 @@ TEST_F(MinerGameManagerTest, OneLevelFromPreparationToCleanUp) {
     EXPECT_EQ(FindAll<PlayerController>().size(), 1u);
 }
 
+TEST_F(MinerGameManagerTest, APlayerThatFellThroughTheFloorIsPutBackAboveItUntilTheLevelEnds) {
+    m_manager->OnPrepareGame();
+    PlayerController& player = *m_manager->PlayerInstance();
+    float floor = -m_builder->CurrentLevel().Bounds().y;
+    BodyOf(player).SetPosition({1, floor - 0.9f, -1});
+    Step();
+    EXPECT_LT(player.GetTransform().Position().y, floor) << "just below the floor's top is not lost";
+
+    BodyOf(player).SetPosition({1, floor - 30, -1});
+    BodyOf(player).SetVelocity({0, -20, 0});
+    Step();
+    glm::vec3 back = player.GetTransform().Position();
+    EXPECT_EQ(back.x, 1.0f);
+    EXPECT_EQ(back.z, -1.0f);
+    EXPECT_GT(back.y, floor + 1.0f);
+    EXPECT_LT(back.y, floor + 2.0f);
+    EXPECT_GT(BodyOf(player).Velocity().y, -1.0f) << "at rest, then falling from there";
+    EXPECT_TRUE(log.Contains("The player fell through the level end's floor; it is put back above it"));
+
+    // Once reached, the level end opens and the player falls on through.
+    Send(LevelEndMessage{});
+    BodyOf(player).SetPosition({1, floor - 30, -1});
+    Step();
+    EXPECT_LT(player.GetTransform().Position().y, floor - 29);
+}
+
 TEST_F(MinerGameManagerTest, FollowTargetMovesOnlyDownAndOnlyWhenThePlayerIsWellBelow) {
     m_manager->OnPrepareGame();
     PlayerController& player = *m_manager->PlayerInstance();

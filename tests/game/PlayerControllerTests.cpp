@@ -119,6 +119,20 @@ TEST_F(PlayerControllerTest, ContactsRightAfterAHitAreIgnored) {
     }
 }
 
+TEST_F(PlayerControllerTest, ARestThatBeganDuringTheCooldownCountsAsALandingOnceItIsOver) {
+    // A ceiling just above the player stops every bounce at once, so the player is back on the
+    // block while the cooldown still runs: that contact is never reported again.
+    MineBlock& block = SpawnBlockAt({0, 0, 0}, 100);
+    block.SetLocked(true);
+    int hits = 0;
+    block.OnBlockHit.Subscribe(Delegate<void(MineBlock&, glm::vec3, HitType)>::FromFunction(
+        [&hits](MineBlock&, glm::vec3, HitType) { ++hits; }));
+    SpawnObstacle({0, 0.25f + 2 * Radius + 0.02f + 0.25f, 0}, {2, 0.5f, 2});
+    SpawnPlayer({0, 0.25f + Radius, 0});
+    Step(60);
+    EXPECT_GE(hits, 3) << "one landing per cooldown while it rests";
+}
+
 TEST_F(PlayerControllerTest, FragileBlocksAreSmashedAndFallenThrough) {
     Ref<MineBlock> block = &SpawnBlockAt({0, 0, 0}, 3, MineBlockLayerType::Fragile);
     bool destroyedWithLayer = false;

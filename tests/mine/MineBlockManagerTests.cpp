@@ -162,6 +162,30 @@ TEST_F(MineBlockManagerTest, AHitOnADistantLayerMakesItCurrent) {
     }
 }
 
+// A player that got below the open layers without falling the margin past them (through holes,
+// or through a block) would otherwise bounce on locked blocks for ever.
+TEST_F(MineBlockManagerTest, AHitBelowTheOpenLayersCatchesUpWithThePlayer) {
+    MineBlockManager& builder = Builder({"nnnnn"}, 1.5f);
+    builder.CreateLevel(0);
+    builder.OnGameplayStart();
+    const auto& layers = builder.CurrentLevel().Layers();
+    MineBlock& open = *layers[3]->Blocks().front();
+    open.Hit(open.GetTransform().Position(), 0, 1);
+    EXPECT_EQ(builder.CurrentLayerIndex(), 4) << "the layer below the current one is open: no change";
+
+    MineBlock& locked = *layers[1]->Blocks().front();
+    ASSERT_TRUE(locked.Locked());
+    locked.Hit(locked.GetTransform().Position(), 0, 1);
+    EXPECT_EQ(builder.CurrentLayerIndex(), 1);
+    EXPECT_TRUE(log.Contains("Layer passed, next layer: 1"));
+    EXPECT_EQ(Locks(builder), (std::vector<bool>{false, false, false, false, false}));
+    for (std::size_t i = 2; i < layers.size(); ++i)
+        EXPECT_TRUE(layers[i]->Passed()) << "layer " << i;
+    // Falling on past the layers caught up with moves the index no further.
+    builder.CheckPassedLayer(Height(*layers[1]) - 0.5f);
+    EXPECT_EQ(builder.CurrentLayerIndex(), 1);
+}
+
 TEST_F(MineBlockManagerTest, CountedKillsAreAnnouncedAndSweptOnesAreNot) {
     std::vector<glm::ivec3> announced;
     auto& messenger = MessageSystem::Messenger::GetOrCreate(CreateObject("Listener"));
