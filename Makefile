@@ -1,7 +1,7 @@
 # One command each for a fresh Debian 12 machine: `make run` and `make test`.
 # Both install any missing Debian package first.
 
-PACKAGES := cmake ninja-build g++ pkg-config git libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
+PACKAGES := cmake ninja-build g++ pkg-config git python3 libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
             libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 JOBS ?= $(shell nproc)
@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 DISPLAY_RUN := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 ARGS ?=
 
-.PHONY: deps build run test test-sanitize bench clean format
+.PHONY: deps build run test test-sanitize bench soak clean format
 
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -39,6 +39,13 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The bot plays every shipped level for seeds 1 to 10 (release build); fails when a level does not
+# end, and prints the stars and seconds per level.
+soak: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target miner
+	python3 tools/level-table.py --miner build/release/app/miner --levels 16 --seeds 1-10 --jobs 2
 
 format:
 	find engine core mine game ui content app tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

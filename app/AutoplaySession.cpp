@@ -3,12 +3,16 @@
 #include "content/LevelResultReporter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "ui/EndScreen.h"
 
 AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::int32_t levels,
                                  std::ostream& out)
     : m_autoplay(autoplay), m_levels(levels) {
     if (autoplay)
-        runtime.SetFrameInput([this] { m_bot.Update(); });
+        runtime.SetFrameInput([this, &runtime] {
+            m_bot.Update();
+            QuitOnceTheEndScreenIsShown(runtime);
+        });
     if (levels <= 0)
         return;
     Engine::SceneObject& results = Engine::CreateObject("LevelResults");
@@ -17,9 +21,21 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::i
         [this, &runtime, &out](const Kelvo::Content::LevelResult& result) {
             out << result.Line() << std::endl;
             m_levelStartFrame = Engine::Time::FrameCount();
-            if (++m_finished >= m_levels)
-                runtime.Quit();
+            if (++m_finished < m_levels)
+                return;
+            // The run ends on the finished end screen, so that a screenshot of its last frame
+            // shows the score and the stars.
+            m_bot.StayOnEndScreen();
+            m_quitPending = true;
         };
+}
+
+void AutoplaySession::QuitOnceTheEndScreenIsShown(Engine::Runtime& runtime) {
+    if (!m_quitPending)
+        return;
+    const auto* endScreen = Engine::FindFirst<Kelvo::Core::UI::EndScreen>();
+    if (!endScreen || endScreen->TransitionsFinished())
+        runtime.Quit();
 }
 
 bool AutoplaySession::FramesUsedUp(std::int64_t frame, std::int64_t frames) const {

@@ -29,9 +29,12 @@ public:
     bool Stuck(std::int64_t frames) const;
 
 private:
+    void QuitOnceTheEndScreenIsShown(Engine::Runtime& runtime);
+
     Kelvo::Bot::AutoplayBot m_bot;
     bool m_autoplay = false;
     std::int32_t m_levels = 0;
     std::int32_t m_finished = 0;
+    bool m_quitPending = false;         // every level asked for has ended; quit on its finished end screen
     std::int64_t m_levelStartFrame = 0; // the frame the last level ended (or the run began)
 };

@@ -42,7 +42,7 @@ struct Options {
     std::int64_t Frames = 0;
     std::string DataDir;
     std::optional<std::uint32_t> Seed;
-    std::string LogLevel = "info";
+    std::string LogLevel = "warning";
     std::string Assets;
     std::optional<std::int32_t> DescribeLevel;
     std::string Content;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.DataDir,
                    "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)");
     app.add_option("--seed", options.Seed, "Seed of the global random source");
-    app.add_option("--log-level", options.LogLevel, "Lowest log level shown")
+    app.add_option("--log-level", options.LogLevel, "Lowest log level shown (default warning)")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     app.add_option("--assets", options.Assets,
                    "Folder of the game's data (default: the source tree's assets/)");

@@ -96,7 +96,7 @@ void AutoplayBot::LeaveEndScreen() {
     m_scoreSteadyFrames = shown == m_lastScore ? m_scoreSteadyFrames + 1 : 0;
     if (shown != m_lastScore)
         m_lastScore = shown;
-    if (m_scoreSteadyFrames < SettledScoreFrames)
+    if (m_scoreSteadyFrames < SettledScoreFrames || m_staysOnEndScreen)
         return;
     if (std::optional<glm::vec2> button = m_screen.ElementCentre("EndScreenView", "NewGameButton")) {
         Tap(*button);

@@ -29,6 +29,9 @@ public:
     // frame input hook).
     void Update();
 
+    // From now on the bot leaves the end screen alone (its finger lifted), so that it stays shown.
+    void StayOnEndScreen() { m_staysOnEndScreen = true; }
+
     // How many times the bot pressed the end screen's new-game button.
     int NewGamesAsked() const { return m_newGamesAsked; }
 
@@ -53,6 +56,7 @@ private:
     int m_scoreSteadyFrames = 0;
     int m_newGamesAsked = 0;
     int m_framesUp = 0;
+    bool m_staysOnEndScreen = false;
 };
 
 } // namespace Kelvo::Bot

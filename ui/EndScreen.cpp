@@ -28,6 +28,7 @@ void EndScreen::ActivateInternal(const std::any& data) {
         m_parameters = *parameters;
         m_header->SetText(m_parameters.Message());
     }
+    m_transitionsFinished = false;
     m_endScreenGroup.ClearFunctions();
     m_endScreenGroup.Add(InterpolateScore(),
                          m_starPanel->SetRanking(m_parameters.Stars(), UserInterfaceInterrupts()));
@@ -41,6 +42,7 @@ Engine::Task EndScreen::HandleTransitions() {
     interrupts->Begin();
     co_await m_endScreenGroup.RunAndWait();
     interrupts->End();
+    m_transitionsFinished = true;
 }
 
 Engine::Task EndScreen::InterpolateScore() {

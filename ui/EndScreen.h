@@ -33,6 +33,9 @@ public:
 
     // The parameters last received; all empty or zero before the first.
     const EndScreenParameters& Parameters() const { return m_parameters; }
+    // Whether the score has counted up and the stars are revealed (or the transitions were cut
+    // short) since the screen was last shown.
+    bool TransitionsFinished() const { return m_transitionsFinished; }
 
     void Fields(Engine::FieldVisitor& v) override {
         UserInterfaceView::Fields(v);
@@ -63,6 +66,7 @@ private:
 
     Engine::Ref<MessageSystem::Messenger> m_messenger;
     EndScreenParameters m_parameters;
+    bool m_transitionsFinished = false;
     RoutineGroup m_endScreenGroup{*this};
 };
 

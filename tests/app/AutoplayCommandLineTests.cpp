@@ -81,6 +81,18 @@ TEST_F(AutoplayCommandLineTest, PlaysTheLevelsPrintsOneLineEachAndRepeatsItselfF
     EXPECT_EQ(Play(2, "again").Output, first.Output) << "same seed, same fresh data: same run";
 }
 
+// The last shipped level, the longest one, with the seed that once left it without an end after
+// fifteen levels. `make soak` plays all sixteen for ten seeds.
+TEST_F(AutoplayCommandLineTest, TheLastShippedLevelEnds) {
+    const std::filesystem::path data = m_folder / "late";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"LEVEL": {"int": 15}})";
+    const MinerRun run = Miner("--headless --autoplay --log-level error --levels 1 --seed 9 --data-dir '" +
+                               data.string() + "'");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("level 15: "), std::string::npos) << run.Output;
+}
+
 TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneOrWithoutTheBotIsRefused) {
     for (const char* arguments :
          {"--autoplay --levels 0", "--autoplay --levels -2", "--autoplay --levels three", "--levels 2"}) {

@@ -39,7 +39,7 @@ std::size_t CountLines(const std::string& text, const std::regex& pattern) {
 }
 
 TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
-    const Outcome outcome = RunMiner("--headless --frames 120 --seed 7");
+    const Outcome outcome = RunMiner("--headless --frames 120 --seed 7 --log-level info");
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
     for (const std::string system : {"MessageSystem", "PoolSystem"}) {
         const std::regex loading(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading )" + system + "\n");
@@ -50,6 +50,14 @@ TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
               1u)
         << outcome.Output;
     EXPECT_EQ(outcome.Output.find("[error]"), std::string::npos) << outcome.Output;
+}
+
+TEST(MinerCommandLineTest, TheConsoleShowsWarningsAndErrorsOnlyUnlessAskedForMore) {
+    const Outcome quiet = RunMiner("--headless --frames 30 --seed 7");
+    EXPECT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_EQ(quiet.Output.find("[info]"), std::string::npos) << quiet.Output;
+    const Outcome errors = RunMiner("--headless --frames 30 --seed 7 --log-level error");
+    EXPECT_EQ(errors.Output.find("[warning]"), std::string::npos) << errors.Output;
 }
 
 TEST(MinerCommandLineTest, HelpAndVersionSucceed) {

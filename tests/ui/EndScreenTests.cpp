@@ -83,6 +83,7 @@ TEST_F(EndScreenTest, CountsTheScoreUpWhileRevealingTheEarnedStars) {
     EXPECT_TRUE(screen->UserInterfaceInterrupts()->IsInterrupted() == false);
 
     while (Time::GameTime() - start < 1.5f) {
+        ASSERT_FALSE(screen->TransitionsFinished());
         Step();
         const float elapsed = Time::GameTime() - start;
         const int shown = elapsed < 1.5f ? static_cast<int>(230.0f * (elapsed / 1.5f)) : 230;
@@ -93,6 +94,7 @@ TEST_F(EndScreenTest, CountsTheScoreUpWhileRevealingTheEarnedStars) {
         ASSERT_LE(Scale(0), 1.0f);
     }
     Step(30);
+    EXPECT_TRUE(screen->TransitionsFinished());
     EXPECT_EQ(score->GetText(), "Score: 230");
     EXPECT_TRUE(Full(0));
     EXPECT_TRUE(Full(1));
