@@ -35,6 +35,14 @@ glm::vec3 Flat(glm::vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
+// Resource blocks show their ore instead of plain dirt; only their kills score.
+bool ShowsOre(const Engine::Transform& block) {
+    for (const auto& child : block.Owner().Children())
+        if (child->Name() == "DiamondOre" && child->IsActiveInTree())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void AutoplayBot::Update() {
@@ -121,7 +129,9 @@ void AutoplayBot::Lift() {
 std::optional<glm::vec3> AutoplayBot::TargetBelow(glm::vec3 digger) {
     std::vector<glm::vec3>& below = m_below;
     below.clear();
-    // Weak points show only on open blocks; aim at the nearest one of the highest layer below.
+    m_belowOre.clear();
+    // Weak points show only on open blocks; aim at the nearest one of the highest layer below,
+    // on an ore block if that layer shows one.
     // Their heights are compared, their landing spots returned.
     float highest = -std::numeric_limits<float>::infinity();
     for (const Engine::SceneObject* point : m_screen.WeakPoints()) {
@@ -131,22 +141,31 @@ std::optional<glm::vec3> AutoplayBot::TargetBelow(glm::vec3 digger) {
         if (position.y > digger.y + AboveSlack)
             continue;
         // Land between the weak point and its block's centre.
-        if (const Engine::Transform* block = point->GetTransform().Parent()) {
+        const Engine::Transform* block = point->GetTransform().Parent();
+        if (block) {
             glm::vec3 centre = block->Position();
             glm::vec3 offset =
                 glm::clamp(position - centre, glm::vec3(-LandingReach), glm::vec3(LandingReach));
             position = {centre.x + offset.x, position.y, centre.z + offset.z};
         }
         below.push_back(position);
+        m_belowOre.push_back(block && ShowsOre(*block));
         highest = std::max(highest, position.y);
     }
+    // The nearest ore of the layer if it shows any, else its nearest weak point.
     std::optional<glm::vec3> nearest;
     float nearestDistance = std::numeric_limits<float>::infinity();
-    for (glm::vec3 position : below) {
+    bool nearestIsOre = false;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        glm::vec3 position = below[i];
+        bool ore = m_belowOre[i];
         float distance = glm::length(Flat(position - digger));
-        if (position.y >= highest - LayerSlack && distance < nearestDistance) {
+        if (position.y < highest - LayerSlack || (nearestIsOre && !ore))
+            continue;
+        if (distance < nearestDistance || (ore && !nearestIsOre)) {
             nearest = position;
             nearestDistance = distance;
+            nearestIsOre = ore;
         }
     }
     return nearest;

@@ -12,8 +12,8 @@ namespace Kelvo::Bot {
 
 // Plays the game the way a person would, with touches only: taps the main menu's play area,
 // steers with one finger on the floating thumbstick toward a weak point of the block below the
-// digger, and taps the end screen's new-game button once the score has finished counting up.
-// It sees only what a player sees: where things are in the world and what the screen shows.
+// digger (one on an ore block first), and taps the end screen's new-game button once the score has finished
+// counting up. It sees only what a player sees: where things are in the world and what the screen shows.
 class AutoplayBot {
 public:
     // The touch finger the bot uses.
@@ -50,6 +50,7 @@ private:
 
     ScreenReader m_screen;
     std::vector<glm::vec3> m_below; // landing spots under the digger, kept between frames
+    std::vector<bool> m_belowOre;   // whether each of them lies on a block that shows ore
     FingerState m_finger = FingerState::Up;
     glm::vec2 m_fingerPosition{0.0f};
     std::string m_lastScore;

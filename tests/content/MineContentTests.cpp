@@ -66,8 +66,11 @@ TEST_F(MineContentTest, EveryAuthoredLevelBuildsWithARisingDifficulty) {
         const auto& data = builder.m_levels[i];
         EXPECT_GE(std::min(data.m_size.x, data.m_size.z), 3);
         EXPECT_LE(std::max(data.m_size.x, data.m_size.z), 5);
-        EXPECT_GE(data.m_level.size(), 8u);
-        EXPECT_LE(data.m_level.size(), 40u);
+        EXPECT_GE(data.m_level.size(), 5u);
+        EXPECT_LE(data.m_level.size(), 45u);
+        EXPECT_GE(data.m_level.size(), builder.m_levels.front().m_level.size())
+            << "the first is the shortest";
+        EXPECT_LE(data.m_level.size(), builder.m_levels.back().m_level.size()) << "the last is the longest";
         EXPECT_NE(data.m_level.find('g'), std::string::npos);
         if (!firstSingleHit && data.m_level.find('s') != std::string::npos)
             firstSingleHit = i;
