@@ -1,4 +1,4 @@
-#include "PageOptions.h"
+#include "app/web/PageOptions.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // The game's page: reads the address's options, loads the saves from the browser's storage and
 // runs the game on the page's canvas.
 #include "../AutoplaySession.h"
-#include "PageOptions.h"
+#include "app/web/PageOptions.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -11,6 +11,7 @@ if [ -f "$prefix/lib/libBulletDynamics.a" ]; then
 fi
 mkdir -p "$deps/src"
 if ! ls -d "$deps"/src/bullet-*/ >/dev/null 2>&1; then
+    bash "$(dirname "$0")/enable-deb-src.sh"
     (cd "$deps/src" && apt-get source --download-only bullet && dpkg-source -x bullet_*.dsc)
 fi
 source_dir="$(ls -d "$deps"/src/bullet-*/ | head -n 1)"
@@ -24,4 +25,5 @@ cmake --build "$deps/bullet-build" -j "$jobs" --target LinearMath BulletCollisio
 mkdir -p "$prefix/lib" "$prefix/include"
 cp "$deps"/bullet-build/src/LinearMath/libLinearMath.a "$deps"/bullet-build/src/BulletCollision/libBulletCollision.a \
     "$deps"/bullet-build/src/BulletDynamics/libBulletDynamics.a "$prefix/lib/"
-(cd "$source_dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/" \;)
+(cd "$source_dir/src" && find LinearMath BulletCollision BulletDynamics btBulletCollisionCommon.h \
+    btBulletDynamicsCommon.h -name '*.h' -exec cp --parents {} "$prefix/include/" \;)
