@@ -96,14 +96,14 @@ SceneObject& BuildButtonTemplate() {
                               .AnchorMax = {0, 0.5f},
                               .Pivot = {0, 0.5f},
                               .Position = {180, -34},
-                              .Size = {130, 56}},
+                              .Size = {170, 56}},
                              "LEVEL", 38, TextAlignment::Left);
     caption.SetColor({1, 1, 1, 0.8f});
     Text& level = AddLabel(face, "Level",
                            {.AnchorMin = {0, 0.5f},
                             .AnchorMax = {0, 0.5f},
                             .Pivot = {0, 0.5f},
-                            .Position = {312, -34},
+                            .Position = {342, -34},
                             .Size = {200, 56}},
                            "1", 42, TextAlignment::Left);
     Image& plate = AddImage(face, "PricePlate",

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
-#include "support/HeadlessFixture.h"
+#include "support/ScopedDataFolder.h"
 #include "ui/EndScreen.h"
 #include "ui/ResourceCounterHUD.h"
 #include "ui/UserInterfaceManager.h"
@@ -23,7 +23,7 @@ using namespace Kelvo::Core;
 using namespace Kelvo::Core::UI;
 
 // The authored UI scene, booted the way the game starts.
-class UserInterfaceSceneTest : public KelvoTest::HeadlessTest {
+class UserInterfaceSceneTest : public KelvoTest::HeadlessDataTest {
 protected:
     UserInterfaceSceneTest() {
         const char* assets = std::getenv("KELVO_ASSETS");

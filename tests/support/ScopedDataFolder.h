@@ -1,19 +1,21 @@
 #pragma once
 
 #include "engine/io/PersistentData.h"
+#include "engine/io/Settings.h"
+#include "support/HeadlessFixture.h"
 #include "ui/ProgressionSystem.h"
 
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace KelvoTest {
 
-// A fresh persistent data folder for one test, with the progression store emptied so that it
-// reads from there on first use.
+// A fresh persistent data folder for one test, with the progression store and the settings
+// emptied so that they read from there on first use.
 class ScopedDataFolder {
 public:
     ScopedDataFolder() {
@@ -25,11 +27,13 @@ public:
         std::filesystem::create_directories(m_folder);
         Engine::PersistentData::SetOverride(m_folder);
         Kelvo::Core::ProgressionSystem::Forget();
+        Engine::Settings::Reload();
     }
     ~ScopedDataFolder() {
         Kelvo::Core::ProgressionSystem::Forget();
         std::filesystem::remove_all(m_folder);
         Engine::PersistentData::SetOverride({});
+        Engine::Settings::Reload();
     }
     ScopedDataFolder(const ScopedDataFolder&) = delete;
     ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;
@@ -53,6 +57,14 @@ public:
 
 private:
     std::filesystem::path m_folder;
+};
+
+// A headless test whose saves go to a fresh data folder. The runtime shuts down before the
+// folder goes, so saves made on the way out land in it.
+class HeadlessDataTest : public HeadlessTest {
+protected:
+    ~HeadlessDataTest() override { runtime.Shutdown(); }
+    ScopedDataFolder data;
 };
 
 } // namespace KelvoTest
