@@ -116,9 +116,10 @@ TEST_F(GameplayProgressionDisplayTest, APulseLastsAThirdOfASecondAndKeepsItsLast
     float last = IconScale(0);
     while (Time::GameTime() - start < 0.5f) {
         Step();
-        if (IconScale(0) != last)
+        if (IconScale(0) != last) {
             EXPECT_LT(Time::GameTime() - start, Marker::PulseDuration + 1e-4f)
                 << "grows only during the pulse";
+        }
         last = IconScale(0);
     }
     EXPECT_GT(last, 1.8f) << "ends near the curve's end value";
