@@ -1,8 +1,10 @@
 #include "content/Content.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
+#include "core/SocialSdkInit.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/services/SocialSdk.h"
 #include "support/HeadlessFixture.h"
 
 #include <cstdlib>
@@ -15,6 +17,8 @@ using ContentBootTest = KelvoTest::HeadlessTest;
 // The authored content boots the way the game starts: systems first, then the content scenes,
 // ending in the activation scene with the boot and temporary scenes gone.
 TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) {
+    Engine::SocialSdk::Reset();
+    SocialSdkInit::ResetClassState();
     const char* assets = std::getenv("KELVO_ASSETS");
     Kelvo::Content::Install(runtime, assets ? assets : KELVO_SOURCE_ASSETS);
     Kelvo::Content::StartBoot(runtime);
@@ -38,6 +42,9 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) 
     EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
     EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(),
               systems.Children()[1]->GetComponent<Kelvo::Core::PoolSystem>());
+    EXPECT_EQ(SocialSdkInit::Instance(), systems.Children()[4]->GetComponent<SocialSdkInit>());
+    EXPECT_TRUE(Engine::SocialSdk::IsInitialized());
+    EXPECT_EQ(Engine::SocialSdk::ActivationCount(), 1);
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
 }
 
