@@ -66,7 +66,6 @@ void AutoplayBot::PlayMenu() {
     // while any can, then the play area.
     if (std::optional<glm::vec2> shop = m_screen.FirstPressableButton("MainMenuView", "UpgradePanel")) {
         Tap(*shop);
-        ++m_upgradesPressed;
         return;
     }
     // Where the menu says "Tap to play": the middle of the play area is taken by the shop.

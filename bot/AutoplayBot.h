@@ -32,8 +32,6 @@ public:
 
     // How many times the bot pressed the end screen's new-game button.
     int NewGamesAsked() const { return m_newGamesAsked; }
-    // How many times the bot pressed an upgrade button.
-    int UpgradesPressed() const { return m_upgradesPressed; }
 
 private:
     enum class FingerState { Up, Tapping, Steering };
@@ -55,7 +53,6 @@ private:
     std::string m_lastScore;
     int m_scoreSteadyFrames = 0;
     int m_newGamesAsked = 0;
-    int m_upgradesPressed = 0;
     int m_framesUp = 0;
 };
 
