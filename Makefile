@@ -71,4 +71,4 @@ serve-web: web
 test-web: web
 	cmake --build --preset web -j $(JOBS) --target engine_core_web_tests
 	NODE_PATH=/usr/share/nodejs node build/web/tests/web/engine_core_web_tests.js
-	/usr/bin/python3 tests/web/browser_test.py build/web
+	/usr/bin/python3 tests/web/browser_test.py build/web --desktop build/debug/app/miner

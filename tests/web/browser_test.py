@@ -177,6 +177,18 @@ def check_screenshot(png):
     return problems
 
 
+def desktop_lines(miner, seed):
+    """The headless desktop game's lines for the same two loads: a level, then the next one from
+    the same data folder."""
+    folder = tempfile.mkdtemp(prefix="kelvo-web-desktop-")
+    try:
+        command = [miner, "--headless", "--autoplay", "--levels", "1", "--seed", str(seed), "--data-dir", folder]
+        return [subprocess.run(command, capture_output=True, text=True, timeout=600).stdout.strip()
+                for _ in range(2)]
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def compressed_size(path):
     with open(path, "rb") as file:
         return len(gzip.compress(file.read(), 9))
@@ -188,6 +200,7 @@ def main():
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--seed", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=300, help="seconds to wait for a level")
+    parser.add_argument("--desktop", help="the desktop `miner`, to compare its lines with the page's")
     parser.add_argument("--screenshot", default=os.path.join(tempfile.gettempdir(), "kelvo-web.png"))
     args = parser.parse_args()
 
@@ -233,6 +246,13 @@ def main():
     finally:
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+    # WebAssembly's floating point may round otherwise than x86-64's, so a difference is reported,
+    # not failed.
+    if args.desktop and os.path.exists(args.desktop):
+        desktop = desktop_lines(args.desktop, args.seed)
+        same = desktop == [line, again]
+        print(f"desktop build: {'the same lines' if same else 'other lines: ' + ' / '.join(desktop)}")
 
     wasm, data = (os.path.join(args.page, name) for name in ("miner.wasm", "miner.data"))
     js = os.path.join(args.page, "miner.js")
