@@ -2,8 +2,10 @@
 """Plays the web build in headless Chromium: serves build/web on 127.0.0.1 (a free port), loads
 `?autoplay&levels=1&seed=S`, and checks that the page shows the level's line and that a screenshot
 shows the game (sky at the top, blocks below). Then loads the page again with the same browser
-profile and checks that the level stored after the first level is the one played next.
-Prints the download size and the time from page load to the first frame."""
+profile and checks that the level stored after the first level is the one played next, and that a
+settings.json broken in the browser's storage is moved aside while the game starts. With
+--desktop, compares the lines with the headless desktop game's. Prints the download size and the
+time from page load to the first frame."""
 
 import argparse
 import base64
@@ -114,6 +116,38 @@ def play_one_level(browser, url, timeout, screenshot_after=None):
             return (match.group(0) if match else None), output, png
         time.sleep(0.25)
     return None, browser.text_of("output"), png
+
+
+def load_until_first_frame(browser, url, timeout=60):
+    browser.call("Page.navigate", url=url)
+    deadline = time.monotonic() + timeout
+    while not browser.text_of("first-frame"):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def evaluate(browser, script):
+    return browser.call("Runtime.evaluate", expression=script, awaitPromise=True)["result"].get("value")
+
+
+def check_unreadable_save(browser, url):
+    """Problems with a save that cannot be read: the page breaks settings.json in its stored
+    folder; the next load must move it aside (and keep that in the browser) and start the game."""
+    if not load_until_first_frame(browser, url):
+        return ["the page drew no frame"]
+    evaluate(browser, "FS.writeFile('/kelvo-miner/settings.json', '{\"LEVEL\": {\"int\"'); "
+                      "new Promise(done => FS.syncfs(false, error => done(String(error))))")
+    if not load_until_first_frame(browser, url):
+        return ["with a broken settings.json the page drew no frame"]
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        names = evaluate(browser, "JSON.stringify(FS.readdir('/kelvo-miner'))") or "[]"
+        if "settings.json.corrupt-" in names:
+            return []
+        time.sleep(0.25)
+    return [f"the broken settings.json was not moved aside: the folder holds {names}"]
 
 
 def decode_png(data):
@@ -237,6 +271,15 @@ def main():
             print(f"reload: {again or output.strip() or 'no level line'}")
         finally:
             browser.close()
+        browser = Browser(args.chromium, profile)
+        try:
+            problems = check_unreadable_save(browser, url.split("?")[0] + f"?seed={args.seed}")
+        finally:
+            browser.close()
+        print(f"broken save: {'moved aside, the game started' if not problems else problems[0]}")
+        failures += problems
+        passed += not problems
+
         first_level = int(LEVEL_LINE.match(line).group(1)) if line else None
         next_level = int(LEVEL_LINE.match(again).group(1)) if again else None
         if first_level is not None and next_level == first_level + 1:
