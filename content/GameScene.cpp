@@ -19,7 +19,7 @@ namespace Kelvo::Content {
 namespace {
 
 // The camera hangs above and behind the follow target, looking down the column.
-constexpr glm::vec3 CameraOffset{0.0f, 5.0f, -7.0f};
+constexpr glm::vec3 CameraOffset{0.0f, 6.25f, -8.75f};
 constexpr glm::vec3 CameraRotation{32.0f, 0.0f, 0.0f};
 constexpr float CameraFollowSmoothTime = 0.15f;
 
@@ -28,7 +28,6 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.SetPrimary(true);
     camera.SetFieldOfView(60.0f);
-    camera.SetAspect(1080.0f / 1920.0f);
     camera.SetFarClip(200.0f);
     // The sky runs from this blue at the top to the fog's pale horizon.
     camera.SetBackgroundColor({0.36f, 0.64f, 0.93f, 1.0f});

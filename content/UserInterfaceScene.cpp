@@ -21,7 +21,9 @@ void BuildUserInterfaceScene(Engine::Scene& scene) {
     const UserInterfaceTemplates templates = BuildUserInterfaceTemplates();
 
     Engine::SceneObject& root = scene.CreateObject("UI");
-    root.AddComponent<Engine::Ui::Canvas>();
+    // One layout for portrait, landscape and square windows: elements are anchored to the edges
+    // they belong to and sized by the screen's short side.
+    root.AddComponent<Engine::Ui::Canvas>().SetMatchShortSide(true);
     root.AddComponent<Engine::Ui::RectTransform>();
     auto& manager = root.AddComponent<Core::UI::UserInterfaceManager>();
     manager.m_startView = "MainMenuView";

@@ -1,5 +1,6 @@
 #include "game/MinerGameManager.h"
 
+#include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -57,6 +58,9 @@ void MinerGameManager::OnPrepareGame() {
     m_playerInstance = &player;
     player.Initialize(bounds);
     m_cameraFollowTarget->SetPosition(player.GetTransform().Position());
+    // The screens show which level this is.
+    if (MessageSystem::Messenger* messenger = m_messenger.Get())
+        messenger->Send(LevelPreparedMessage{CurrentLevelNumber()});
 }
 
 void MinerGameManager::OnStartGame() {

@@ -253,7 +253,11 @@ void main() {
         float r = clamp(vShape.y, 0.0, 1.0);
         coverage = Coverage(BoxDistance(p * halfSize, halfSize, r), vShape.w);
     } else if (kind == 4) {
-        coverage = Coverage(StarDistance(p, vShape.y, vShape.z), vShape.w);
+        // A band width in vExtra.z draws only the star's outline.
+        float d = StarDistance(p, vShape.y, vShape.z);
+        if (vExtra.z > 0.0)
+            d = abs(d + vExtra.z * 0.5) - vExtra.z * 0.5;
+        coverage = Coverage(d, vShape.w);
     } else if (kind == 5) {
         coverage = Coverage((abs(p.x) + abs(p.y) - 1.0) * 0.70710678, vShape.w);
     } else if (kind == 6) {

@@ -36,6 +36,8 @@ float Canvas::ScaleFactor() const {
     const glm::vec2 screen = glm::vec2(ScreenWidth(), ScreenHeight());
     if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
+    if (m_matchShortSide)
+        return std::min(screen.x, screen.y) / std::min(m_referenceResolution.x, m_referenceResolution.y);
     float widthScale = std::log2(screen.x / m_referenceResolution.x);
     float heightScale = std::log2(screen.y / m_referenceResolution.y);
     float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
@@ -71,6 +73,7 @@ const std::vector<Canvas*>& Canvas::InDrawOrder() {
 void Canvas::Fields(FieldVisitor& v) {
     v("m_referenceResolution", m_referenceResolution);
     v("m_matchWidthOrHeight", m_matchWidthOrHeight);
+    v("m_matchShortSide", m_matchShortSide);
     v("m_sortOrder", m_sortOrder);
 }
 

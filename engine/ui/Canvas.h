@@ -15,7 +15,9 @@ namespace Engine::Ui {
 // The root of a screen-space UI: it covers the whole screen, and its elements are laid out in
 // canvas units that scale with the screen. The scale blends between fitting the reference width
 // and fitting the reference height (logarithmically, MatchWidthOrHeight 0 = width, 1 = height,
-// 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones.
+// 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones. With
+// MatchShortSide the screen's short side fits the reference's short side instead, so one layout
+// anchored to the edges keeps its sizes in portrait, landscape and square windows alike.
 // Canvases with a higher SortOrder are drawn on top and get pointer hits first. Live canvases
 // are tracked as they are enabled, so finding them each frame costs no scene walk.
 class Canvas final : public Component {
@@ -25,6 +27,8 @@ public:
     void SetReferenceResolution(glm::vec2 resolution) { m_referenceResolution = resolution; }
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
+    bool MatchShortSide() const { return m_matchShortSide; }
+    void SetMatchShortSide(bool match) { m_matchShortSide = match; }
     int SortOrder() const { return m_sortOrder; }
     void SetSortOrder(int order) { m_sortOrder = order; }
 
@@ -48,6 +52,7 @@ protected:
 private:
     glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
     float m_matchWidthOrHeight = 0.5f;
+    bool m_matchShortSide = false;
     int m_sortOrder = 0;
 };
 

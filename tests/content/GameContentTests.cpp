@@ -1,13 +1,16 @@
 #include "content/Content.h"
 #include "core/PrincipalGameManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
+#include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
 #include "game/VirtualThumbstick.h"
+#include "mine/MineBlockManager.h"
 #include "support/HeadlessFixture.h"
 
 #include <cstdlib>
@@ -54,6 +57,37 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     EXPECT_TRUE(stick->m_visualize);
     EXPECT_EQ(player->m_thumbStick.Get(), stick);
     EXPECT_EQ(game->m_player->Owner().Name(), "Player");
+}
+
+// On a 9:16 phone every shipped level's column fits across the screen: the camera placed over a
+// layer at its follow target's height (the nearest, so the widest, the column ever looks) sees
+// the layer's four top corners and its underside inside the screen's width.
+TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    Engine::Input::SetScreen(720, 1280, 0);
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
+    ASSERT_TRUE(game && follow);
+    Engine::Camera* camera = follow->Owner().GetComponent<Engine::Camera>();
+    MineBlockManager& builder = *game->m_mineBlockManager;
+    ASSERT_GE(builder.m_levels.size(), 1u);
+    for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        builder.Cleanup();
+        Step();
+        const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
+        game->CameraFollowTarget()->SetPosition({0, 0, 0});
+        follow->Setup();
+        for (float x : {-bounds.x, bounds.x})
+            for (float y : {0.0f, -1.0f})
+                for (float z : {-bounds.z, bounds.z}) {
+                    const glm::vec3 screen = camera->WorldToScreenPoint({x, y, z});
+                    EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
+                    EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
+                }
+    }
 }
 
 // A broken player or time file stops the install with one error naming the file and the key.
