@@ -2,6 +2,7 @@
 
 #include "content/ContentKeys.h"
 #include "content/MineTemplateParts.h"
+#include "core/AudioMute.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
 #include "core/TimeManager.h"
@@ -13,6 +14,8 @@ namespace Kelvo::Content {
 
 void RegisterSystemTemplates(const AssetFiles& files) {
     Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
+    // Hears the main menu's sound switch and keeps the choice in the settings.
+    Engine::CreateTemplate("AudioMute").AddComponent<Core::AudioMute>();
     // The pooled reward pieces arrive with the mine world; until then the pool system holds none.
     Engine::CreateTemplate("PoolSystem")
         .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());

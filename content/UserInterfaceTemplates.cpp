@@ -13,6 +13,7 @@
 #include "ui/EndScreen.h"
 #include "ui/LevelLabel.h"
 #include "ui/MainMenuView.h"
+#include "ui/MuteToggle.h"
 #include "ui/RankingStarsPanel.h"
 #include "ui/ResourceCounterHUD.h"
 #include "ui/SteerHint.h"
@@ -89,6 +90,23 @@ Engine::Ui::Text& MakeLevelLabel(SceneObject& parent, const UiLayout& layout, fl
     return label;
 }
 
+// The sound switch, small in the top-right corner; it sits above the tap area, so pressing it
+// does not start a game.
+void BuildMuteSwitch(SceneObject& parent, MainMenuView& view) {
+    auto& face = MakeImage(parent, "MuteToggle",
+                           {.AnchorMin = {1, 1},
+                            .AnchorMax = {1, 1},
+                            .Pivot = {1, 1},
+                            .Position = {-40, -40},
+                            .Size = {230, 110}},
+                           Engine::Ui::Sprite::RoundedRect(0.5f), Backdrop);
+    face.Owner().AddComponent<Engine::Ui::Button>();
+    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
+    Engine::Ui::Text& label =
+        MakeLabel(face.Owner(), "Label", FullScreen, Core::UI::MuteToggle::SoundOnText, 56);
+    face.Owner().AddComponent<Core::UI::MuteToggle>().m_label = &label;
+}
+
 MainMenuView& BuildMainMenu() {
     MainMenuView& view = MakeView<MainMenuView>("MainMenuView");
     SceneObject& root = view.Owner();
@@ -100,6 +118,7 @@ MainMenuView& BuildMainMenu() {
     MakeLabel(root, "Title", FromTop(170, {1000, 200}), "KELVO MINER", 130);
     MakeLevelLabel(root, FromTop(380, {600, 110}), 80);
     MakePlatedLabel(root, "Hint", FromBottom(170, {560, 130}), "Tap to play", 64);
+    BuildMuteSwitch(root, view);
     return view;
 }
 
@@ -186,7 +205,7 @@ Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
 }
 
 void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
-    auto& face = MakeImage(parent, "NewGameButton", FromBottom(260, {640, 180}),
+    auto& face = MakeImage(parent, "NewGameButton", FromBottom(80, {640, 160}),
                            Engine::Ui::Sprite::RoundedRect(0.4f), {0.2f, 0.65f, 0.3f, 1});
     face.Owner().AddComponent<Engine::Ui::Button>();
     face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
@@ -197,7 +216,7 @@ EndScreen& BuildEndScreen() {
     EndScreen& view = MakeView<EndScreen>("EndScreenView");
     SceneObject& root = view.Owner();
     MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetCatchesPointer(false);
-    view.m_header = &MakeLabel(root, "Header", FromTop(150, {1000, 200}), "LEVEL COMPLETE", 110);
+    view.m_header = &MakeLabel(root, "Header", FromTop(110, {1040, 160}), "LEVEL COMPLETE", 96);
     view.m_score = &MakeLabel(root, "Score", {.Position = {0, -60}, .Size = {900, 140}}, "Score: 0", 90);
     view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -190}, .Size = {900, 100}}, "", 60);
     view.m_starPanel = &BuildStars(root);

@@ -2,6 +2,7 @@
 
 #include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
+#include "core/GameSounds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -107,6 +108,7 @@ void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
 }
 
 void MinerGameManager::OnLevelEnd(LevelEndMessage) {
+    GameSounds::Play(SoundCue::LevelEnd);
     StartTask(EndOfLevel());
 }
 

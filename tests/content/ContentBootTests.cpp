@@ -31,8 +31,9 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) 
     EXPECT_EQ(hub->Owner().Name(), "MessageSystem");
     Engine::SceneObject& systems = *hub->Owner().Parent();
     EXPECT_EQ(systems.Name(), "Systems");
-    ASSERT_EQ(systems.Children().size(), 3u);
+    ASSERT_EQ(systems.Children().size(), 4u);
     EXPECT_EQ(systems.Children()[2]->Name(), "TimeManager");
+    EXPECT_EQ(systems.Children()[3]->Name(), "AudioMute");
     EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
     EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(),
               systems.Children()[1]->GetComponent<Kelvo::Core::PoolSystem>());
