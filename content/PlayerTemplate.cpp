@@ -101,9 +101,13 @@ Engine::Ref<PlayerController> BuildPlayerTemplate(const AssetFiles& files) {
     BuildModel(player, visuals, radius);
     PlayerEffectsTuning effects;
     ReadSection(file, document, "Effects", effects);
-    visuals.m_powerUpVfx = &MineParts::BuildEffect("PowerUpVfx", effects.PowerUp);
-    visuals.m_powerDownVfx = &MineParts::BuildEffect("PowerDownVfx", effects.PowerDown);
-    visuals.m_smashChargeVfx = &MineParts::BuildEffect("SmashChargeVfx", effects.SmashCharge);
+    // Played under the digger, so they must move with it: simulated in world space they stayed
+    // behind in mid-air wherever the digger was (the charge at the top of each max-power jump left
+    // a cloud of orange dots hanging in the sky).
+    constexpr auto WithDigger = Engine::SimulationSpace::Local;
+    visuals.m_powerUpVfx = &MineParts::BuildEffect("PowerUpVfx", effects.PowerUp, WithDigger);
+    visuals.m_powerDownVfx = &MineParts::BuildEffect("PowerDownVfx", effects.PowerDown, WithDigger);
+    visuals.m_smashChargeVfx = &MineParts::BuildEffect("SmashChargeVfx", effects.SmashCharge, WithDigger);
 
     auto& controller = player.AddComponent<PlayerController>();
     ReadSection(file, document, "PlayerController", controller);

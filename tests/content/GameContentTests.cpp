@@ -1,18 +1,23 @@
 #include "content/Content.h"
 #include "core/PrincipalGameManager.h"
+#include "core/VFX.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
+#include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
 #include "mine/MineBlockManager.h"
+#include "mine/MineBlockVisuals.h"
 #include "support/HeadlessFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +93,41 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
                     EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
                 }
     }
+}
+
+// The digger's power effects travel with it, while a hit's burst stays at the impact: a charge
+// played at the top of a jump must not be left hanging in the sky as the digger falls.
+TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    PlayerController* player = Engine::FindFirst<Kelvo::Core::MinerGameManager>()->PlayerInstance();
+    player->m_rigidbody->SetIsKinematic(true);
+    player->GetTransform().SetPosition({0, 6, 0});
+    const PlayerVisuals& visuals = *player->m_playerVisuals;
+    auto centre = [](const Engine::ParticleSystem& system) {
+        glm::vec3 sum(0);
+        for (const Engine::Particle& particle : system.Particles())
+            sum += system.WorldPosition(particle);
+        return sum / static_cast<float>(std::max<std::size_t>(system.ParticleCount(), 1));
+    };
+    for (const Kelvo::VFX* effect : {visuals.m_smashChargeVfx.Get(), visuals.m_powerUpVfx.Get()}) {
+        SCOPED_TRACE(effect->Owner().Name());
+        Kelvo::VFX& played = Engine::Clone(*effect, &player->GetTransform()).Play(0);
+        Step(3);
+        auto* particles = played.Owner().GetComponent<Engine::ParticleSystem>();
+        ASSERT_GT(particles->ParticleCount(), 0u);
+        player->GetTransform().SetPosition({0, 2, 0}); // a fall of four units
+        Step(2);
+        EXPECT_LT(glm::distance(centre(*particles), glm::vec3(0, 2, 0)), 1.0f);
+        player->GetTransform().SetPosition({0, 6, 0});
+    }
+    auto* hit = Engine::FindFirst<MineBlockVisuals>(true)->m_hitPerfectVfx.Get();
+    Kelvo::VFX& burst = Engine::Clone(*hit, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)).Play(0);
+    Step(3);
+    auto* particles = burst.Owner().GetComponent<Engine::ParticleSystem>();
+    ASSERT_GT(particles->ParticleCount(), 0u);
+    EXPECT_LT(glm::distance(centre(*particles), glm::vec3(1, 0, 1)), 1.0f);
 }
 
 // A broken player or time file stops the install with one error naming the file and the key.
