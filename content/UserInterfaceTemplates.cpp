@@ -165,7 +165,7 @@ void BuildResourceCounter(SceneObject& parent) {
 // "Drag to steer" over the lower screen while the first level waits for its first steer.
 void BuildSteerHint(SceneObject& parent) {
     Engine::Ui::Text& label =
-        MakePlatedLabel(parent, "SteerHint", FromBottom(420, {620, 130}), "Drag to steer", 64);
+        MakePlatedLabel(parent, "SteerHint", FromBottom(140, {620, 130}), "Drag to steer", 64);
     SceneObject& plate = *label.Owner().Parent();
     auto& group = plate.AddComponent<Engine::Ui::CanvasGroup>();
     group.SetCatchesPointer(false);
@@ -190,7 +190,7 @@ UserInterfaceView& BuildGameplay() {
 }
 
 Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
-    SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 160}, .Size = {780, 240}});
+    SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 100}, .Size = {780, 240}});
     auto& panel = row.AddComponent<Core::UI::RankingStarsPanel>();
     panel.m_emptyStar = Engine::Ui::Sprite::StarOutline(0.14f);
     panel.m_fullStar = Engine::Ui::Sprite::Star();
@@ -217,8 +217,8 @@ EndScreen& BuildEndScreen() {
     SceneObject& root = view.Owner();
     MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetCatchesPointer(false);
     view.m_header = &MakeLabel(root, "Header", FromTop(110, {1040, 160}), "LEVEL COMPLETE", 96);
-    view.m_score = &MakeLabel(root, "Score", {.Position = {0, -60}, .Size = {900, 140}}, "Score: 0", 90);
-    view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -190}, .Size = {900, 100}}, "", 60);
+    view.m_score = &MakeLabel(root, "Score", {.Position = {0, -100}, .Size = {900, 140}}, "Score: 0", 90);
+    view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -220}, .Size = {900, 100}}, "", 60);
     view.m_starPanel = &BuildStars(root);
     BuildNewGameButton(root, view);
     return view;
