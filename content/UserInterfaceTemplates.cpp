@@ -1,5 +1,7 @@
 #include "content/UserInterfaceTemplates.h"
 
+#include "content/ProgressionBarTemplate.h"
+#include "content/ShopTemplates.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -107,7 +109,7 @@ void BuildMuteSwitch(SceneObject& parent, MainMenuView& view) {
     face.Owner().AddComponent<Core::UI::MuteToggle>().m_label = &label;
 }
 
-MainMenuView& BuildMainMenu() {
+MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
     MainMenuView& view = MakeView<MainMenuView>("MainMenuView");
     SceneObject& root = view.Owner();
     // The whole screen is the play area: the finger that lands on it starts the game and then
@@ -118,6 +120,7 @@ MainMenuView& BuildMainMenu() {
     MakeLabel(root, "Title", FromTop(170, {1000, 200}), "KELVO MINER", 130);
     MakeLevelLabel(root, FromTop(380, {600, 110}), 80);
     MakePlatedLabel(root, "Hint", FromBottom(170, {560, 130}), "Tap to play", 64);
+    BuildShop(root, upgrades);
     BuildMuteSwitch(root, view);
     return view;
 }
@@ -144,7 +147,7 @@ void BuildResourceCounter(SceneObject& parent) {
                                      {.AnchorMin = {1, 1},
                                       .AnchorMax = {1, 1},
                                       .Pivot = {1, 1},
-                                      .Position = {-50, -150},
+                                      .Position = {-50, -60},
                                       .Size = {330, 120}});
     auto& icon = MakeImage(
         row, "Icon", {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .Size = {90, 90}},
@@ -179,12 +182,13 @@ UserInterfaceView& BuildGameplay() {
                    {.AnchorMin = {0, 1},
                     .AnchorMax = {0, 1},
                     .Pivot = {0, 1},
-                    .Position = {50, -150},
+                    .Position = {50, -60},
                     .Size = {400, 120}},
                    72)
         .SetAlignment(Engine::Ui::TextAlignment::Left);
     BuildResourceCounter(root);
     BuildSteerHint(root);
+    BuildProgressionBar(root);
     BuildThumbstick(root);
     return view;
 }
@@ -240,8 +244,8 @@ Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayou
     return label;
 }
 
-UserInterfaceTemplates BuildUserInterfaceTemplates() {
-    return {&BuildMainMenu(), &BuildGameplay(), &BuildEndScreen()};
+UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades) {
+    return {&BuildMainMenu(upgrades), &BuildGameplay(), &BuildEndScreen()};
 }
 
 } // namespace Kelvo::Content

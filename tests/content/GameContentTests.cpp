@@ -15,7 +15,7 @@
 #include "game/VirtualThumbstick.h"
 #include "mine/MineBlockManager.h"
 #include "mine/MineBlockVisuals.h"
-#include "support/HeadlessFixture.h"
+#include "support/ScopedDataFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,7 +32,7 @@ const char* Assets() {
     return assets ? assets : KELVO_SOURCE_ASSETS;
 }
 
-using GameContentTest = KelvoTest::HeadlessTest;
+using GameContentTest = KelvoTest::HeadlessDataTest;
 
 // The booted game scene is wired as the game needs it: the driver runs the mining game manager,
 // the camera follows the follow target and is what the stick steers by, and the prepared player

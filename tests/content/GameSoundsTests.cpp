@@ -4,7 +4,6 @@
 #include "core/GameSounds.h"
 #include "core/MineMessages.h"
 #include "engine/audio/Audio.h"
-#include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/MinerGameManager.h"
@@ -12,17 +11,15 @@
 #include "mine/MineBlock.h"
 #include "mine/MineBlockLayer.h"
 #include "mine/MineBlockManager.h"
-#include "support/HeadlessFixture.h"
 #include "support/RecordingAudioOutput.h"
+#include "support/ScopedDataFolder.h"
 #include "ui/MuteToggle.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,14 +39,9 @@ bool Has(const Strings& played, const std::string& name) {
 
 // The shipped game booted over a fresh data folder, with a recorder as its audio output and the
 // player held still, so only the scripted events make sound.
-class GameSoundsTest : public KelvoTest::HeadlessTest {
+class GameSoundsTest : public KelvoTest::HeadlessDataTest {
 protected:
     GameSoundsTest() {
-        m_folder = std::filesystem::temp_directory_path() / ("kelvo-sounds-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        Engine::PersistentData::SetOverride(m_folder);
-        Engine::Settings::Reload();
         Kelvo::GameSounds::ResetGaps();
         Kelvo::Content::Install(runtime, Assets());
         Kelvo::Content::StartBoot(runtime);
@@ -60,13 +52,6 @@ protected:
         Step();
         output.Take();
     }
-    ~GameSoundsTest() override {
-        runtime.Shutdown();
-        Engine::PersistentData::SetOverride({});
-        Engine::Settings::Reload();
-        std::filesystem::remove_all(m_folder);
-    }
-
     template <class T> void Send(const T& message) {
         MessageSystem::Messenger::GetOrCreate(game->Owner()).Send(message);
     }
@@ -98,7 +83,6 @@ protected:
         return output.Take();
     }
 
-    std::filesystem::path m_folder;
     KelvoTest::RecordingAudioOutput output;
     Kelvo::Core::MinerGameManager* game = nullptr;
     PlayerController* player = nullptr;
