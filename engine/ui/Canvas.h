@@ -29,6 +29,11 @@ public:
     void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
     bool MatchShortSide() const { return m_matchShortSide; }
     void SetMatchShortSide(bool match) { m_matchShortSide = match; }
+    // The least canvas units the screen spans across and up (0: no limit): on a screen too short
+    // or too narrow for them the scale shrinks until they fit, so a tall layout still fits a
+    // landscape window, only smaller.
+    glm::vec2 MinimumUnits() const { return m_minimumUnits; }
+    void SetMinimumUnits(glm::vec2 units) { m_minimumUnits = units; }
     int SortOrder() const { return m_sortOrder; }
     void SetSortOrder(int order) { m_sortOrder = order; }
 
@@ -53,6 +58,7 @@ private:
     glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
     float m_matchWidthOrHeight = 0.5f;
     bool m_matchShortSide = false;
+    glm::vec2 m_minimumUnits{0.0f};
     int m_sortOrder = 0;
 };
 

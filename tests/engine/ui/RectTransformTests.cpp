@@ -92,6 +92,12 @@ TEST_F(RectTransformTest, ShortSideMatchKeepsSizesInLandscapeAndSquare) {
         EXPECT_NEAR(pixels.Max().y, c.Height - 30 * c.Scale, 1e-3f);
         EXPECT_NEAR(pixels.Width, 300 * c.Scale, 1e-3f);
     }
+    // A least height of 1500 units shrinks the landscape scale until they fit, not the portrait.
+    canvas.GetComponent<Canvas>()->SetMinimumUnits({0, 1500});
+    Input::SetScreen(1280, 720, 0);
+    EXPECT_FLOAT_EQ(rect.CanvasScale(), 720 / 1500.0f);
+    Input::SetScreen(720, 1280, 0);
+    EXPECT_FLOAT_EQ(rect.CanvasScale(), 720 / 1080.0f);
 }
 
 TEST_F(RectTransformTest, PlacingTheTransformMovesTheRect) {
