@@ -15,11 +15,13 @@ vec3 SkyColor(vec3 direction) {
     return up >= 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.65, up))
                      : mix(uSkyHorizon, below, smoothstep(0.0, 0.5, -up));
 }
+// Fog grows with the distance across (not down): what lies far below the camera stays clear,
+// while the far ground fades into the sky before its edge.
 vec3 ApplyFog(vec3 color, vec3 world) {
     if (uFog.z < 0.5)
         return color;
     vec3 toPoint = world - uCameraPosition;
-    float amount = clamp((length(toPoint) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float amount = clamp((length(toPoint.xz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     return mix(color, SkyColor(toPoint), amount);
 }
 )";
