@@ -144,6 +144,45 @@ struct PlayedGame {
     btDiscreteDynamicsWorld& Bullet() { return Engine::PhysicsWorld::Of(*Runtime).Simulation().Dynamics(); }
 };
 
+double s_levelSpeed = 0, s_runSpeed = 0, s_runBulletShare = 0;
+int s_runLevels = 0;
+
+// Plays from boot until `levels` levels reached their end screen, at 60 frames per second;
+// simulated seconds per wall-clock second.
+double PlayLevels(int levels, int& finished, double& bulletShare) {
+    PlayedGame game(0, 1.0 / 60.0);
+    BulletStepTimer bullet(game.Bullet());
+    const double limit = 600.0 * levels;
+    Clock::time_point start = Clock::now();
+    while (game.LevelsFinished < levels && Engine::Time::GameTime() < limit)
+        game.Runtime->Step();
+    double wallSeconds = Microseconds(Clock::now() - start) / 1e6;
+    finished = game.LevelsFinished;
+    bulletShare = bullet.Total() / 1e6 / wallSeconds;
+    return Engine::Time::GameTime() / wallSeconds;
+}
+
+// The sixteen shipped levels one after another, as `miner --headless --autoplay --levels 16`.
+// Registered first: object ids, which order the contact calls, carry over from earlier games in
+// the same process, so only the first game of a process plays exactly as `miner` does.
+void WholeSixteenLevelSpeed(benchmark::State& state) {
+    for (auto _ : state)
+        s_runSpeed = PlayLevels(16, s_runLevels, s_runBulletShare);
+    state.counters["simulated_per_wall"] = s_runSpeed;
+    state.counters["levels"] = s_runLevels;
+}
+BENCHMARK(WholeSixteenLevelSpeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first shipped level, from boot to its end screen.
+void WholeLevelSpeed(benchmark::State& state) {
+    int finished = 0;
+    double bulletShare = 0;
+    for (auto _ : state)
+        s_levelSpeed = std::max(s_levelSpeed, PlayLevels(1, finished, bulletShare));
+    state.counters["simulated_per_wall"] = s_levelSpeed;
+}
+BENCHMARK(WholeLevelSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // One steady window of play with the bot: frame time with and without the bot's share, Bullet's
 // own time inside those frames, allocations.
 struct Window {
@@ -216,40 +255,6 @@ void SteadyFrameAgainstBulletStep(benchmark::State& state) {
 }
 BENCHMARK(SteadyFrameAgainstBulletStep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double s_levelSpeed = 0, s_runSpeed = 0;
-int s_runLevels = 0;
-
-// Plays from boot until `levels` levels reached their end screen, at 60 frames per second;
-// simulated seconds per wall-clock second.
-double PlayLevels(int levels, int& finished) {
-    PlayedGame game(0, 1.0 / 60.0);
-    const double limit = 600.0 * levels;
-    Clock::time_point start = Clock::now();
-    while (game.LevelsFinished < levels && Engine::Time::GameTime() < limit)
-        game.Runtime->Step();
-    double wallSeconds = Microseconds(Clock::now() - start) / 1e6;
-    finished = game.LevelsFinished;
-    return Engine::Time::GameTime() / wallSeconds;
-}
-
-// The first shipped level, from boot to its end screen.
-void WholeLevelSpeed(benchmark::State& state) {
-    int finished = 0;
-    for (auto _ : state)
-        s_levelSpeed = std::max(s_levelSpeed, PlayLevels(1, finished));
-    state.counters["simulated_per_wall"] = s_levelSpeed;
-}
-BENCHMARK(WholeLevelSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The sixteen shipped levels one after another, as `miner --headless --autoplay --levels 16`.
-void WholeSixteenLevelSpeed(benchmark::State& state) {
-    for (auto _ : state)
-        s_runSpeed = PlayLevels(16, s_runLevels);
-    state.counters["simulated_per_wall"] = s_runSpeed;
-    state.counters["levels"] = s_runLevels;
-}
-BENCHMARK(WholeSixteenLevelSpeed)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 void PrintGoal(const char* what, double value, const char* unit, bool met, const char* goal) {
     std::printf("%-62s %8.2f%s  (goal %s)%s\n", what, value, unit, goal, met ? "" : "  OVER GOAL");
 }
@@ -290,6 +295,9 @@ int main(int argc, char** argv) {
         PrintGoal(
             ("SPEED whole " + std::to_string(s_runLevels) + "-level bot run, simulated s per wall s").c_str(),
             s_runSpeed, "", s_runSpeed >= 300 && s_runLevels == 16, ">= 300");
+    if (s_runSpeed > 0)
+        std::printf("    (Bullet's own steps took %.0f%% of that run's wall-clock time)\n",
+                    100 * s_runBulletShare);
     benchmark::Shutdown();
     return 0;
 }

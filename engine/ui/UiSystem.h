@@ -24,9 +24,10 @@ public:
     // Adds the UI system to the runtime unless it has one; returns it.
     static UiSystem& Install(Runtime& runtime);
 
+    // One layout pass per frame, before anything reads the UI. The renderer runs another right
+    // before it draws the UI, so changes made during the frame's updates show in that frame.
     void BeginFrame() override;
     void AfterUpdate() override;
-    void Draw() override;
 
     // One frame's pointer state: pressed and released this frame, position in pixels with the
     // origin at the bottom-left. A press and a release in one frame count as a press, then a
@@ -37,7 +38,8 @@ public:
 
     // The topmost element under a screen point that catches hits; null when none.
     static Graphic* ElementAt(glm::vec2 screenPoint);
-    // Puts every rect transform of the live canvases on its layout, parents first.
+    // Puts every rect transform of the live canvases on its layout in one top-down pass: each
+    // element gets its parent's screen rectangle handed down instead of climbing to the root.
     static void SyncLayouts();
 
     // The object that took the current press (null when the pointer is up).
