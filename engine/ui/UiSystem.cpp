@@ -79,6 +79,10 @@ void UiSystem::AfterUpdate() {
                       Input::PointerPosition());
 }
 
+void UiSystem::Draw() {
+    SyncLayouts();
+}
+
 void UiSystem::SyncLayouts() {
     for (Canvas* canvas : Canvas::InDrawOrder())
         SyncTree(canvas->Owner(), Canvas::ScreenRect(), canvas->ScaleFactor(), true);

@@ -24,10 +24,11 @@ public:
     // Adds the UI system to the runtime unless it has one; returns it.
     static UiSystem& Install(Runtime& runtime);
 
-    // One layout pass per frame, before anything reads the UI. The renderer runs another right
-    // before it draws the UI, so changes made during the frame's updates show in that frame.
+    // A layout pass before anything reads the UI and one after the frame's updates (the renderer
+    // runs one more right before it draws the UI).
     void BeginFrame() override;
     void AfterUpdate() override;
+    void Draw() override;
 
     // One frame's pointer state: pressed and released this frame, position in pixels with the
     // origin at the bottom-left. A press and a release in one frame count as a press, then a
