@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,9 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path);
 // "-N" suffix if that name is taken) so a fresh start keeps it for inspection. Returns the new
 // path, or an empty path (after logging an error) when the rename fails.
 std::filesystem::path MoveAside(const std::filesystem::path& path);
+
+// Called after every file that WriteAtomically replaced or MoveAside moved, with its new path. The
+// browser build keeps the folder in memory and copies it to the browser's storage from here.
+void SetFileChangedHook(std::function<void(const std::filesystem::path&)> hook);
 
 } // namespace Engine
