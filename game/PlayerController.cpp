@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Watchlist.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -52,6 +53,14 @@ void PlayerController::SetPowerLevel(std::int32_t powerLevel) {
 void PlayerController::PlaceAt(glm::vec3 position) {
     m_rigidbody->SetPosition(position);
     m_rigidbody->SetVelocity(glm::vec3(0.0f));
+}
+
+void PlayerController::OnEnabled() {
+    Engine::Watchlist::Add(WatchKind, Owner());
+}
+
+void PlayerController::OnDisabled() {
+    Engine::Watchlist::Remove(WatchKind, Owner());
 }
 
 void PlayerController::EveryFrame() {
