@@ -1,0 +1,97 @@
+#include "TempDataFolder.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileCalls.h"
+#include "engine/io/Settings.h"
+
+#include <cerrno>
+
+using namespace Engine;
+
+namespace {
+constexpr FileStep AllSteps[] = {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename,
+                                 FileStep::FolderFlush};
+
+class FileFaultTest : public TempDataFolder {
+protected:
+    FileFaultTest() { FileFaults::Reset(); }
+    ~FileFaultTest() override { FileFaults::Reset(); }
+    std::filesystem::path File() const { return m_folder / Settings::FileName; }
+    std::size_t TempFiles() { return FilesStartingWith(std::string(Settings::FileName) + ".tmp-").size(); }
+};
+
+TEST_F(FileFaultTest, EachFailingStepKeepsTheOldFileAndLeavesNoTempFile) {
+    const auto path = m_folder / "user.dat";
+    for (FileStep step : AllSteps) {
+        SCOPED_TRACE(FileStepName(step));
+        ASSERT_TRUE(WriteAtomically(path, "old"));
+        log.Clear();
+        ResetFailedWriteCount();
+        FileFaults::FailAt(step, 1, EIO);
+        const bool written = WriteAtomically(path, "new");
+        FileFaults::Reset();
+        // A folder that cannot be flushed after the rename only weakens crash safety: the new
+        // contents are in place, and the failure is still reported.
+        const bool lateStep = step == FileStep::FolderFlush;
+        EXPECT_EQ(written, lateStep);
+        EXPECT_EQ(ReadWhole(path), lateStep ? "new" : "old");
+        EXPECT_EQ(FailedWriteCount(), lateStep ? 0 : 1);
+        EXPECT_EQ(FilesStartingWith("user.dat").size(), 1u) << "temp file left behind";
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("Input/output error"), std::string::npos);
+    }
+}
+
+// Every point at which a settings save can die: after each, the next start reads the old value or
+// the new one, and no temp file outlives that start.
+TEST_F(FileFaultTest, ASettingsSaveInterruptedAtAnyPointReadsAsOldOrNew) {
+    constexpr std::size_t WriteChunk = 16; // several write calls per save, so crashes land mid-file
+    Settings::Reload();
+    for (int i = 0; i < 20; ++i)
+        Settings::SetString("padding" + std::to_string(i), std::string(10, 'a' + i % 26));
+    Settings::SetInt("LEVEL", 1);
+    const std::string oldText = ReadFile(File());
+
+    FileFaults::Reset();
+    FileFaults::LimitWriteSize(WriteChunk);
+    Settings::SetInt("LEVEL", 2);
+    int calls[FileStepCount];
+    for (FileStep step : AllSteps)
+        calls[static_cast<int>(step)] = FileFaults::Calls(step);
+    ASSERT_GT(calls[static_cast<int>(FileStep::Write)], 3);
+    const std::string newText = ReadFile(File());
+
+    int points = 0, readOld = 0, readNew = 0;
+    for (FileStep step : AllSteps) {
+        for (int n = 1; n <= calls[static_cast<int>(step)]; ++n) {
+            SCOPED_TRACE(std::string(FileStepName(step)) + " call " + std::to_string(n));
+            WriteFile(Settings::FileName, oldText);
+            Settings::Reload();
+            FileFaults::Reset();
+            FileFaults::LimitWriteSize(WriteChunk);
+            FileFaults::CrashAt(step, n);
+            bool crashed = false;
+            try {
+                Settings::SetInt("LEVEL", 2);
+            } catch (const SimulatedCrash& crash) {
+                crashed = crash.Step == step;
+            }
+            FileFaults::Reset();
+            EXPECT_TRUE(crashed);
+            ++points;
+
+            Settings::Reload(); // the next start
+            const std::string text = ReadFile(File());
+            EXPECT_TRUE(text == oldText || text == newText) << text;
+            readOld += text == oldText;
+            readNew += text == newText;
+            EXPECT_EQ(Settings::GetInt("LEVEL"), text == newText ? 2 : 1);
+            EXPECT_EQ(TempFiles(), 0u);
+        }
+    }
+    EXPECT_EQ(points, readOld + readNew);
+    EXPECT_GT(readOld, 0);
+    EXPECT_GT(readNew, 0); // a crash at the folder flush comes after the rename
+    RecordProperty("CrashPoints", points);
+    std::printf("crash points: %d (read as old: %d, as new: %d)\n", points, readOld, readNew);
+}
+} // namespace
