@@ -26,6 +26,7 @@ std::int64_t AutoplaySession::FrameLimit(std::int64_t frames) const {
     return m_autoplay && m_levels > 0 ? m_levels * FramesPerLevel : 0;
 }
 
-bool AutoplaySession::Stuck(std::int64_t frames) const {
-    return frames == 0 && m_autoplay && m_levels > 0 && m_finished < m_levels;
+bool AutoplaySession::Stuck(std::int64_t) const {
+    // A frame limit that ends the run first cuts it short just as much as a level that never ends.
+    return m_autoplay && m_levels > 0 && m_finished < m_levels;
 }

@@ -25,7 +25,7 @@ public:
     // The frames the run may take: `frames` when given; with the bot and a level count, enough
     // for every level to end; otherwise 0 (no limit).
     std::int64_t FrameLimit(std::int64_t frames) const;
-    // Whether the bot ran out of its own frame limit before the levels asked for had ended.
+    // Whether the run ended (on its frame limit, given or its own) before the levels asked for had.
     bool Stuck(std::int64_t frames) const;
 
 private:
