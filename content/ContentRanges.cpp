@@ -33,7 +33,7 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
          {{"m_gapSize", {0, 5}},
           {"m_maxDepthFromHighestLayer", {0, 50}},
           {"m_levelHeightPaddingBottom", {0, 10}},
-          {"m_size", {1, 12}}}},
+          {"m_size", {1, 10}}}},
         {"mine.json", WithCurves(WithEffects({{"m_health", {1, 100}},
                                               {"m_resourceAmount", {0, 100}},
                                               {"m_layerType", {0, 3}},
