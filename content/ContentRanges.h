@@ -13,7 +13,7 @@ const Engine::NumberRanges& ContentRanges(const std::filesystem::path& file);
 
 // The longest level recipe, in rows.
 inline constexpr std::size_t MaxRecipeRows = 200;
-// The most blocks one level may hold (across x deep x thickness, summed over its block rows): every
+// The most blocks one level may hold (across x deep, summed over its block rows): every
 // block is a body, a collider and a few renderers, so this bounds a level's memory and step time.
 inline constexpr std::int64_t MaxLevelBlocks = 4000;
 

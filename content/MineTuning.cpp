@@ -39,11 +39,11 @@ void CheckLevel(const std::filesystem::path& file, std::size_t index,
             fmt::format("expected at most {0} rows, not {1}", MaxRecipeRows, level.m_level.size()));
     const auto blockRows = std::count_if(level.m_level.begin(), level.m_level.end(),
                                          [](char character) { return RecipeRowType(character).has_value(); });
-    const std::int64_t blocks = std::int64_t(level.m_size.x) * level.m_size.y * level.m_size.z * blockRows;
+    const std::int64_t blocks = std::int64_t(level.m_size.x) * level.m_size.z * blockRows;
     if (blocks > MaxLevelBlocks)
-        throw Engine::ContentError(file.string(), key,
-                                   fmt::format("expected at most {0} blocks in a level, not {1}", MaxLevelBlocks,
-                                               blocks));
+        throw Engine::ContentError(
+            file.string(), key,
+            fmt::format("expected at most {0} blocks in a level, not {1}", MaxLevelBlocks, blocks));
     for (char character : level.m_level) {
         auto type = RecipeRowType(character);
         if (type && !typesWithTemplate.contains(*type))

@@ -28,8 +28,8 @@ inline const std::filesystem::path& ScratchFolder() {
 
 inline std::filesystem::path WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
     std::filesystem::path path = ScratchFolder() / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 

@@ -10,9 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3)
         return 0;
-    nlohmann::json levels = {{"m_gapSize", 1.5},
-                             {"m_maxDepthFromHighestLayer", 1},
-                             {"m_levelHeightPaddingBottom", 3.5}};
+    nlohmann::json levels = {
+        {"m_gapSize", 1.5}, {"m_maxDepthFromHighestLayer", 1}, {"m_levelHeightPaddingBottom", 3.5}};
     std::string recipe(reinterpret_cast<const char*>(data + 3), size - 3);
     levels["m_levels"] = nlohmann::json::array(
         {{{"m_size", {int(data[0] % 16), int(data[1] % 4), int(data[2] % 16)}}, {"m_level", recipe}}});

@@ -81,6 +81,8 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
         {"mine.json", R"("m_size": 40)", R"("m_size": 100000000)", "Rewards.diamond_long.m_size"},
         {"levels.json", R"("m_size": \[3, 1, 3\])", R"("m_size": [1000, 1, 1000])", "m_levels[0].m_size[0]"},
         {"levels.json", R"("m_size": \[3, 1, 3\])", R"("m_size": [3, 100000, 3])", "m_levels[0].m_size[1]"},
+        {"levels.json", R"("m_size": \[3, 1, 3\], "m_level": "[a-z]+")",
+         R"("m_size": [10, 1, 10], "m_level": ")" + std::string(41, 'n') + "\"", "m_levels[0]"},
         {"levels.json", R"("m_gapSize": 1.5)", R"("m_gapSize": 1000)", "m_gapSize"},
         {"levels.json", R"("m_levelHeightPaddingBottom": [0-9.]+)", R"("m_levelHeightPaddingBottom": 1e6)",
          "m_levelHeightPaddingBottom"},

@@ -110,7 +110,8 @@ TEST_F(UserInterfaceSceneTest, TheFirstFailedSaveIsToldOnScreenOnceThenCleared) 
 
     Engine::FileFaults::Reset();
     Engine::FileFaults::FailAt(Engine::FileStep::Open, 1, EACCES);
-    EXPECT_FALSE(Engine::WriteAtomically(std::filesystem::temp_directory_path() / "kelvo-never-written", "x"));
+    EXPECT_FALSE(
+        Engine::WriteAtomically(std::filesystem::temp_directory_path() / "kelvo-never-written", "x"));
     Engine::FileFaults::Reset();
     Step(2);
     EXPECT_EQ(label->GetText(), Kelvo::Content::SaveFailureNotice::Message);
