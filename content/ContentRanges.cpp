@@ -49,10 +49,10 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
                                               {"WaterTemplateScale", {0.1, 100}},
                                               {"Position", {-1000, 1000}},
                                               {"WaterAmount", {0, 50}}}))},
-        {"player.json", WithEffects({{"m_mass", {0.8, 10}},
+        {"player.json", WithEffects({{"m_mass", {0.8, 4}},
                                      {"m_drag", {0, 10}},
                                      {"m_angularDrag", {0, 1e4}},
-                                     {"Radius", {0.05, 1}},
+                                     {"Radius", {0.15, 0.45}},
                                      {"m_hitCooldown", {0, 2}},
                                      {"m_maxSpeed", {0.05, 10}},
                                      {"m_acceleration", {0, 100}},
@@ -65,7 +65,7 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
           {"TransitionOutroDuration", {0, 10}},
           {"Duration", {0, 10}},
           {"Timescale", {0.01, 10}},
-          {"m_defaultTimescale", {0.1, 10}},
+          {"m_defaultTimescale", {0.25, 10}},
           {"m_defaultFixedDeltaTime", {0.005, 0.1}}}},
     };
     return tables;
