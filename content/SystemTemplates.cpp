@@ -2,8 +2,10 @@
 
 #include "content/ContentKeys.h"
 #include "content/MineTemplateParts.h"
+#include "core/AdvertisementSystem.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
+#include "core/SocialSdkInit.h"
 #include "core/TimeManager.h"
 #include "engine/core/Runtime.h"
 
@@ -21,6 +23,8 @@ void RegisterSystemTemplates(const AssetFiles& files) {
     const nlohmann::json timeDocument = ReadContentObject(timeFile);
     RejectUnknownKeys(timeFile, timeDocument, {"TimeManager"});
     MineParts::ReadSection(timeFile, timeDocument, "TimeManager", time);
+    Engine::CreateTemplate("AdvertisementSystem").AddComponent<Core::AdvertisementSystem>();
+    Engine::CreateTemplate("SocialSdkInit").AddComponent<SocialSdkInit>();
 }
 
 } // namespace Kelvo::Content

@@ -1,5 +1,6 @@
 #include "content/UserInterfaceTemplates.h"
 
+#include "content/ProgressionBarTemplate.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -95,6 +96,7 @@ UserInterfaceView& BuildGameplay() {
                                           "0", 96);
     counter.SetColor(Gold);
     counter.Owner().AddComponent<ResourceCounterHUD>().m_text = &counter;
+    BuildProgressionBar(root);
     BuildThumbstick(root);
     return view;
 }

@@ -26,7 +26,7 @@ struct UserInterfaceTemplates {
 };
 
 // Builds the three view templates: "MainMenuView" (a full-screen tap area that starts the game,
-// a title), "GameplayView" (the resource counter, the thumbstick's ring and knob) and
+// a title), "GameplayView" (the resource counter, the level progress bar, the thumbstick's ring and knob) and
 // "EndScreenView" (header, score, best score, three stars, a new-game button).
 UserInterfaceTemplates BuildUserInterfaceTemplates();
 

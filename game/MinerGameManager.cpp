@@ -1,6 +1,7 @@
 #include "game/MinerGameManager.h"
 
 #include "core/EndScreenParameters.h"
+#include "core/UIMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -74,6 +75,9 @@ void MinerGameManager::OnStartGame() {
     Engine::Log::Info("Game Started!");
     Engine::Analytics::GameStarted(std::to_string(CurrentLevelNumber()));
     m_mineBlockManager->OnGameplayStart();
+    // The progress bar shows the share of the level's resources against the star thresholds.
+    m_messenger->Send(UI::GameplayProgressionTargetsInitializeMessage{{TwoStarRatio, ThreeStarRatio}});
+    SendProgression();
 }
 
 void MinerGameManager::OnEndGame() {
@@ -118,8 +122,21 @@ void MinerGameManager::OnLevelEnd(LevelEndMessage) {
 }
 
 void MinerGameManager::OnBlockDestroyed(BlockDestroyedMessage message) {
-    if (const MineBlock* block = message.MineBlock.Get(); block && block->IsResource())
+    if (const MineBlock* block = message.MineBlock.Get(); block && block->IsResource()) {
         ResourcesCollected += block->ResourceAmount();
+        SendProgression();
+    }
+}
+
+float MinerGameManager::ResourceShare() const {
+    // A level without resources has nothing left to collect.
+    if (m_currentLevel.MaxResources <= 0)
+        return 1.0f;
+    return static_cast<float>(ResourcesCollected) / static_cast<float>(m_currentLevel.MaxResources);
+}
+
+void MinerGameManager::SendProgression() {
+    m_messenger->Send(UI::GameplayProgressionUpdateMessage{ResourceShare()});
 }
 
 Engine::Task MinerGameManager::EndOfLevel() {

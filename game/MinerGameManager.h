@@ -21,8 +21,9 @@ namespace Kelvo::Core {
 
 // The mining game's life of one level: builds the level for the stored level number with its
 // water, clouds and player, opens the top layers when play starts, keeps the camera's follow
-// target above the falling player, counts the resources of destroyed blocks and rates the run
-// with stars once the player reaches the level end.
+// target above the falling player, counts the resources of destroyed blocks (reporting the share
+// collected to the progress bar) and rates the run with stars once the player reaches the level
+// end.
 class MinerGameManager final : public GameManager {
     ENGINE_COMPONENT(MinerGameManager)
 public:
@@ -56,6 +57,9 @@ public:
     // One to three stars for the share of the level's resources collected; a level without
     // resources rates three.
     std::int32_t CalculateStars(const MineBlockManager::Level& level, std::int32_t resourcesColleted) const;
+    // The share of the current level's resources collected so far (1 for a level without any),
+    // which the progress bar shows.
+    float ResourceShare() const;
 
     // The player cloned for the current level; null before the first preparation.
     PlayerController* PlayerInstance() const;
@@ -82,6 +86,7 @@ private:
     void OnBlockDestroyed(BlockDestroyedMessage message);
     Engine::Task EndOfLevel();
     void FollowPlayer(glm::vec3 playerPosition);
+    void SendProgression();
 
     Engine::Ref<PlayerController> m_playerInstance;
     Engine::Ref<MessageSystem::Messenger> m_messenger;

@@ -10,10 +10,12 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileCalls.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
 #include "support/HeadlessFixture.h"
 #include "ui/EndScreen.h"
+#include "ui/GameplayProgressionDisplay.h"
 #include "ui/ResourceCounterHUD.h"
 #include "ui/UserInterfaceManager.h"
 
@@ -75,6 +77,23 @@ TEST_F(UserInterfaceSceneTest, TheMainMenuShowsFirstAndATapAnywhereStartsTheGame
     messenger->Send(ChangeUserInterfaceMessage{"GameplayView", {}});
     TapAt({540, 960});
     EXPECT_EQ(starts, 1) << "the hidden menu no longer reacts";
+}
+
+TEST_F(UserInterfaceSceneTest, PlayShowsTheProgressBarBelowTheCounterWithAStarMarkerPerThreshold) {
+    const GameplayProgressionDisplay& bar = In<GameplayProgressionDisplay>("GameplayView");
+    EXPECT_EQ(bar.m_canvasGroup->Alpha(), 0.0f) << "hidden until play starts";
+    TapAt({100, 1700});
+    ASSERT_TRUE(Shown("GameplayView"));
+    EXPECT_EQ(bar.m_canvasGroup->Alpha(), 1.0f);
+    ASSERT_EQ(bar.SuccessIndicators().size(), 2u);
+    EXPECT_EQ(bar.SuccessIndicators()[0]->ThresholdValue(), 0.25f);
+    EXPECT_EQ(bar.SuccessIndicators()[1]->ThresholdValue(), 0.6f);
+    EXPECT_EQ(bar.Progression(), 0.0f) << "the first level holds resources";
+
+    const auto* counter =
+        In<ResourceCounterHUD>("GameplayView").Owner().GetComponent<Engine::Ui::RectTransform>();
+    const auto* own = bar.Owner().GetComponent<Engine::Ui::RectTransform>();
+    EXPECT_LE(own->ScreenRect().Max().y, counter->ScreenRect().Min().y) << "the bar sits below the counter";
 }
 
 TEST_F(UserInterfaceSceneTest, TheEndScreenCountsUpAndItsButtonAsksForANewGame) {

@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 #include "core/EndScreenParameters.h"
 #include "core/MineMessages.h"
+#include "core/UIMessages.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
 #include "engine/services/Analytics.h"
@@ -42,6 +43,7 @@ protected:
         prototype.m_layerTemplates.emplace_back(LayerTemplate(MineBlockLayerType::Normal, 3, 1, {2, 2}));
         prototype.m_levels.push_back({{3, 1, 3}, "nn"});
         prototype.m_levels.push_back({{3, 1, 3}, "n"});
+        prototype.m_levels.push_back({{3, 1, 3}, "g"}); // no resources at all
         m_builder = &CreateObject("MineBlockManager").AddComponent<MineBlockManager>(prototype);
 
         auto& water = CreateObject("Water").AddComponent<SpawnWater>();
@@ -172,6 +174,43 @@ TEST_F(MinerGameManagerTest, OneLevelFromPreparationToCleanUp) {
     EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 1u) << "the next level";
     EXPECT_EQ(m_manager->ResourcesCollected, 0);
     EXPECT_EQ(FindAll<PlayerController>().size(), 1u);
+}
+
+TEST_F(MinerGameManagerTest, ProgressBarHearsTheStarThresholdsAtStartAndTheShareAfterEachResourceBlock) {
+    using Kelvo::Core::UI::GameplayProgressionTargetsInitializeMessage;
+    using Kelvo::Core::UI::GameplayProgressionUpdateMessage;
+    std::vector<std::vector<float>> targets;
+    std::vector<float> shares;
+    auto& messenger = MessageSystem::Messenger::GetOrCreate(CreateObject("Bar"));
+    messenger.AddListener<GameplayProgressionTargetsInitializeMessage>(
+        MessageSystem::Listener<GameplayProgressionTargetsInitializeMessage>::FromFunction(
+            [&](GameplayProgressionTargetsInitializeMessage m) { targets.push_back(m.Targets); }));
+    messenger.AddListener<GameplayProgressionUpdateMessage>(
+        MessageSystem::Listener<GameplayProgressionUpdateMessage>::FromFunction(
+            [&](GameplayProgressionUpdateMessage m) { shares.push_back(m.ProgressionNormalized); }));
+
+    m_manager->OnPrepareGame();
+    EXPECT_TRUE(targets.empty() && shares.empty()) << "nothing before play starts";
+    m_manager->OnStartGame();
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0],
+              (std::vector<float>{MinerGameManager::TwoStarRatio, MinerGameManager::ThreeStarRatio}));
+    EXPECT_EQ(shares, std::vector<float>{0.0f}) << "a new level starts with an empty bar";
+
+    // Level 0 holds 20 resource units; a block without resources sends nothing.
+    Send(BlockDestroyedMessage{&ResourceBlock()});
+    Send(BlockDestroyedMessage{&Clone(*m_block)});
+    m_block->m_resourceAmount = 3;
+    Send(BlockDestroyedMessage{&ResourceBlock()});
+    EXPECT_EQ(shares, (std::vector<float>{0.0f, 0.25f, 0.4f}));
+
+    // A level without resources shows the bar full from the start.
+    Settings::SetInt("LEVEL", 2);
+    m_manager->OnCleanupGame();
+    m_manager->OnPrepareGame();
+    m_manager->OnStartGame();
+    EXPECT_EQ(targets.size(), 2u) << "every start places the markers anew";
+    EXPECT_EQ(shares.back(), 1.0f);
 }
 
 TEST_F(MinerGameManagerTest, FollowTargetMovesOnlyDownAndOnlyWhenThePlayerIsWellBelow) {

@@ -1,0 +1,72 @@
+#include "ui/GameplayProgressionDisplay.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace Kelvo::Core::UI {
+
+using Self = GameplayProgressionDisplay;
+
+void GameplayProgressionDisplay::OnCreate() {
+    MessageSystem::Messenger& messenger = MessageSystem::Messenger::GetOrCreate(Owner());
+    m_messenger = &messenger;
+    // Never removed: the bar lives as long as its view.
+    messenger.AddListener<GameplayProgressionTargetsInitializeMessage>(
+        MessageSystem::Listener<GameplayProgressionTargetsInitializeMessage>::Bind<
+            &Self::OnTargetsInitialize>(this));
+    messenger.AddListener<GameplayProgressionUpdateMessage>(
+        MessageSystem::Listener<GameplayProgressionUpdateMessage>::Bind<&Self::OnProgressionUpdate>(this));
+    m_canvasGroup->SetAlpha(0);
+}
+
+void GameplayProgressionDisplay::BeforeFirstFrame() {
+    m_rectTransform = Owner().GetComponent<Engine::Ui::RectTransform>();
+}
+
+Engine::Ui::RectTransform& GameplayProgressionDisplay::OwnRect() {
+    // A message may come before the first frame, when the rectangle is not yet kept.
+    if (!m_rectTransform)
+        m_rectTransform = Owner().GetComponent<Engine::Ui::RectTransform>();
+    return *m_rectTransform;
+}
+
+void GameplayProgressionDisplay::OnTargetsInitialize(GameplayProgressionTargetsInitializeMessage message) {
+    m_canvasGroup->SetAlpha(1);
+    SetSuccessThresholds(message.Targets);
+}
+
+void GameplayProgressionDisplay::OnProgressionUpdate(GameplayProgressionUpdateMessage message) {
+    UpdateProgression(message.ProgressionNormalized);
+}
+
+void GameplayProgressionDisplay::UpdateProgression(float normalizedValue) {
+    m_progression = std::clamp(normalizedValue, 0.0f, 1.0f);
+    Engine::Ui::RectTransform& own = OwnRect();
+    auto* fill = m_fill->Owner().GetComponent<Engine::Ui::RectTransform>();
+    fill->SetSizeDelta({m_progression * own.Rect().Width, own.SizeDelta().y});
+    for (const auto& indicator : m_successIndicators)
+        if (GameplayProgressionDisplaySuccessIndicator* marker = indicator.Get())
+            marker->CheckForSuccess(normalizedValue);
+}
+
+void GameplayProgressionDisplay::SetSuccessThresholds(const std::vector<float>& ranges) {
+    for (const auto& indicator : m_successIndicators)
+        if (GameplayProgressionDisplaySuccessIndicator* marker = indicator.Get())
+            Engine::Destroy(marker->Owner());
+    m_successIndicators.clear();
+    m_successIndicators.reserve(ranges.size());
+
+    Engine::Ui::RectTransform& own = OwnRect();
+    for (float threshold : ranges) {
+        GameplayProgressionDisplaySuccessIndicator& marker =
+            Engine::Clone(*m_successIndicatorTemplate, &own.GetTransform());
+        marker.Owner().GetComponent<Engine::Ui::RectTransform>()->SetAnchoredPosition(
+            {own.Rect().Width * threshold, 0});
+        marker.SetThresholdValue(threshold);
+        m_successIndicators.emplace_back(marker);
+    }
+}
+
+} // namespace Kelvo::Core::UI
