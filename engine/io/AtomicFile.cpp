@@ -167,20 +167,34 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::stri
     return WriteAtomically(target, text) ? target : std::filesystem::path();
 }
 
-int RemoveLeftoverTemps(const std::filesystem::path& path) {
-    const std::string prefix = path.filename().string() + std::string(TempMarker);
+namespace {
+// Removes the regular files in `folder` named "<prefix>.tmp-XXXXXX" (any prefix when empty).
+int RemoveTemps(const std::filesystem::path& folder, const std::string& prefix) {
     std::error_code error;
     std::vector<std::filesystem::path> leftovers;
-    for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + TempSuffixLength && name.starts_with(prefix))
+        const std::size_t marker = name.rfind(TempMarker);
+        const bool named = marker != std::string::npos && marker > 0 &&
+                           name.size() == marker + TempMarker.size() + TempSuffixLength &&
+                           (prefix.empty() || name.compare(0, marker, prefix) == 0);
+        if (named && prefix.size() <= marker && it->is_regular_file(error))
             leftovers.push_back(it->path());
     }
     int removed = 0;
     for (const auto& leftover : leftovers)
         removed += std::filesystem::remove(leftover, error) ? 1 : 0;
     return removed;
+}
+} // namespace
+
+int RemoveLeftoverTemps(const std::filesystem::path& path) {
+    return RemoveTemps(FolderOf(path), path.filename().string());
+}
+
+int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
+    return RemoveTemps(folder, "");
 }
 
 } // namespace Engine

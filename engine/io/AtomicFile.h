@@ -39,5 +39,7 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::stri
 
 // Removes the temp files a killed save of `path` left beside it; returns how many.
 int RemoveLeftoverTemps(const std::filesystem::path& path);
+// Removes the temp files killed saves of any file left in `folder`; returns how many.
+int RemoveLeftoverTempsIn(const std::filesystem::path& folder);
 
 } // namespace Engine

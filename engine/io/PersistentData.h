@@ -13,7 +13,8 @@ public:
     // path returns to the default.
     static void SetOverride(std::filesystem::path folder);
     // The folder in use, created on demand. A folder that cannot be created is reported once per
-    // path and still returned, so the writes into it fail and report too.
+    // path and still returned, so the writes into it fail and report too. The first time a folder
+    // is used, the temp files of saves that a killed run left in it are removed.
     static std::filesystem::path Folder();
     // The path of a file in the folder.
     static std::filesystem::path Path(std::string_view filename);

@@ -95,4 +95,19 @@ TEST_F(AtomicFileTest, LeftoverTempFilesOfTheSameFileAreRemoved) {
     EXPECT_EQ(RemoveLeftoverTemps(m_folder / "user.dat"), 2);
     EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
     EXPECT_EQ(FilesStartingWith("settings.json").size(), 1u);
+    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 1);
+    EXPECT_EQ(FilesStartingWith("settings.json").size(), 0u);
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u);
+}
+
+TEST_F(AtomicFileTest, AFolderFirstOpenedLosesTheTempFilesOfKilledSaves) {
+    const auto other = m_folder / "next-start";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "user.dat.tmp-Zx81Qw") << "half a save";
+    std::ofstream(other / "user.dat") << "the save";
+    PersistentData::SetOverride(other);
+    EXPECT_EQ(PersistentData::Path("user.dat"), other / "user.dat");
+    EXPECT_FALSE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw"));
+    EXPECT_EQ(ReadWhole(other / "user.dat"), "the save");
+    PersistentData::SetOverride(m_folder);
 }
