@@ -30,7 +30,7 @@ void BuildUserInterfaceScene(Engine::Scene& scene) {
     // Empty until a save fails; near the top, clear of the views' own labels.
     MakeLabel(
         root, "SaveFailureNotice",
-        {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -300}, .Size = {1000, 90}}, "",
+        {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -440}, .Size = {1000, 90}}, "",
         56)
         .Owner()
         .AddComponent<SaveFailureNotice>();
