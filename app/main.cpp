@@ -11,6 +11,7 @@
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
 #include "engine/sdl/WindowRunner.h"
+#include "ui/ProgressionSystem.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -49,6 +50,7 @@ struct Options {
     std::optional<std::int32_t> DescribeLevel;
     std::string Content;
     bool Autoplay = false;
+    bool ResetProgress = false;
     std::int32_t Levels = 0;
     Engine::Sdl::WindowRunOptions Window;
 };
@@ -130,6 +132,14 @@ int DescribeLevel(const Options& options) {
     }
     runtime.Shutdown();
     return ExitOk;
+}
+
+// Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
+// written, with the reason in the log.
+int ResetProgress(const Options& options) {
+    if (!options.DataDir.empty())
+        Engine::PersistentData::SetOverride(options.DataDir);
+    return Kelvo::Core::ProgressionSystem::Reset() ? ExitOk : ExitContent;
 }
 
 // The input phase, the random seed, the data folder and the content; false when the content is
@@ -252,6 +262,8 @@ int main(int argc, char** argv) {
     app.add_option("--describe-level", options.DescribeLevel,
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
+    app.add_flag("--reset-progress", options.ResetProgress,
+                 "Set every upgrade level and the balance in user.dat to 0, then exit");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
                                          "Let the built-in bot play, through touches like a player");
     // Nobody else plays a headless run, so counting levels needs the bot.
@@ -271,6 +283,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
+    if (options.ResetProgress)
+        return ResetProgress(options);
     if (options.DescribeLevel)
         return DescribeLevel(options);
     if (!options.Headless) {

@@ -62,8 +62,18 @@ void AutoplayBot::PlayMenu() {
         Lift();
         return;
     }
-    if (std::optional<glm::vec2> area = m_screen.ElementCentre("MainMenuView", "TapToPlay"))
-        Tap(*area);
+    // Spend the balance first: the first upgrade button that can be pressed, again and again
+    // while any can, then the play area.
+    if (std::optional<glm::vec2> shop = m_screen.FirstPressableButton("MainMenuView", "UpgradePanel")) {
+        Tap(*shop);
+        return;
+    }
+    // Where the menu says "Tap to play": the middle of the play area is taken by the shop.
+    std::optional<glm::vec2> play = m_screen.ElementCentre("MainMenuView", "Hint");
+    if (!play)
+        play = m_screen.ElementCentre("MainMenuView", "TapToPlay");
+    if (play)
+        Tap(*play);
 }
 
 void AutoplayBot::Steer() {

@@ -10,7 +10,8 @@
 
 namespace Kelvo::Bot {
 
-// Plays the game the way a person would, with touches only: taps the main menu's play area,
+// Plays the game the way a person would, with touches only: on the main menu presses the shop's
+// first pressable upgrade button while there is one, then taps the play area;
 // steers with one finger on the floating thumbstick toward a weak point of the block below the
 // digger, and taps the end screen's new-game button once the score has finished counting up.
 // It sees only what a player sees: where things are in the world and what the screen shows.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -68,6 +69,21 @@ std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std:
     if (!rect)
         return std::nullopt;
     return rect->ScreenRect().Center();
+}
+
+std::optional<glm::vec2> ScreenReader::FirstPressableButton(std::string_view view,
+                                                            std::string_view container) const {
+    const Engine::SceneObject* root = ShownView(view);
+    const Engine::SceneObject* list = root ? FindBelow(*root, container) : nullptr;
+    if (!list)
+        return std::nullopt;
+    for (const auto& child : list->Children()) {
+        const auto* button = child->GetComponent<Engine::Ui::Button>();
+        const auto* rect = child->GetComponent<Engine::Ui::RectTransform>();
+        if (button && rect && child->IsActiveInTree() && button->IsInteractable())
+            return rect->ScreenRect().Center();
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> ScreenReader::LabelText(std::string_view view, std::string_view label) const {

@@ -27,6 +27,9 @@ public:
     bool ViewShown(std::string_view view) const;
     // The centre of a UI element of that name below a shown view, in screen pixels.
     std::optional<glm::vec2> ElementCentre(std::string_view view, std::string_view element) const;
+    // The centre of the first child of the element `container` (of a shown view), in hierarchy
+    // order, that is a button a player can press now: shown and not greyed out.
+    std::optional<glm::vec2> FirstPressableButton(std::string_view view, std::string_view container) const;
     // The text of a label of that name below a shown view.
     std::optional<std::string_view> LabelText(std::string_view view, std::string_view label) const;
 

@@ -7,6 +7,7 @@
 #include "content/MineWorldContent.h"
 #include "content/PlayerTemplate.h"
 #include "content/SystemTemplates.h"
+#include "content/UpgradeContent.h"
 #include "engine/core/Runtime.h"
 
 namespace Kelvo::Content {
@@ -19,7 +20,7 @@ void Install(Engine::Runtime& runtime, const AssetFiles& files) {
     RegisterSystemTemplates(files);
     GameTemplates game{InstallMineWorld(files), BuildPlayerTemplate(files), BuildCloudTemplate()};
     RegisterGameScene(runtime, std::move(game));
-    RegisterContentScenes(runtime);
+    RegisterContentScenes(runtime, ReadUpgrades(files.Resolve("upgrades.json")));
     std::shared_ptr<const Core::BootloaderConfig> boot = ReadBootConfig(files.Resolve("boot.json"), runtime);
     runtime.RegisterScene(BootSceneName, [boot](Engine::Scene& scene) { BuildBootScene(scene, boot); });
 }

@@ -6,8 +6,8 @@
 
 namespace Kelvo::Content {
 
-void RegisterContentScenes(Engine::Runtime& runtime) {
-    RegisterUserInterfaceScene(runtime);
+void RegisterContentScenes(Engine::Runtime& runtime, UpgradeContent upgrades) {
+    RegisterUserInterfaceScene(runtime, std::move(upgrades));
 }
 
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration) {

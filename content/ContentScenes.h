@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/UpgradeContent.h"
 #include "core/BootloaderConfig.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace Kelvo::Content {
 inline constexpr const char* BootSceneName = "Boot";
 
 // Registers the content scenes other than the game world ("UI") with the runtime.
-void RegisterContentScenes(Engine::Runtime& runtime);
+void RegisterContentScenes(Engine::Runtime& runtime, UpgradeContent upgrades);
 // Fills the boot scene, one object holding the Bootloader with the given configuration, and
 // makes it the active scene.
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration);

@@ -9,17 +9,20 @@
 #include "engine/ui/UiSystem.h"
 #include "ui/EndScreen.h"
 #include "ui/MainMenuView.h"
+#include "ui/UpgradeSystem.h"
 #include "ui/UserInterfaceManager.h"
 
 namespace Kelvo::Content {
 
-void RegisterUserInterfaceScene(Engine::Runtime& runtime) {
+void RegisterUserInterfaceScene(Engine::Runtime& runtime, UpgradeContent upgrades) {
     Engine::Ui::UiSystem::Install(runtime);
-    runtime.RegisterScene("UI", BuildUserInterfaceScene);
+    runtime.RegisterScene("UI",
+                          [upgrades](Engine::Scene& scene) { BuildUserInterfaceScene(scene, upgrades); });
 }
 
-void BuildUserInterfaceScene(Engine::Scene& scene) {
-    const UserInterfaceTemplates templates = BuildUserInterfaceTemplates();
+void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrades) {
+    const UserInterfaceTemplates templates = BuildUserInterfaceTemplates(upgrades);
+    scene.CreateObject("UpgradeSystem").AddComponent<Core::Upgrade::UpgradeSystem>(upgrades.Config);
 
     Engine::SceneObject& root = scene.CreateObject("UI");
     root.AddComponent<Engine::Ui::Canvas>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/UpgradeContent.h"
+
 namespace Engine {
 class Runtime;
 class Scene;
@@ -10,9 +12,10 @@ namespace Kelvo::Content {
 // Registers the "UI" scene with the runtime and installs the UI system that feeds its views the
 // pointer. The scene holds one canvas with the view manager, which creates the views
 // "MainMenuView", "GameplayView" and "EndScreenView" from their templates.
-void RegisterUserInterfaceScene(Engine::Runtime& runtime);
+// The upgrade system of the shop lives in this scene too.
+void RegisterUserInterfaceScene(Engine::Runtime& runtime, UpgradeContent upgrades);
 
 // Fills a scene with the view manager's canvas; the view templates are created with it.
-void BuildUserInterfaceScene(Engine::Scene& scene);
+void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrades);
 
 } // namespace Kelvo::Content

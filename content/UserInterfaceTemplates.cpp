@@ -1,6 +1,7 @@
 #include "content/UserInterfaceTemplates.h"
 
 #include "content/ProgressionBarTemplate.h"
+#include "content/ShopTemplates.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -56,7 +57,7 @@ Engine::Ui::Image& MakeImage(SceneObject& parent, const char* name, const UiLayo
     return image;
 }
 
-MainMenuView& BuildMainMenu() {
+MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
     MainMenuView& view = MakeView<MainMenuView>("MainMenuView");
     SceneObject& root = view.Owner();
     // The whole screen is the play area: the finger that lands on it starts the game and then
@@ -65,6 +66,7 @@ MainMenuView& BuildMainMenu() {
     area.Owner().AddComponent<Core::UI::TapToPlay>().OnPointerDownEvent.Add<&MainMenuView::StartGame>(view);
     MakeLabel(root, "Title", {.Position = {0, 520}, .Size = {1000, 220}}, "KELVO MINER", 130);
     MakeLabel(root, "Hint", {.Position = {0, -560}, .Size = {900, 120}}, "Tap to play", 64);
+    BuildShop(root, upgrades);
     return view;
 }
 
@@ -153,8 +155,8 @@ Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayou
     return label;
 }
 
-UserInterfaceTemplates BuildUserInterfaceTemplates() {
-    return {&BuildMainMenu(), &BuildGameplay(), &BuildEndScreen()};
+UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades) {
+    return {&BuildMainMenu(upgrades), &BuildGameplay(), &BuildEndScreen()};
 }
 
 } // namespace Kelvo::Content

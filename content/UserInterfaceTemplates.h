@@ -25,10 +25,13 @@ struct UserInterfaceTemplates {
     Engine::Ref<Core::UI::EndScreen> EndScreen;
 };
 
+struct UpgradeContent;
+
 // Builds the three view templates: "MainMenuView" (a full-screen tap area that starts the game,
-// a title), "GameplayView" (the resource counter, the level progress bar, the thumbstick's ring and knob) and
-// "EndScreenView" (header, score, best score, three stars, a new-game button).
-UserInterfaceTemplates BuildUserInterfaceTemplates();
+// a title, the shop with the balance), "GameplayView" (the resource counter, the level progress
+// bar, the thumbstick's ring and knob) and "EndScreenView" (header, score, best score, three
+// stars, a new-game button).
+UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades);
 
 // Layout of one element inside its parent, in canvas units of the 1080 x 1920 reference screen.
 struct UiLayout {

@@ -5,6 +5,7 @@
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
 #include "support/HeadlessFixture.h"
+#include "ui/ProgressionSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +30,7 @@ protected:
                   "m_levels": [{"m_size": [3, 1, 3], "m_level": "nn"}]})";
         Engine::PersistentData::SetOverride(m_folder);
         Engine::Settings::Reload();
+        Kelvo::Core::ProgressionSystem::Forget();
 
         const char* assets = std::getenv("KELVO_ASSETS");
         Kelvo::Content::Install(runtime, {assets ? assets : KELVO_SOURCE_ASSETS, m_folder / "content"});
@@ -43,6 +45,7 @@ protected:
         runtime.Shutdown();
         Engine::PersistentData::SetOverride({});
         Engine::Settings::Reload();
+        Kelvo::Core::ProgressionSystem::Forget();
         std::filesystem::remove_all(m_folder);
     }
 

@@ -5,14 +5,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/services/SocialSdk.h"
-#include "support/HeadlessFixture.h"
+#include "support/ScopedDataFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
 
-using ContentBootTest = KelvoTest::HeadlessTest;
+using ContentBootTest = KelvoTest::HeadlessDataTest;
 
 // The authored content boots the way the game starts: systems first, then the content scenes,
 // ending in the activation scene with the boot and temporary scenes gone.

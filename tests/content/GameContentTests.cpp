@@ -8,7 +8,7 @@
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
 #include "game/VirtualThumbstick.h"
-#include "support/HeadlessFixture.h"
+#include "support/ScopedDataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +24,7 @@ const char* Assets() {
     return assets ? assets : KELVO_SOURCE_ASSETS;
 }
 
-using GameContentTest = KelvoTest::HeadlessTest;
+using GameContentTest = KelvoTest::HeadlessDataTest;
 
 // The booted game scene is wired as the game needs it: the driver runs the mining game manager,
 // the camera follows the follow target and is what the stick steers by, and the prepared player

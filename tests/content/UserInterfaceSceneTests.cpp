@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
-#include "support/HeadlessFixture.h"
+#include "support/ScopedDataFolder.h"
 #include "ui/EndScreen.h"
 #include "ui/GameplayProgressionDisplay.h"
 #include "ui/ResourceCounterHUD.h"
@@ -30,7 +30,7 @@ using namespace Kelvo::Core;
 using namespace Kelvo::Core::UI;
 
 // The authored UI scene, booted the way the game starts.
-class UserInterfaceSceneTest : public KelvoTest::HeadlessTest {
+class UserInterfaceSceneTest : public KelvoTest::HeadlessDataTest {
 protected:
     UserInterfaceSceneTest() {
         const char* assets = std::getenv("KELVO_ASSETS");

@@ -1,0 +1,145 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct MinerRun {
+    int ExitCode = -1;
+    std::string Output; // standard output and standard error together
+};
+
+MinerRun Miner(const std::string& arguments) {
+    const std::string command = std::string("'") + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+    MinerRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.Output.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A scratch folder with a one-level content override and a small shop of two upgrades: "A"
+// costs 10 then 20 (two levels), "B" costs 25 (one level).
+class ShopCommandLineTest : public ::testing::Test {
+protected:
+    ShopCommandLineTest()
+        : m_folder(std::filesystem::path(::testing::TempDir()) /
+                   ("miner-shop-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder / "content");
+        std::filesystem::create_directories(m_folder / "data");
+        Write("content/levels.json", R"({"m_gapSize": 1.5, "m_maxDepthFromHighestLayer": 1,
+            "m_levelHeightPaddingBottom": 3.5, "m_levels": [{"m_size": [3, 1, 3], "m_level": "nn"}]})");
+        Write("content/upgrades.json", R"({"m_upgrades": [
+            {"m_identifier": "A", "m_name": "Drill", "m_maxLevel": 2, "m_minCost": 10, "m_maxCost": 30,
+             "m_costProgression": {"keys": [{"time": 0, "value": 0, "inTangent": 1, "outTangent": 1},
+                                            {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}},
+            {"m_identifier": "B", "m_name": "Boots", "m_icon": "burst", "m_maxLevel": 1, "m_minCost": 25,
+             "m_maxCost": 25, "m_costProgression": {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0}]}}],
+            "m_upgradeButtons": [{"m_baseBackgroundColor": [1, 0.5, 0, 1]}, {"m_baseBackgroundColor": [0, 0.5, 1, 1]}]})");
+    }
+    ~ShopCommandLineTest() override { std::filesystem::remove_all(m_folder); }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(m_folder / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::filesystem::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string UserFile() const { return Read(m_folder / "data" / "user.dat"); }
+    std::vector<std::filesystem::path> SetAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / "data"))
+            if (entry.path().filename().string().starts_with("user.dat.corrupt-"))
+                found.push_back(entry.path());
+        return found;
+    }
+    MinerRun PlayOneLevel() const {
+        return Miner("--headless --autoplay --log-level error --levels 1 --seed 3 --data-dir '" +
+                     (m_folder / "data").string() + "' --content '" + (m_folder / "content").string() + "'");
+    }
+
+    std::filesystem::path m_folder;
+};
+
+// The whole purchase path: the bot's touches press the buttons, the upgrade system buys, the
+// store writes the file; records the file already held keep their place.
+TEST_F(ShopCommandLineTest, TheBotSpendsAFundedSaveThroughTheShopThenPlaysALevel) {
+    Write("data/user.dat",
+          R"({"Currency":100,"Upgrades":[{"indentifier":"B","value":0},{"indentifier":"Old","value":3}]})");
+    const MinerRun run = PlayOneLevel();
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(Count(run.Output, "level 0"), 1u) << run.Output;
+    EXPECT_EQ(Count(run.Output, "[error]"), 0u) << run.Output;
+    // A twice (10, 20), then B (25): 45 left.
+    EXPECT_EQ(UserFile(), R"({"Currency":45,"Upgrades":[{"indentifier":"B","value":1},)"
+                          R"({"indentifier":"Old","value":3},{"indentifier":"A","value":2}]})");
+    EXPECT_TRUE(SetAside().empty());
+}
+
+// Unusable saves: each is moved aside unchanged with one error, and the game plays on a fresh store.
+TEST_F(ShopCommandLineTest, AnUnusableSaveIsMovedAsideAndTheGamePlays) {
+    for (const char* text :
+         {"", R"({"Currency":100,"Upgrades":[{"indentif)", R"({"Currency":"lots","Upgrades":[]})"}) {
+        SCOPED_TRACE(text);
+        for (const auto& old : SetAside())
+            std::filesystem::remove(old);
+        Write("data/user.dat", text);
+        const MinerRun run = PlayOneLevel();
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(Count(run.Output, ": score "), 1u) << run.Output; // one level played
+        EXPECT_EQ(Count(run.Output, "[error]"), 1u) << run.Output;
+        EXPECT_NE(run.Output.find("user.dat"), std::string::npos) << run.Output;
+        const auto aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Read(aside[0]), text);
+        EXPECT_EQ(
+            UserFile(),
+            R"({"Currency":0,"Upgrades":[{"indentifier":"A","value":0},{"indentifier":"B","value":0}]})");
+    }
+}
+
+TEST_F(ShopCommandLineTest, ResetProgressZeroesTheSaveAndExitsWithZero) {
+    Write("data/user.dat",
+          R"({"Currency":100,"Upgrades":[{"indentifier":"B","value":1},{"indentifier":"A","value":2}]})");
+    const MinerRun run = Miner("--reset-progress --data-dir '" + (m_folder / "data").string() + "'");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(UserFile(),
+              R"({"Currency":0,"Upgrades":[{"indentifier":"B","value":0},{"indentifier":"A","value":0}]})");
+    // A data folder that cannot exist (a file is in the way) fails with the reason.
+    Write("not-a-folder", "x");
+    const MinerRun blocked =
+        Miner("--reset-progress --data-dir '" + (m_folder / "not-a-folder").string() + "'");
+    EXPECT_EQ(blocked.ExitCode, 1) << blocked.Output;
+    EXPECT_NE(blocked.Output.find("[error]"), std::string::npos) << blocked.Output;
+}
+
+TEST_F(ShopCommandLineTest, ABrokenUpgradesFileStopsStartUpNamingFileAndKey) {
+    Write("content/upgrades.json", R"({"m_upgrades": [], "m_upgradeButtons": [], "m_extra": 1})");
+    const MinerRun run = Miner("--headless --frames 5 --data-dir '" + (m_folder / "data").string() +
+                               "' --content '" + (m_folder / "content").string() + "'");
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("upgrades.json: key 'm_extra': unknown key"), std::string::npos) << run.Output;
+}
+
+} // namespace
