@@ -27,6 +27,7 @@ std::filesystem::path HomeFolder() {
 
 void PersistentData::SetOverride(std::filesystem::path folder) {
     s_override = std::move(folder);
+    s_lastCleared.clear(); // the next use opens the folder afresh
 }
 
 std::filesystem::path PersistentData::DefaultFolder() {

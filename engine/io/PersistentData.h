@@ -10,7 +10,7 @@ namespace Engine {
 class PersistentData {
 public:
     // Sets the folder used from now on (the `--data-dir` flag, or a test's temp folder); an empty
-    // path returns to the default.
+    // path returns to the default. The next use opens the folder as a new run would.
     static void SetOverride(std::filesystem::path folder);
     // The folder in use, created on demand. A folder that cannot be created is reported once per
     // path and still returned, so the writes into it fail and report too. The first time a folder

@@ -2,6 +2,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileCalls.h"
 #include "engine/io/Settings.h"
+#include "support/CrashSweep.h"
 
 #include <cerrno>
 
@@ -44,54 +45,30 @@ TEST_F(FileFaultTest, EachFailingStepKeepsTheOldFileAndLeavesNoTempFile) {
 // Every point at which a settings save can die: after each, the next start reads the old value or
 // the new one, and no temp file outlives that start.
 TEST_F(FileFaultTest, ASettingsSaveInterruptedAtAnyPointReadsAsOldOrNew) {
-    constexpr std::size_t WriteChunk = 16; // several write calls per save, so crashes land mid-file
     Settings::Reload();
     for (int i = 0; i < 20; ++i)
         Settings::SetString("padding" + std::to_string(i), std::string(10, 'a' + i % 26));
     Settings::SetInt("LEVEL", 1);
     const std::string oldText = ReadFile(File());
-
-    FileFaults::Reset();
-    FileFaults::LimitWriteSize(WriteChunk);
-    Settings::SetInt("LEVEL", 2);
-    int calls[FileStepCount];
-    for (FileStep step : AllSteps)
-        calls[static_cast<int>(step)] = FileFaults::Calls(step);
-    ASSERT_GT(calls[static_cast<int>(FileStep::Write)], 3);
-    const std::string newText = ReadFile(File());
-
-    int points = 0, readOld = 0, readNew = 0;
-    for (FileStep step : AllSteps) {
-        for (int n = 1; n <= calls[static_cast<int>(step)]; ++n) {
-            SCOPED_TRACE(std::string(FileStepName(step)) + " call " + std::to_string(n));
+    // Several write calls per save, so crashes land mid-file.
+    const KelvoTest::CrashSweepResult result = KelvoTest::SweepCrashPoints(
+        File(), 16,
+        [&] {
             WriteFile(Settings::FileName, oldText);
             Settings::Reload();
-            FileFaults::Reset();
-            FileFaults::LimitWriteSize(WriteChunk);
-            FileFaults::CrashAt(step, n);
-            bool crashed = false;
-            try {
-                Settings::SetInt("LEVEL", 2);
-            } catch (const SimulatedCrash& crash) {
-                crashed = crash.Step == step;
-            }
-            FileFaults::Reset();
-            EXPECT_TRUE(crashed);
-            ++points;
-
-            Settings::Reload(); // the next start
-            const std::string text = ReadFile(File());
-            EXPECT_TRUE(text == oldText || text == newText) << text;
-            readOld += text == oldText;
-            readNew += text == newText;
-            EXPECT_EQ(Settings::GetInt("LEVEL"), text == newText ? 2 : 1);
-            EXPECT_EQ(TempFiles(), 0u);
-        }
-    }
-    EXPECT_EQ(points, readOld + readNew);
-    EXPECT_GT(readOld, 0);
-    EXPECT_GT(readNew, 0); // a crash at the folder flush comes after the rename
-    RecordProperty("CrashPoints", points);
-    std::printf("crash points: %d (read as old: %d, as new: %d)\n", points, readOld, readNew);
+        },
+        [] { Settings::SetInt("LEVEL", 2); },
+        [](bool isNew) {
+            Settings::Reload();
+            return Settings::GetInt("LEVEL") == (isNew ? 2 : 1);
+        });
+    EXPECT_GT(result.Points, 10);
+    EXPECT_EQ(result.ReadOther, 0);
+    EXPECT_EQ(result.StartsThatDiffer, 0);
+    EXPECT_EQ(result.TempsOutlived, 0);
+    EXPECT_GT(result.ReadOld, 0);
+    EXPECT_GT(result.ReadNew, 0); // a crash at the folder flush comes after the rename
+    std::printf("settings.json crash points: %d (read as old: %d, as new: %d)\n", result.Points,
+                result.ReadOld, result.ReadNew);
 }
 } // namespace
