@@ -17,7 +17,6 @@ protected:
     FileFaultTest() { FileFaults::Reset(); }
     ~FileFaultTest() override { FileFaults::Reset(); }
     std::filesystem::path File() const { return m_folder / Settings::FileName; }
-    std::size_t TempFiles() { return FilesStartingWith(std::string(Settings::FileName) + ".tmp-").size(); }
 };
 
 TEST_F(FileFaultTest, EachFailingStepKeepsTheOldFileAndLeavesNoTempFile) {
