@@ -46,9 +46,6 @@ ContentError::ContentError(std::string file, std::string key, std::string detail
       m_detail(std::move(detail)) {}
 
 nlohmann::json LoadJsonFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw ContentError(path.string(), "", "file not found");
     std::string problem;
     std::optional<std::string> text = ReadWhole(path, ReadLimitBytes, &problem);
     if (!text)
