@@ -78,3 +78,30 @@ format:
 
 clean:
 	rm -rf build
+
+# The browser build: emscripten's WebAssembly of the same code, played in headless Chromium.
+.PHONY: web web-deps serve-web test-web
+WEB_PACKAGES := cmake ninja-build pkg-config dpkg-dev emscripten libglm-dev nlohmann-json3-dev libfmt-dev \
+                libstb-dev googletest chromium python3 python3-websocket
+WEB_PORT ?= 8080
+
+web-deps:
+	@missing=""; for p in $(WEB_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+	bash tools/web/build-bullet.sh build/web-deps $(JOBS)
+
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	@echo "The game's page is build/web/index.html; \`make serve-web\` serves it on http://127.0.0.1:$(WEB_PORT)/"
+
+serve-web: web
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+
+test-web: web
+	cmake --build --preset web -j $(JOBS) --target engine_core_web_tests
+	NODE_PATH=/usr/share/nodejs node build/web/tests/web/engine_core_web_tests.js
+	/usr/bin/python3 tests/web/browser_test.py build/web --desktop build/debug/app/miner

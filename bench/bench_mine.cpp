@@ -1,5 +1,6 @@
 // Mine-world benchmarks: building the largest authored level against creating the same objects
-// by hand, and the frame of a layer sweep with debris against the bare physics step.
+// by hand (each side timed without the destruction), destroying never-started components at two
+// sizes, and the frame of a layer sweep with debris against Bullet's own step inside that frame.
 #include "content/MineTemplates.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +27,8 @@
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,46 +108,65 @@ void BuildLargestLevel(benchmark::State& state) {
     std::size_t objects = 0;
     for (auto _ : state) {
         world.builder->CreateLevel(level);
+        state.PauseTiming();
         objects = CountObjects(world.builder->CurrentLevel().LevelTransform()->Owner()) +
                   CountObjects(world.builder->SpawnedLevelEnd()->Owner());
         world.DestroyLevel();
+        state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Adds a default component of the named type, the way a hand-written builder would.
-using AddByType = std::function<void(SceneObject&)>;
-const std::map<std::string_view, AddByType>& Adders() {
-    static const std::map<std::string_view, AddByType> adders{
-        {"MineBlockLayer", [](SceneObject& o) { o.AddComponent<MineBlockLayer>(); }},
-        {"MineBlock", [](SceneObject& o) { o.AddComponent<MineBlock>(); }},
-        {"BoxCollider", [](SceneObject& o) { o.AddComponent<BoxCollider>(); }},
-        {"WobbleController", [](SceneObject& o) { o.AddComponent<WobbleController>(); }},
-        {"MineBlockVisuals", [](SceneObject& o) { o.AddComponent<MineBlockVisuals>(); }},
-        {"MeshRenderer", [](SceneObject& o) { o.AddComponent<MeshRenderer>(); }},
-        {"WeakPoint", [](SceneObject& o) { o.AddComponent<WeakPoint>(); }},
-        {"LevelEnd", [](SceneObject& o) { o.AddComponent<LevelEnd>(); }},
-        {"ParticleSystem", [](SceneObject& o) { o.AddComponent<ParticleSystem>(); }},
-        {"VFX", [](SceneObject& o) { o.AddComponent<Kelvo::VFX>(); }},
-        {"GibPieces", [](SceneObject& o) { o.AddComponent<GibPieces>(); }},
-        {"Body", [](SceneObject& o) { o.AddComponent<Body>(); }},
-        {"Messenger", [](SceneObject& o) { o.AddComponent<Kelvo::Core::MessageSystem::Messenger>(); }},
+// Adds a copy of a recorded component of the named type, the way a hand-written builder that
+// sets every field would.
+using AddCopy = void (*)(SceneObject&, const Component&);
+template <class T> void AddCopyOf(SceneObject& object, const Component& values) {
+    object.AddComponent<T>(static_cast<const T&>(values));
+}
+const std::map<std::string_view, AddCopy>& Adders() {
+    static const std::map<std::string_view, AddCopy> adders{
+        {"MineBlockLayer", &AddCopyOf<MineBlockLayer>},
+        {"MineBlock", &AddCopyOf<MineBlock>},
+        {"BoxCollider", &AddCopyOf<BoxCollider>},
+        {"WobbleController", &AddCopyOf<WobbleController>},
+        {"MineBlockVisuals", &AddCopyOf<MineBlockVisuals>},
+        {"MeshRenderer", &AddCopyOf<MeshRenderer>},
+        {"WeakPoint", &AddCopyOf<WeakPoint>},
+        {"LevelEnd", &AddCopyOf<LevelEnd>},
+        {"ParticleSystem", &AddCopyOf<ParticleSystem>},
+        {"VFX", &AddCopyOf<Kelvo::VFX>},
+        {"GibPieces", &AddCopyOf<GibPieces>},
+        {"Body", &AddCopyOf<Body>},
+        {"Messenger", &AddCopyOf<Kelvo::Core::MessageSystem::Messenger>},
     };
     return adders;
 }
 
-// The shape of a built tree: names, parents and component types, replayed by hand.
+// The shape of a built tree: names, parents, local placements and component values, replayed by
+// hand.
 struct TreeShape {
+    struct Part {
+        AddCopy Add;
+        std::unique_ptr<Component> Values;
+    };
     struct Node {
         std::string Name;
         int Parent;
-        std::vector<const AddByType*> Components;
+        glm::vec3 Position, Scale;
+        glm::quat Rotation;
+        std::vector<Part> Components;
     };
     std::vector<Node> Nodes;
 
     void Record(const SceneObject& object, int parent) {
-        Node node{object.Name(), parent, {}};
+        const Transform& transform = object.GetTransform();
+        Node node{object.Name(),
+                  parent,
+                  transform.LocalPosition(),
+                  transform.LocalScale(),
+                  transform.LocalRotation(),
+                  {}};
         for (const auto& component : object.Components()) {
             if (component->TypeName() == "Transform")
                 continue;
@@ -152,7 +175,7 @@ struct TreeShape {
                 std::fprintf(stderr, "no hand builder for %s\n", std::string(component->TypeName()).c_str());
                 std::abort();
             }
-            node.Components.push_back(&it->second);
+            node.Components.push_back({it->second, component->CloneComponent()});
         }
         Nodes.push_back(std::move(node));
         int self = static_cast<int>(Nodes.size()) - 1;
@@ -167,8 +190,12 @@ struct TreeShape {
             SceneObject& object = CreateObject(
                 node.Name,
                 node.Parent < 0 ? nullptr : &made[static_cast<std::size_t>(node.Parent)]->GetTransform());
-            for (const AddByType* add : node.Components)
-                (*add)(object);
+            Transform& transform = object.GetTransform();
+            transform.SetLocalPosition(node.Position);
+            transform.SetLocalRotation(node.Rotation);
+            transform.SetLocalScale(node.Scale);
+            for (const Part& part : node.Components)
+                part.Add(object, *part.Values);
             made.push_back(&object);
         }
         return *made.front();
@@ -185,8 +212,10 @@ void BuildSameObjectsByHand(benchmark::State& state) {
     for (auto _ : state) {
         SceneObject& a = column.Build();
         SceneObject& b = levelEnd.Build();
+        state.PauseTiming();
         world.runtime.GetLifecycle().DestroyNow(a);
         world.runtime.GetLifecycle().DestroyNow(b);
+        state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(column.Nodes.size() + levelEnd.Nodes.size());
 }
@@ -228,34 +257,88 @@ struct SweepWorld : MineWorld {
     }
 };
 
+// Bullet's own step, timed from its pre-tick call to its post-tick call.
+class BulletStepTimer {
+public:
+    explicit BulletStepTimer(btDynamicsWorld& world) {
+        world.setInternalTickCallback(&BulletStepTimer::PreTick, this, true);
+        world.setInternalTickCallback(&BulletStepTimer::PostTick, this, false);
+    }
+    double Total() const { return m_total; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static void PreTick(btDynamicsWorld* world, btScalar) {
+        static_cast<BulletStepTimer*>(world->getWorldUserInfo())->m_start = Clock::now();
+    }
+    static void PostTick(btDynamicsWorld* world, btScalar) {
+        auto* self = static_cast<BulletStepTimer*>(world->getWorldUserInfo());
+        self->m_total += std::chrono::duration<double>(Clock::now() - self->m_start).count();
+    }
+    Clock::time_point m_start;
+    double m_total = 0;
+};
+
+double s_sweepFrame = 0, s_sweepBullet = 0;
+std::size_t s_debris = 0;
+
+// The frame in which a whole 5 x 5 layer bursts into debris; Bullet's own step inside it is
+// timed in the same frames.
 void SweepFrameWithDebris(benchmark::State& state) {
     SweepWorld world;
+    BulletStepTimer bullet(PhysicsWorld::Of(world.runtime).Simulation().Dynamics());
+    double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         world.ClearRound();
         MineBlockLayer& layer = world.FreshLayer();
         world.runtime.Step();
+        double bulletBefore = bullet.Total();
+        auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         layer.Blocks()[12]->KillBlock(true, true, true);
         world.runtime.Step();
+        state.PauseTiming();
+        double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double step = bullet.Total() - bulletBefore;
+        // The least disturbed frame and its own step.
+        if (frames == 0 || frame < s_sweepFrame)
+            s_sweepFrame = frame, s_sweepBullet = step;
+        ++frames;
+        s_debris = PhysicsWorld::Of(world.runtime).Simulation().Dynamics().getNumCollisionObjects();
+        state.ResumeTiming();
     }
+    state.counters["bullet_us"] = s_sweepBullet * 1e6;
+    state.counters["bodies"] = static_cast<double>(s_debris);
 }
 BENCHMARK(SweepFrameWithDebris)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-void BarePhysicsStepAfterSweep(benchmark::State& state) {
-    SweepWorld world;
+// ---- destroying components that never started --------------------------------------------------
+
+// A component with nothing to do: it only waits for its first frame.
+class Waiting final : public Component {
+    ENGINE_COMPONENT(Waiting)
+};
+
+// N objects under one parent, made and destroyed within one frame so none of their components
+// ever started: a level torn down the moment it was built.
+void DestroyNeverStarted(benchmark::State& state) {
+    ManualClock* clock = nullptr;
+    Runtime runtime{ManualOptions(clock)};
+    const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        world.ClearRound();
-        MineBlockLayer& layer = world.FreshLayer();
-        world.runtime.Step();
-        layer.Blocks()[12]->KillBlock(true, true, true);
-        world.runtime.Step();
+        SceneObject& parent = CreateObject("Column");
+        for (std::size_t i = 0; i < count; ++i)
+            CreateObject("Waiting", &parent.GetTransform()).AddComponent<Waiting>();
         state.ResumeTiming();
-        PhysicsWorld::Of(world.runtime).PhysicsStep(PhysicsStep);
+        runtime.GetLifecycle().DestroyNow(parent);
     }
+    state.counters["per_component_ns"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BarePhysicsStepAfterSweep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(DestroyNeverStarted)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 } // namespace
 
@@ -263,7 +346,22 @@ int main(int argc, char** argv) {
     return KelvoBench::RunBenchmarks(argc, argv, [](const KelvoBench::RatioReporter& reporter) {
         reporter.PrintRatio("build the largest level vs the same objects by hand", "BuildLargestLevel",
                             "BuildSameObjectsByHand", 2.0);
-        reporter.PrintRatio("5x5 layer sweep frame with debris vs bare physics step", "SweepFrameWithDebris",
-                            "BarePhysicsStepAfterSweep", 1.5);
+        if (s_sweepBullet > 0) {
+            double ratio = s_sweepFrame / s_sweepBullet;
+            std::printf(
+                "RATIO %-52s %6.2fx  (goal <= 1.5x)%s\n",
+                ("layer sweep frame (" + std::to_string(s_debris) + " bodies) vs Bullet's own step").c_str(),
+                ratio, ratio <= 1.5 ? "" : "  OVER GOAL");
+        }
+        double small = reporter.TimeOf("DestroyNeverStarted/1000"),
+               large = reporter.TimeOf("DestroyNeverStarted/8000");
+        if (small > 0 && large > 0) {
+            double ratio = (large / 8000) / (small / 1000);
+            // Linear keeps the cost per component (memory traffic grows it a little); quadratic
+            // would make it 8x.
+            std::printf("RATIO %-52s %6.2fx  (goal <= 2x: linear, not 8x)%s\n",
+                        "destroying never-started: cost per component, 8000 vs 1000", ratio,
+                        ratio <= 2.0 ? "" : "  OVER GOAL");
+        }
     });
 }

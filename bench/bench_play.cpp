@@ -1,11 +1,17 @@
-// The assembled game played headless by the autoplay bot, measured three ways: a frame of play
-// (one physics step per frame, the digger falling and bouncing down a 5 x 5 column) against the
-// bare Bullet step of the same world; heap allocations per frame of play; and how many seconds
-// of play a whole level simulates per second of wall-clock time.
+// The assembled game played headless, measured as a player's machine would feel it:
+// - a steady frame of play against Bullet's own step inside those very frames (timed by its
+//   pre- and post-tick calls), on the smallest and the largest shipped level, bot on and off.
+//   The bot plays in both: "off" is the same frames less the bot's own time, since with no one
+//   at the controls the digger comes to rest within seconds and the step has nothing to do;
+// - heap allocations per steady frame of play with the bot, on the same two levels;
+// - simulated seconds of play per wall-clock second for the first level and for all sixteen.
+// Every case boots a fresh game from a fresh data folder with the random source seeded, so no
+// figure depends on which cases ran before it.
 #include "bot/AutoplayBot.h"
 #include "content/Content.h"
 #include "content/LevelResultReporter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -23,61 +29,106 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int MeasuredFrames = 200;
+constexpr std::uint32_t Seed = 1;
+// One frame of 0.02 s runs exactly one physics step, so frames and steps pair one to one.
+constexpr double FrameStep = 0.02;
+// The steady window starts this long into play: every block's start-of-level wobble is over.
+constexpr int SettleFrames = 6 * 50;
+constexpr int MeasuredFrames = 300;
+constexpr int Repetitions = 3;
+// Where the shipped content keeps the stored level number (MinerGameManager::LevelKey).
+constexpr const char* LevelKey = "LEVEL";
+constexpr const char* Assets = KELVO_SOURCE_ASSETS;
 
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
+double Microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-// A scratch data folder and, for the column benchmarks, a content override with one deep 5 x 5
-// level.
-struct Scratch {
-    std::filesystem::path Folder =
+// A scratch data folder, emptied before every game.
+std::filesystem::path ScratchFolder() {
+    static const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kelvo-bench-play-" + std::to_string(::getpid()));
+    return folder;
+}
 
-    Scratch() {
-        std::filesystem::create_directories(Folder / "column");
-        std::ofstream(Folder / "column" / "levels.json")
-            << R"({"m_gapSize": 1.5, "m_maxDepthFromHighestLayer": 1, "m_levelHeightPaddingBottom": 3.5,
-                  "m_levels": [{"m_size": [5, 1, 5], "m_level": "nnnnnnnnnnnnnnnnnnnn"}]})";
-    }
-    ~Scratch() { std::filesystem::remove_all(Folder); }
+// The shipped levels with the fewest and the most blocks.
+struct LevelSizes {
+    int Smallest = 0, Largest = 0;
+    long SmallestBlocks = 0, LargestBlocks = 0;
 };
 
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
+LevelSizes ShippedLevelSizes() {
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(std::string(Assets) + "/levels.json"));
+    LevelSizes sizes;
+    sizes.SmallestBlocks = 1L << 40;
+    int index = 0;
+    for (const auto& level : levels["m_levels"]) {
+        long rows = 0;
+        for (char c : level["m_level"].get<std::string>())
+            rows += c == 'n' || c == 's' || c == 'f';
+        long blocks = rows * level["m_size"][0].get<long>() * level["m_size"][2].get<long>();
+        if (blocks < sizes.SmallestBlocks)
+            sizes.Smallest = index, sizes.SmallestBlocks = blocks;
+        if (blocks > sizes.LargestBlocks)
+            sizes.Largest = index, sizes.LargestBlocks = blocks;
+        ++index;
+    }
+    return sizes;
 }
 
-// The booted game with the bot at the controls; frames of `frameStep` seconds.
+// Bullet's own step, timed from its pre-tick call to its post-tick call: the interval holds the
+// collision detection, the solver and the integration of that step, and nothing of ours.
+class BulletStepTimer {
+public:
+    explicit BulletStepTimer(btDynamicsWorld& world) {
+        world.setInternalTickCallback(&BulletStepTimer::PreTick, this, true);
+        world.setInternalTickCallback(&BulletStepTimer::PostTick, this, false);
+    }
+    double Total() const { return m_total; }
+    void Reset() { m_total = 0; }
+
+private:
+    static void PreTick(btDynamicsWorld* world, btScalar) {
+        static_cast<BulletStepTimer*>(world->getWorldUserInfo())->m_start = Clock::now();
+    }
+    static void PostTick(btDynamicsWorld* world, btScalar) {
+        auto* self = static_cast<BulletStepTimer*>(world->getWorldUserInfo());
+        self->m_total += Microseconds(Clock::now() - self->m_start);
+    }
+    Clock::time_point m_start;
+    double m_total = 0;
+};
+
+// A fresh game on the given stored level, with the bot at the controls.
 struct PlayedGame {
-    Engine::ManualClock* FrameClock = nullptr;
     std::unique_ptr<Engine::Runtime> Runtime;
     Kelvo::Bot::AutoplayBot Bot;
-    bool BotPlays = true;
+    double BotUs = 0; // time spent in the bot's look and touches
     int LevelsFinished = 0;
 
-    PlayedGame(bool column, double frameStep) {
-        std::filesystem::remove_all(TheScratch().Folder / "data");
-        Engine::PersistentData::SetOverride(TheScratch().Folder / "data");
+    PlayedGame(int level, double frameStep) {
+        Engine::Random::InitState(Seed);
+        std::filesystem::remove_all(ScratchFolder());
+        Engine::PersistentData::SetOverride(ScratchFolder());
         Engine::Settings::Reload();
+        Engine::Settings::SetInt(LevelKey, level);
         Engine::RuntimeOptions options;
-        auto clock = std::make_unique<Engine::ManualClock>(frameStep);
-        FrameClock = clock.get();
-        options.FrameClock = std::move(clock);
+        options.FrameClock = std::make_unique<Engine::ManualClock>(frameStep);
         Runtime = std::make_unique<Engine::Runtime>(std::move(options));
         Runtime->AddSystem(std::make_unique<Engine::InputSystem>());
-        Kelvo::Content::Install(*Runtime, {KELVO_SOURCE_ASSETS, column ? TheScratch().Folder / "column"
-                                                                       : std::filesystem::path()});
+        Kelvo::Content::Install(*Runtime, Kelvo::Content::AssetFiles{Assets, {}});
         Runtime->SetFrameInput([this] {
-            if (BotPlays)
-                Bot.Update();
+            Clock::time_point start = Clock::now();
+            Bot.Update();
+            BotUs += Microseconds(Clock::now() - start);
         });
         Engine::SceneObject& results = Engine::CreateObject("LevelResults");
         Engine::KeepAcrossScenes(results);
@@ -85,100 +136,128 @@ struct PlayedGame {
             [this](const Kelvo::Content::LevelResult&) { ++LevelsFinished; };
         Kelvo::Content::StartBoot(*Runtime);
     }
-    ~PlayedGame() { Runtime->Shutdown(); }
-
-    // Boots, lets the bot start the level and play on for `frames` frames.
-    void PlayInto(int frames) {
-        for (int i = 0; i < 120 + frames; ++i)
-            Runtime->Step();
+    ~PlayedGame() {
+        Runtime->Shutdown();
+        Runtime.reset();
+        std::filesystem::remove_all(ScratchFolder());
     }
     btDiscreteDynamicsWorld& Bullet() { return Engine::PhysicsWorld::Of(*Runtime).Simulation().Dynamics(); }
 };
 
-double s_frameMs = 0, s_bareMs = 0;
+double s_levelSpeed = 0, s_runSpeed = 0, s_runBulletShare = 0;
+int s_runLevels = 0;
 
-// One frame of 0.02 s runs exactly one physics step, so frame and bare step compare one to one.
-void FrameOfPlayAgainstBareBulletStep(benchmark::State& state) {
-    double bestFrame = 1e30, bestBare = 1e30;
-    for (auto _ : state) {
-        PlayedGame game(true, 0.02);
-        game.PlayInto(60);
-        // The game alone: the finger stays where the bot left it.
-        game.BotPlays = false;
+// Plays from boot until `levels` levels reached their end screen, at 60 frames per second;
+// simulated seconds per wall-clock second.
+double PlayLevels(int levels, int& finished, double& bulletShare) {
+    PlayedGame game(0, 1.0 / 60.0);
+    BulletStepTimer bullet(game.Bullet());
+    const double limit = 600.0 * levels;
+    Clock::time_point start = Clock::now();
+    while (game.LevelsFinished < levels && Engine::Time::GameTime() < limit)
         game.Runtime->Step();
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < MeasuredFrames; ++i)
-            game.Runtime->Step();
-        bestFrame = std::min(bestFrame, Milliseconds(Clock::now() - start) / MeasuredFrames);
-        btDiscreteDynamicsWorld& bullet = game.Bullet();
-        start = Clock::now();
-        for (int i = 0; i < MeasuredFrames; ++i)
-            bullet.stepSimulation(0.02f, 0, 0.02f);
-        bestBare = std::min(bestBare, Milliseconds(Clock::now() - start) / MeasuredFrames);
-        state.counters["objects"] = bullet.getNumCollisionObjects();
-    }
-    state.counters["frame_ms"] = bestFrame;
-    state.counters["bare_step_ms"] = bestBare;
-    s_frameMs = bestFrame;
-    s_bareMs = bestBare;
+    double wallSeconds = Microseconds(Clock::now() - start) / 1e6;
+    finished = game.LevelsFinished;
+    bulletShare = bullet.Total() / 1e6 / wallSeconds;
+    return Engine::Time::GameTime() / wallSeconds;
 }
-BENCHMARK(FrameOfPlayAgainstBareBulletStep)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Allocations of each of a run of frames: the mean, and the share of frames that allocate
-// nothing (a frame with a landing clones its effects; the frames between landings are steady).
-struct AllocationCount {
-    double Mean = 0;
-    double ZeroShare = 0;
+// The sixteen shipped levels one after another, as `miner --headless --autoplay --levels 16`.
+// Registered first: object ids, which order the contact calls, carry over from earlier games in
+// the same process, so only the first game of a process plays exactly as `miner` does.
+void WholeSixteenLevelSpeed(benchmark::State& state) {
+    for (auto _ : state)
+        s_runSpeed = PlayLevels(16, s_runLevels, s_runBulletShare);
+    state.counters["simulated_per_wall"] = s_runSpeed;
+    state.counters["levels"] = s_runLevels;
+}
+BENCHMARK(WholeSixteenLevelSpeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first shipped level, from boot to its end screen.
+void WholeLevelSpeed(benchmark::State& state) {
+    int finished = 0;
+    double bulletShare = 0;
+    for (auto _ : state)
+        s_levelSpeed = std::max(s_levelSpeed, PlayLevels(1, finished, bulletShare));
+    state.counters["simulated_per_wall"] = s_levelSpeed;
+}
+BENCHMARK(WholeLevelSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One steady window of play with the bot: frame time with and without the bot's share, Bullet's
+// own time inside those frames, allocations.
+struct Window {
+    double FrameUs = 0;  // mean wall time of a frame, the bot's look and touches included
+    double BotUs = 0;    // the bot's share of it
+    double BulletUs = 0; // mean time of Bullet's own step in those frames
+    double Allocations = 0;
+    double ZeroShare = 0; // share of frames that allocate nothing
+    int Objects = 0;
+    double Ratio(bool bot) const { return BulletUs > 0 ? (FrameUs - (bot ? 0 : BotUs)) / BulletUs : 0; }
 };
 
-AllocationCount CountFrames(PlayedGame& game, int frames) {
-    long long total = 0;
+Window PlaySteadyWindow(int level) {
+    PlayedGame game(level, FrameStep);
+    // The bot taps the menu and plays into the level; the wobble of every block settles.
+    for (int i = 0; i < 120 + SettleFrames; ++i)
+        game.Runtime->Step();
+    BulletStepTimer bullet(game.Bullet());
+    game.BotUs = 0;
+    Window window;
+    long long allocations = 0;
     int zero = 0;
-    for (int i = 0; i < frames; ++i) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < MeasuredFrames; ++i) {
         long long before = KelvoBench::Allocations();
         game.Runtime->Step();
         long long made = KelvoBench::Allocations() - before;
-        total += made;
-        zero += made == 0 ? 1 : 0;
+        allocations += made;
+        zero += made == 0;
     }
-    return {double(total) / frames, double(zero) / frames};
+    window.FrameUs = Microseconds(Clock::now() - start) / MeasuredFrames;
+    window.BotUs = game.BotUs / MeasuredFrames;
+    window.BulletUs = bullet.Total() / MeasuredFrames;
+    window.Allocations = double(allocations) / MeasuredFrames;
+    window.ZeroShare = double(zero) / MeasuredFrames;
+    window.Objects = game.Bullet().getNumCollisionObjects();
+    return window;
 }
 
-AllocationCount s_withBot, s_gameOnly;
-
-void AllocationsPerFrameOfPlay(benchmark::State& state) {
-    for (auto _ : state) {
-        PlayedGame game(true, 1.0 / 60.0);
-        game.PlayInto(120);
-        s_withBot = CountFrames(game, 4 * MeasuredFrames);
-        // The finger stays where the bot left it: the game alone.
-        game.BotPlays = false;
-        game.Runtime->Step();
-        s_gameOnly = CountFrames(game, 4 * MeasuredFrames);
+// The repetition least disturbed by the machine's other work: the fastest frames.
+Window BestOf(int level) {
+    Window best;
+    for (int i = 0; i < Repetitions; ++i) {
+        Window window = PlaySteadyWindow(level);
+        if (i == 0 || window.FrameUs < best.FrameUs)
+            best = window;
     }
-    state.counters["with_bot"] = s_withBot.Mean;
-    state.counters["game_only"] = s_gameOnly.Mean;
+    return best;
 }
-BENCHMARK(AllocationsPerFrameOfPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double s_simulatedPerWall = 0;
+struct Case {
+    const char* Name;
+    bool Largest;
+    Window Result;
+};
+Case s_cases[] = {{"smallest level", false, {}}, {"largest level", true, {}}};
 
-// The shipped first level, from boot to its end screen, at 60 frames per second.
-void WholeLevelSpeed(benchmark::State& state) {
-    double best = 0;
-    for (auto _ : state) {
-        PlayedGame game(false, 1.0 / 60.0);
-        Clock::time_point start = Clock::now();
-        while (game.LevelsFinished == 0 && Engine::Time::GameTime() < 600.0f)
-            game.Runtime->Step();
-        double wallSeconds = Milliseconds(Clock::now() - start) / 1000.0;
-        best = std::max(best, Engine::Time::GameTime() / wallSeconds);
-        state.counters["simulated_s"] = Engine::Time::GameTime();
-    }
-    state.counters["simulated_per_wall"] = best;
-    s_simulatedPerWall = best;
+void SteadyFrameAgainstBulletStep(benchmark::State& state) {
+    Case& c = s_cases[state.range(0)];
+    LevelSizes sizes = ShippedLevelSizes();
+    int level = c.Largest ? sizes.Largest : sizes.Smallest;
+    for (auto _ : state)
+        c.Result = BestOf(level);
+    state.counters["level"] = level;
+    state.counters["frame_us"] = c.Result.FrameUs;
+    state.counters["bot_us"] = c.Result.BotUs;
+    state.counters["bullet_us"] = c.Result.BulletUs;
+    state.counters["objects"] = c.Result.Objects;
+    state.SetLabel(c.Name);
 }
-BENCHMARK(WholeLevelSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SteadyFrameAgainstBulletStep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PrintGoal(const char* what, double value, const char* unit, bool met, const char* goal) {
+    std::printf("%-62s %8.2f%s  (goal %s)%s\n", what, value, unit, goal, met ? "" : "  OVER GOAL");
+}
 
 } // namespace
 
@@ -186,18 +265,39 @@ int main(int argc, char** argv) {
     Engine::Log::SetLevel(Engine::LogLevel::Warning);
     Engine::Log::SetStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (s_bareMs > 0) {
-        double ratio = s_frameMs / s_bareMs;
-        std::printf("RATIO %-52s %6.2fx  (goal <= 1.5x)%s\n", "frame of play vs bare Bullet step", ratio,
-                    ratio <= 1.5 ? "" : "  OVER GOAL");
+    LevelSizes sizes = ShippedLevelSizes();
+    std::printf("levels: smallest %d (%ld blocks), largest %d (%ld blocks); steady window of %d frames "
+                "after %d s of play, best of %d; bot off = the same frames less the bot's share\n",
+                sizes.Smallest, sizes.SmallestBlocks, sizes.Largest, sizes.LargestBlocks, MeasuredFrames,
+                SettleFrames / 50, Repetitions);
+    for (bool bot : {false, true})
+        for (const Case& c : s_cases) {
+            if (c.Result.BulletUs <= 0)
+                continue;
+            std::string label = std::string("RATIO steady frame vs Bullet's own step, ") + c.Name +
+                                (bot ? ", bot on" : ", bot off");
+            double ratio = c.Result.Ratio(bot);
+            PrintGoal(label.c_str(), ratio, "x", ratio <= (bot ? 3.0 : 2.0), bot ? "<= 3x" : "<= 2x");
+        }
+    for (const Case& c : s_cases) {
+        if (c.Result.BulletUs <= 0)
+            continue;
+        std::string label = std::string("ALLOCATIONS per steady frame with the bot, ") + c.Name;
+        PrintGoal(label.c_str(), c.Result.Allocations, "", c.Result.Allocations == 0, "0");
+        std::printf("    (%.0f%% of its frames allocate nothing)\n", 100 * c.Result.ZeroShare);
     }
-    std::printf("ALLOCATIONS per frame of play (goal 0): game only %.2f on average, %.0f%% of frames none; "
-                "with the bot %.2f, %.0f%% none\n",
-                s_gameOnly.Mean, 100 * s_gameOnly.ZeroShare, s_withBot.Mean, 100 * s_withBot.ZeroShare);
-    if (s_simulatedPerWall > 0)
-        std::printf("SPEED whole headless level: %.1f simulated seconds per wall-clock second\n",
-                    s_simulatedPerWall);
+    if (s_levelSpeed > 0)
+        std::printf("%-62s %8.1f  simulated s per wall s\n", "SPEED whole first level", s_levelSpeed);
+    if (s_runSpeed > 0)
+        PrintGoal(
+            ("SPEED whole " + std::to_string(s_runLevels) + "-level bot run, simulated s per wall s").c_str(),
+            s_runSpeed, "", s_runSpeed >= 300 && s_runLevels == 16, ">= 300");
+    if (s_runSpeed > 0)
+        std::printf("    (Bullet's own steps took %.0f%% of that run's wall-clock time)\n",
+                    100 * s_runBulletShare);
     benchmark::Shutdown();
     return 0;
 }

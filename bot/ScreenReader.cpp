@@ -2,6 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Watchlist.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -12,8 +14,11 @@ namespace {
 
 // A view counts as shown once it is more than half faded in.
 constexpr float ShownAlpha = 0.5f;
-// The scenes the game shows: the world and the user interface.
-constexpr const char* ShownScenes[] = {"Game", "UI"};
+// The scene that holds the user interface; the world's objects are read from the watchlist.
+constexpr const char* InterfaceScene = "UI";
+// The kinds the game lists for watchers of the screen.
+constexpr std::string_view WeakPointKind = "WeakPoint";
+constexpr std::string_view DiggerKind = "Player";
 
 bool IsView(std::string_view name) {
     return name == "MainMenuView" || name == "GameplayView" || name == "EndScreenView";
@@ -26,27 +31,30 @@ void ScreenReader::Look() {
     m_camera = nullptr;
     m_weakPoints.clear();
     m_views.clear();
-    for (const char* name : ShownScenes)
-        if (const Engine::Scene* scene = Engine::Runtime::Current().FindScene(name))
-            for (const auto& root : scene->Roots())
-                See(*root);
+    // The world: what the game lists while it is live, so no walk over thousands of blocks.
+    for (const Engine::Ref<Engine::SceneObject>& listed : Engine::Watchlist::Of(WeakPointKind))
+        if (const Engine::SceneObject* point = listed.Get())
+            m_weakPoints.push_back(point);
+    for (const Engine::Ref<Engine::SceneObject>& listed : Engine::Watchlist::Of(DiggerKind))
+        if ((m_digger = listed.Get()))
+            break;
+    if (const Engine::Camera* camera = Engine::Camera::Primary())
+        m_camera = &camera->Owner();
+    if (const Engine::Scene* scene = Engine::Runtime::Current().FindScene(InterfaceScene))
+        for (const auto& root : scene->Roots())
+            See(*root);
 }
 
 void ScreenReader::See(const Engine::SceneObject& object) {
     // What is inactive is not on screen, and neither is anything below it.
     if (!object.IsActiveInTree())
         return;
+    if (IsView(object.Name())) {
+        m_views.push_back(&object);
+        return; // views hold no views
+    }
     for (const auto& child : object.Children())
         See(*child);
-    const std::string& name = object.Name();
-    if (name == "WeakPoint")
-        m_weakPoints.push_back(&object);
-    else if (name == "Player" && !m_digger)
-        m_digger = &object;
-    else if (name == "Main Camera" && !m_camera)
-        m_camera = &object;
-    else if (IsView(name))
-        m_views.push_back(&object);
 }
 
 const Engine::SceneObject* ScreenReader::ShownView(std::string_view view) const {

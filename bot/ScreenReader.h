@@ -12,7 +12,8 @@ namespace Kelvo::Bot {
 
 // What the bot can see of the game in one frame: where the digger, the camera and the visible
 // weak points are, which view is on screen, and the places and texts of that view's elements.
-// Look() takes one walk over the game's scenes; the lists keep their storage between frames.
+// Look() reads the world's objects from the watchlist the game keeps and walks the user interface
+// only; the lists keep their storage between frames.
 class ScreenReader {
 public:
     // Looks at the screen anew; call once per frame before the queries.

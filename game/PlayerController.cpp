@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Watchlist.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -42,6 +43,14 @@ void PlayerController::SetPowerLevel(std::int32_t powerLevel) {
     OnPowerLevelChanged.Invoke(previous, m_powerLevel);
     if (PlayerVisuals* visuals = m_playerVisuals.Get())
         visuals->SetPowerLevel(m_powerLevel);
+}
+
+void PlayerController::OnEnabled() {
+    Engine::Watchlist::Add(WatchKind, Owner());
+}
+
+void PlayerController::OnDisabled() {
+    Engine::Watchlist::Remove(WatchKind, Owner());
 }
 
 void PlayerController::EveryFrame() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string_view>
 
 namespace Engine {
 class Body;
@@ -71,8 +72,13 @@ public:
     Engine::LayerMask m_blockLayerMask = 0;
     std::int32_t m_maxPowerLevel = 3;
 
+    // The kind it is listed under for watchers of the screen while it is live.
+    static constexpr std::string_view WatchKind = "Player";
+
 protected:
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void EveryFrame() override;
     void EveryPhysicsStep() override;
     void OnCollisionBegin(const Engine::Collision& collision) override;

@@ -35,6 +35,8 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
 void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier) {
     const float life = Engine::Random::Range(m_lifeTime.x, m_lifeTime.y) * lifetimeMultiplier;
     StartTask(ScaleDown(renderer.GetTransform(), life));
+    // The piece shrinks every frame for show: its shape follows in place, not rebuilt each step.
+    body.SetResizesInPlace(true);
     // Drawn one after another so that a seed gives the same burst.
     glm::vec3 spin;
     spin.x = Engine::Random::Value();

@@ -2,6 +2,7 @@
 
 #include "core/JuiceUtils.h"
 #include "engine/core/Time.h"
+#include "engine/core/Watchlist.h"
 
 #include <cmath>
 
@@ -26,6 +27,14 @@ void WeakPoint::Fields(Engine::FieldVisitor& v) {
     v("m_normalTarget", m_normalTarget);
     v("m_multiTarget", m_multiTarget);
     v("m_multiTargetArrow", m_multiTargetArrow);
+}
+
+void WeakPoint::OnEnabled() {
+    Engine::Watchlist::Add(WatchKind, Owner());
+}
+
+void WeakPoint::OnDisabled() {
+    Engine::Watchlist::Remove(WatchKind, Owner());
 }
 
 void WeakPoint::EveryFrame() {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 
 #include <cstdint>
+#include <string_view>
 
 // The visible target on a block's top face: a spinning, pulsing look (normal, or multi-target
 // with a bobbing arrow above it). Hits near it are perfect.
@@ -32,7 +33,12 @@ public:
     Engine::Ref<Engine::SceneObject> m_multiTarget;
     Engine::Ref<Engine::SceneObject> m_multiTargetArrow;
 
+    // The kind it is listed under for watchers of the screen while it is live.
+    static constexpr std::string_view WatchKind = "WeakPoint";
+
 protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
     void EveryFrame() override;
 
 private:

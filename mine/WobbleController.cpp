@@ -5,6 +5,7 @@
 void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) {
     m_renderers.assign(renderers.begin(), renderers.end());
     m_propertyBlock = Engine::MaterialPropertyBlock();
+    m_writtenImpact.reset();
 }
 
 void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale) {
@@ -18,6 +19,7 @@ void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRa
         renderer->SetPropertyBlock(m_propertyBlock);
     }
     m_originalImpact = hitDir * impactScale;
+    m_writtenImpact.reset();
 }
 
 void WobbleController::Fields(Engine::FieldVisitor& v) {
@@ -31,6 +33,10 @@ void WobbleController::EveryFrame() {
         return;
     m_currentTime += Engine::Time::DeltaTime();
     const glm::vec3 impact = m_originalImpact * m_bounceCurve.Evaluate(m_currentTime);
+    // Once the curve is flat the renderers already show this impact: nothing to write.
+    if (m_writtenImpact && *m_writtenImpact == impact)
+        return;
+    m_writtenImpact = impact;
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;

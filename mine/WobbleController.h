@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 // Makes a block's meshes wobble around the last hit point by writing the impact into their
@@ -38,4 +39,6 @@ private:
     Engine::MaterialPropertyBlock m_propertyBlock;
     glm::vec3 m_originalImpact{0.0f};
     float m_currentTime = 1;
+    // The impact last written to the renderers; empty until the first write after a bounce.
+    std::optional<glm::vec3> m_writtenImpact;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -18,7 +19,7 @@ public:
         // The best of the repetitions: noise on a shared machine only ever adds time.
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration) {
-                std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+                std::string name = BaseName(run.benchmark_name());
                 double time = run.GetAdjustedRealTime();
                 auto it = m_times.find(name);
                 if (it == m_times.end() || time < it->second)
@@ -39,7 +40,27 @@ public:
                     ratio <= goal ? "" : "  OVER GOAL");
     }
 
+    // The best time of a benchmark of this run (its name with its arguments); 0 when missing.
+    double TimeOf(const std::string& name) const {
+        auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+
 private:
+    // The name with its arguments, without the run settings ("/repeats:5", "/iterations:1").
+    static std::string BaseName(const std::string& full) {
+        std::string name;
+        std::size_t start = 0;
+        while (start <= full.size()) {
+            std::size_t end = std::min(full.find('/', start), full.size());
+            std::string part = full.substr(start, end - start);
+            if (part.find(':') == std::string::npos)
+                name += (name.empty() ? "" : "/") + part;
+            start = end + 1;
+        }
+        return name;
+    }
+
     std::map<std::string, double> m_times;
 };
 

@@ -84,6 +84,7 @@ private:
     bool m_live = false;
     bool m_started = false;
     bool m_startPending = false;
+    std::uint32_t m_startSlot = ~0u; // place in the lifecycle's pending-start list
     bool m_destroyRequested = false;
     bool m_destroyed = false;
     std::uint32_t m_phaseSlots[PhaseCount] = {~0u, ~0u, ~0u};

@@ -120,6 +120,7 @@ void Lifecycle::Enter(Component& component) {
         AddToPhases(component);
     else if (!component.m_startPending) {
         component.m_startPending = true;
+        component.m_startSlot = static_cast<std::uint32_t>(m_pendingStart.size());
         m_pendingStart.push_back(&component);
     }
 }
@@ -142,6 +143,8 @@ void Lifecycle::RunPendingStarts() {
     std::size_t i = 0;
     try {
         for (; i < m_startBatch.size(); ++i) {
+            if (!m_startBatch[i])
+                continue; // destroyed while it waited
             Component& component = *m_startBatch[i];
             component.m_startPending = false;
             if (!component.m_live || component.m_started || component.m_destroyed)
@@ -152,8 +155,11 @@ void Lifecycle::RunPendingStarts() {
                 AddToPhases(component);
         }
     } catch (...) {
-        m_pendingStart.insert(m_pendingStart.end(), m_startBatch.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                              m_startBatch.end());
+        for (++i; i < m_startBatch.size(); ++i)
+            if (Component* waiting = m_startBatch[i]) {
+                waiting->m_startSlot = static_cast<std::uint32_t>(m_pendingStart.size());
+                m_pendingStart.push_back(waiting);
+            }
         m_startBatch.clear();
         throw;
     }
@@ -289,7 +295,7 @@ void Lifecycle::RunDestroyCall(Component& component) {
         return;
     component.m_destroyed = true;
     if (component.m_startPending) {
-        std::erase(m_pendingStart, &component);
+        ForgetPendingStart(component);
         component.m_startPending = false;
     }
     if (component.m_created && !IsTransform(component))
@@ -297,6 +303,17 @@ void Lifecycle::RunDestroyCall(Component& component) {
     if (m_systems)
         for (const auto& system : *m_systems)
             system->OnComponentDestroyed(component);
+}
+
+void Lifecycle::ForgetPendingStart(Component& component) {
+    // It waits either in the list being filled or in the batch being started; its entry becomes a
+    // hole, so destroying many waiting components costs each the same.
+    const std::size_t slot = component.m_startSlot;
+    for (std::vector<Component*>* list : {&m_pendingStart, &m_startBatch})
+        if (slot < list->size() && (*list)[slot] == &component) {
+            (*list)[slot] = nullptr;
+            return;
+        }
 }
 
 void Lifecycle::DestroyNow(SceneObject& object) {

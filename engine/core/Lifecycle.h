@@ -54,6 +54,7 @@ private:
     void DestroyComponentNow(Component& component);
     void RunDestroyCalls(SceneObject& object);
     void RunDestroyCall(Component& component);
+    void ForgetPendingStart(Component& component);
 
     // Scratch lists for walks over a subtree, one per nesting level (a creation call may clone
     // and so start another walk), kept between calls so steady frames allocate nothing.

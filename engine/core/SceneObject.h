@@ -6,11 +6,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
 
 class Scene;
+
+// A final component type that declares its own type name (ENGINE_COMPONENT in the class itself).
+template <class T>
+concept NamesItself = std::is_final_v<T> && std::is_base_of_v<Component, T> && requires {
+    T::StaticTypeName();
+} && std::is_same_v<decltype(&T::TypeName), std::string_view (T::*)() const>;
 
 // An entity of the scene graph: a name, a physics/render layer, an active flag, a transform and
 // components. It owns its children and its components; its scene (or parent) owns it.
@@ -47,14 +56,14 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+            if (auto* typed = As<T>(component.get()); typed && !component->m_destroyed)
                 return typed;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+            if (auto* typed = As<T>(component.get()); typed && !component->m_destroyed)
                 found.push_back(typed);
         return found;
     }
@@ -88,6 +97,19 @@ public:
     bool IsDestroyRequested() const { return m_destroyRequested; }
 
 private:
+    // The component as a T, or null. A final component type that names itself is matched by its
+    // name and then its exact type, which costs far less than a cast through the hierarchy:
+    // lookups of such types run for every element of every frame.
+    template <class T> static T* As(Component* component) {
+        if constexpr (NamesItself<T>) {
+            if (component->TypeName() != T::StaticTypeName() || typeid(*component) != typeid(T))
+                return nullptr;
+            return static_cast<T*>(component);
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+
     friend class Transform;
     friend class Scene;
     friend class Lifecycle;
@@ -98,7 +120,7 @@ private:
         if (!includeInactive && !m_activeInTree && IsInLiveScene())
             return;
         for (const auto& component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_destroyed)
+            if (auto* typed = As<T>(component.get()); typed && !component->m_destroyed)
                 found.push_back(typed);
         for (const auto& child : m_children)
             child->CollectInChildren(found, includeInactive);

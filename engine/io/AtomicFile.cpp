@@ -43,6 +43,16 @@ void ReportFailure(const std::filesystem::path& path, std::string_view step, int
     Log::Error("[AtomicFile] Could not write {0} ({1}): {2}", path.string(), step, std::strerror(error));
 }
 
+std::function<void(const std::filesystem::path&)>& FileChangedHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+void ReportChanged(const std::filesystem::path& path) {
+    if (FileChangedHook())
+        FileChangedHook()(path);
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -114,6 +124,7 @@ bool WriteAtomically(const std::filesystem::path& path, std::string_view text) {
     // The new contents are in place; a folder that cannot be synced only weakens crash safety.
     if (FileCalls::FlushFolder(FolderOf(path)) != 0)
         ReportFailure(path, "sync folder", errno);
+    ReportChanged(path);
     return true;
 }
 
@@ -159,6 +170,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
         Log::Error("[AtomicFile] Could not move {0} aside: {1}", path.string(), std::strerror(errno));
         return {};
     }
+    ReportChanged(target);
     return target;
 }
 
@@ -195,6 +207,10 @@ int RemoveLeftoverTemps(const std::filesystem::path& path) {
 
 int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
     return RemoveTemps(folder, "");
+}
+
+void SetFileChangedHook(std::function<void(const std::filesystem::path&)> hook) {
+    FileChangedHook() = std::move(hook);
 }
 
 } // namespace Engine

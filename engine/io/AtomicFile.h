@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,5 +42,9 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::stri
 int RemoveLeftoverTemps(const std::filesystem::path& path);
 // Removes the temp files killed saves of any file left in `folder`; returns how many.
 int RemoveLeftoverTempsIn(const std::filesystem::path& folder);
+
+// Called after every file that WriteAtomically replaced or MoveAside moved, with its new path. The
+// browser build keeps the folder in memory and copies it to the browser's storage from here.
+void SetFileChangedHook(std::function<void(const std::filesystem::path&)> hook);
 
 } // namespace Engine

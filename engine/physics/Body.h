@@ -41,6 +41,11 @@ public:
     // Continuous collision detection, for small fast bodies that could pass through thin walls.
     bool ContinuousCollision() const { return m_continuousCollision; }
     void SetContinuousCollision(bool continuous);
+    // A body scaled only for show (debris shrinking away) keeps its place in the world and its
+    // contacts when its scale changes: its shape is resized in place. Any other body is built
+    // anew on a change of scale and so meets what it touches afresh.
+    bool ResizesInPlace() const { return m_resizesInPlace; }
+    void SetResizesInPlace(bool inPlace) { m_resizesInPlace = inPlace; }
 
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 velocity);
@@ -89,6 +94,7 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     bool m_continuousCollision = false;
+    bool m_resizesInPlace = false;
     // Kept while the body is outside the world, handed over when it joins.
     glm::vec3 m_velocity{0.0f};
     glm::vec3 m_angularVelocity{0.0f};

@@ -97,6 +97,10 @@ private:
 
     void SyncTransforms();
     void SyncBody(BodySlot& slot);
+    // A body whose one collider changed scale gets its shape resized in place; false when it
+    // must be rebuilt.
+    bool RescaleInPlace(BodySlot& slot);
+    static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     void SyncCollider(ColliderSlot& slot);
     void ApplyDamping(BodySlot& slot) const;
     void ApplyQueued(float step);

@@ -215,16 +215,19 @@ std::unique_ptr<btRigidBody> BulletWorld::CreateRigid(const Body& body, btCollis
         rigid->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->forceActivationState(DISABLE_DEACTIVATION);
     }
-    if (body.ContinuousCollision() && &shape != &m_emptyShape) {
-        // Swept as a ball that fits inside the shape, once it moves more than that per step.
-        btVector3 low, high;
-        shape.getAabb(btTransform::getIdentity(), low, high);
-        btVector3 extent = (high - low) * 0.5f;
-        float radius = std::min({extent.x(), extent.y(), extent.z()});
-        rigid->setCcdMotionThreshold(radius);
-        rigid->setCcdSweptSphereRadius(radius);
-    }
+    if (body.ContinuousCollision() && &shape != &m_emptyShape)
+        SetSweptRadius(*rigid, shape);
     return rigid;
+}
+
+void BulletWorld::SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape) {
+    // Swept as a ball that fits inside the shape, once it moves more than that per step.
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    btVector3 extent = (high - low) * 0.5f;
+    float radius = std::min({extent.x(), extent.y(), extent.z()});
+    rigid.setCcdMotionThreshold(radius);
+    rigid.setCcdSweptSphereRadius(radius);
 }
 
 void BulletWorld::ApplyDamping(BodySlot& slot) const {

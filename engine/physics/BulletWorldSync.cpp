@@ -7,6 +7,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ShapeFactory.h"
 
 namespace Engine {
 
@@ -56,6 +57,8 @@ void BulletWorld::SyncBody(BodySlot& slot) {
     slot.SyncedVersion = slot.Xform->WorldVersion();
     for (ColliderSlot* part : slot.Parts)
         if (ScaleChanged(*part)) {
+            if (RescaleInPlace(slot))
+                break;
             QueueCollider(*part);
             QueueBody(slot);
             return;
@@ -76,6 +79,37 @@ void BulletWorld::SyncBody(BodySlot& slot) {
         slot.Compound->recalculateLocalAabb();
     }
     m_dynamics.updateSingleAabb(slot.Rigid.get());
+}
+
+bool BulletWorld::RescaleInPlace(BodySlot& slot) {
+    // Only a body whose shape is its one collider's own: a compound keeps child bounds of its own.
+    if (!slot.Owner->ResizesInPlace() || slot.Compound || slot.Parts.size() != 1)
+        return false;
+    ColliderSlot& part = *slot.Parts[0];
+    if (!part.InBodyShape || !part.Shape || !part.Owner || part.Xform != slot.Xform)
+        return false;
+    const glm::vec3 scale = part.Xform->LossyScale();
+    const ColliderShape shape = part.Owner->Shape();
+    btTransform offset;
+    if (!IsFinite(scale) || !ShapeFactory::Check(shape).empty() ||
+        !ShapeFactory::Resize(*part.Shape, shape, scale, offset))
+        return false;
+    if (!offset.getOrigin().fuzzyZero())
+        return false; // off its origin it needs a compound: built anew
+    part.Offset = offset;
+    part.SyncedScale = scale;
+    // The body keeps its place in the broadphase and its contacts; its mass spreads anew.
+    btRigidBody& rigid = *slot.Rigid;
+    if (slot.Dynamic) {
+        const btScalar mass = rigid.getInvMass() > 0 ? 1.0f / rigid.getInvMass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        part.Shape->calculateLocalInertia(mass, inertia);
+        rigid.setMassProps(mass, inertia);
+        rigid.updateInertiaTensor();
+    }
+    if (slot.Owner->ContinuousCollision())
+        SetSweptRadius(rigid, *part.Shape);
+    return true;
 }
 
 void BulletWorld::SyncCollider(ColliderSlot& slot) {

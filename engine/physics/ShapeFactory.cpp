@@ -13,12 +13,26 @@ bool NonNegative(float value) {
 }
 
 // Bullet keeps a margin inside boxes; thin boxes get a thinner one so they keep their size.
+void KeepThinBoxSize(btBoxShape& box, glm::vec3 halfExtents) {
+    float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    if (smallest * 0.5f < box.getMargin())
+        box.setMargin(smallest * 0.5f);
+}
+
 std::unique_ptr<btCollisionShape> MakeBox(glm::vec3 halfExtents) {
     auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
-    float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-    if (smallest * 0.5f < box->getMargin())
-        box->setMargin(smallest * 0.5f);
+    KeepThinBoxSize(*box, halfExtents);
     return box;
+}
+
+// The steps of Bullet's box constructor, on a box that exists: the default margin, the
+// dimensions inside it, then the margin made safe for the size.
+void ResizeBox(btBoxShape& box, glm::vec3 halfExtents) {
+    box.setMargin(CONVEX_DISTANCE_MARGIN);
+    const btScalar margin = box.getMargin();
+    box.setImplicitShapeDimensions(ToBullet(halfExtents) - btVector3(margin, margin, margin));
+    box.setSafeMargin(ToBullet(halfExtents));
+    KeepThinBoxSize(box, halfExtents);
 }
 
 std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int axis) {
@@ -78,6 +92,21 @@ std::unique_ptr<btCollisionShape> ShapeFactory::Build(const ColliderShape& shape
     }
     }
     return nullptr;
+}
+
+bool ShapeFactory::Resize(btCollisionShape& built, const ColliderShape& shape, glm::vec3 scale,
+                          btTransform& offset) {
+    glm::vec3 size = glm::abs(scale);
+    if (shape.Type == ColliderShape::Kind::Box && built.getShapeType() == BOX_SHAPE_PROXYTYPE)
+        ResizeBox(static_cast<btBoxShape&>(built), shape.Size * 0.5f * size);
+    else if (shape.Type == ColliderShape::Kind::Sphere && built.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        static_cast<btSphereShape&>(built).setUnscaledRadius(shape.Radius *
+                                                             std::max({size.x, size.y, size.z}));
+    else
+        return false;
+    offset.setIdentity();
+    offset.setOrigin(ToBullet(shape.Center * scale));
+    return true;
 }
 
 } // namespace Engine

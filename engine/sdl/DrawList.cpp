@@ -62,7 +62,8 @@ void DrawList::Visit(const SceneObject& object) {
     for (const auto& component : object.Components()) {
         if (!component->IsLive())
             continue;
-        const std::type_info& type = typeid(*component);
+        const auto& live = *component; // named: typeid of a call expression draws a clang warning
+        const std::type_info& type = typeid(live);
         if (type == typeid(MeshRenderer)) {
             const auto& renderer = static_cast<const MeshRenderer&>(*component);
             if (renderer.GetMesh())

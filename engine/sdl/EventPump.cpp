@@ -7,10 +7,6 @@
 
 namespace Engine::Sdl {
 
-namespace {
-constexpr std::int64_t FreeSlot = -1;
-}
-
 void EventPump::SetScreen(glm::ivec2 drawable, glm::ivec2 window, float dpi) {
     m_drawable = glm::max(drawable, glm::ivec2(1));
     m_window = glm::max(window, glm::ivec2(1));
@@ -94,25 +90,10 @@ glm::vec2 EventPump::MousePixels(int x, int y) const {
             static_cast<float>(m_drawable.y) - (static_cast<float>(y) + 0.5f) * scale.y};
 }
 
-int EventPump::TouchIdOf(std::int64_t finger, bool assign) {
-    for (std::size_t id = 0; id < m_fingers.size(); ++id)
-        if (m_fingers[id] == finger)
-            return static_cast<int>(id);
-    if (!assign)
-        return -1;
-    for (std::size_t id = 0; id < m_fingers.size(); ++id)
-        if (m_fingers[id] == FreeSlot) {
-            m_fingers[id] = finger;
-            return static_cast<int>(id);
-        }
-    m_fingers.push_back(finger);
-    return static_cast<int>(m_fingers.size() - 1);
-}
-
 void EventPump::HandleFinger(const SDL_Event& event) {
     const glm::vec2 position = FingerPixels(event.tfinger.x, event.tfinger.y);
     const std::int64_t finger = event.tfinger.fingerId;
-    const int id = TouchIdOf(finger, event.type == SDL_FINGERDOWN);
+    const int id = m_fingers.IdOf(finger, event.type == SDL_FINGERDOWN);
     if (id < 0)
         return; // motion or release of a finger that went down before the window saw it
     if (event.type == SDL_FINGERDOWN)
@@ -121,7 +102,7 @@ void EventPump::HandleFinger(const SDL_Event& event) {
         Input::TouchMove(id, position);
     else {
         Input::TouchUp(id, position);
-        m_fingers[static_cast<std::size_t>(id)] = FreeSlot;
+        m_fingers.Release(id);
     }
     if (id == 0)
         Input::SetPointer(event.type != SDL_FINGERUP, position);

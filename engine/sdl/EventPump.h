@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/FingerSlots.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -47,13 +49,11 @@ private:
     void SetPaused(bool paused);
     glm::vec2 FingerPixels(float x, float y) const;
     glm::vec2 MousePixels(int x, int y) const;
-    // The engine touch id of an SDL finger: the lowest free one when it goes down.
-    int TouchIdOf(std::int64_t finger, bool assign);
 
     Runtime& m_runtime;
     glm::ivec2 m_drawable{720, 1280};
     glm::ivec2 m_window{720, 1280};
-    std::vector<std::int64_t> m_fingers; // index = engine touch id; -1 = free
+    FingerSlots m_fingers;
     bool m_mouseHeld = false;
     bool m_quit = false;
     bool m_paused = false;

@@ -1,7 +1,8 @@
 #include "engine/sdl/FrameImage.h"
 
+#include "engine/sdl/GlApi.h"
+
 #include <algorithm>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 namespace Engine::Sdl {

@@ -1,10 +1,10 @@
 #include "engine/sdl/GlMeshCache.h"
 
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/GlApi.h"
 #include "engine/sdl/GlProgram.h"
 
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <vector>
 
 namespace Engine::Sdl {

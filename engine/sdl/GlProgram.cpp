@@ -1,7 +1,7 @@
 #include "engine/sdl/GlProgram.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/sdl/GlApi.h"
+
 #include <vector>
 
 namespace Engine::Sdl {
@@ -10,7 +10,8 @@ namespace {
 
 unsigned Compile(GLenum stage, const std::string& source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
+    const std::string platformSource = ShaderForPlatform(source);
+    const char* text = platformSource.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -29,7 +30,7 @@ unsigned Compile(GLenum stage, const std::string& source, std::string& error) {
 } // namespace
 
 bool GlContextCurrent() {
-    return SDL_GL_GetCurrentContext() != nullptr;
+    return GlContextIsCurrent();
 }
 
 GlProgram::~GlProgram() {

@@ -5,12 +5,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/sdl/GlApi.h"
 #include "engine/sdl/ShaderSources.h"
 #include "engine/ui/UiSystem.h"
 
 #include <chrono>
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace Engine::Sdl {

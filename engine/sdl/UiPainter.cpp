@@ -59,7 +59,8 @@ void UiPainter::Visit(const SceneObject& object) {
     for (const auto& component : object.Components()) {
         if (!component->IsLive())
             continue;
-        const std::type_info& type = typeid(*component);
+        const auto& live = *component; // named: typeid of a call expression draws a clang warning
+        const std::type_info& type = typeid(live);
         if (type == typeid(Ui::Image))
             PaintImage(static_cast<const Ui::Image&>(*component));
         else if (type == typeid(Ui::Text))

@@ -28,23 +28,36 @@ Engine::Rect RectTransform::ParentScreenRect() const {
     return Canvas::ScreenRect();
 }
 
-Engine::Rect RectTransform::AnchorSpan() const {
-    const Engine::Rect parent = ParentScreenRect();
+Engine::Rect RectTransform::AnchorSpan(const Engine::Rect& parent) const {
     glm::vec2 min = parent.Min() + m_anchorMin * parent.Size();
     glm::vec2 max = parent.Min() + m_anchorMax * parent.Size();
     return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
-void RectTransform::AdoptOutsideMove() const {
-    if (!HasOwner() || !m_writtenLocal || IsScreenRoot())
-        return;
+bool RectTransform::MovedFromOutside() const {
+    return m_writtenLocal && GetTransform().LocalPosition() != *m_writtenLocal;
+}
+
+void RectTransform::AdoptOutsideMove(const Engine::Rect& parent, float scale) const {
     const Transform& transform = GetTransform();
-    if (transform.LocalPosition() == *m_writtenLocal)
-        return;
-    const Engine::Rect span = AnchorSpan();
+    const Engine::Rect span = AnchorSpan(parent);
     glm::vec2 reference = span.Min() + span.Size() * m_pivot;
-    m_anchoredPosition = (glm::vec2(transform.Position()) - reference) / CanvasScale();
+    m_anchoredPosition = (glm::vec2(transform.Position()) - reference) / scale;
     m_writtenLocal = transform.LocalPosition();
+}
+
+void RectTransform::AdoptOutsideMove() const {
+    if (!HasOwner() || !MovedFromOutside() || IsScreenRoot())
+        return;
+    AdoptOutsideMove(ParentScreenRect(), CanvasScale());
+}
+
+Engine::Rect RectTransform::RectIn(const Engine::Rect& parent, float scale) const {
+    const Engine::Rect span = AnchorSpan(parent);
+    glm::vec2 size = span.Size() + m_sizeDelta * scale;
+    glm::vec2 pivot = span.Min() + span.Size() * m_pivot + m_anchoredPosition * scale;
+    glm::vec2 min = pivot - size * m_pivot;
+    return {min.x, min.y, size.x, size.y};
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -56,12 +69,7 @@ Engine::Rect RectTransform::ScreenRect() const {
     if (IsScreenRoot())
         return Canvas::ScreenRect();
     AdoptOutsideMove();
-    const float scale = CanvasScale();
-    const Engine::Rect span = AnchorSpan();
-    glm::vec2 size = span.Size() + m_sizeDelta * scale;
-    glm::vec2 pivot = span.Min() + span.Size() * m_pivot + m_anchoredPosition * scale;
-    glm::vec2 min = pivot - size * m_pivot;
-    return {min.x, min.y, size.x, size.y};
+    return RectIn(ParentScreenRect(), CanvasScale());
 }
 
 glm::vec2 RectTransform::PivotScreenPosition() const {
@@ -107,12 +115,29 @@ void RectTransform::SyncTransform() {
     if (!HasOwner())
         return;
     AdoptOutsideMove();
+    PlaceTransform(ScreenRect());
+}
+
+void RectTransform::PlaceTransform(const Engine::Rect& screen) {
     Transform& transform = GetTransform();
     glm::vec3 world = transform.Position();
-    glm::vec2 pivot = PivotScreenPosition();
+    glm::vec2 pivot = screen.Min() + screen.Size() * m_pivot;
     if (glm::vec2(world) != pivot)
         transform.SetPosition({pivot, world.z});
     m_writtenLocal = transform.LocalPosition();
+}
+
+Engine::Rect RectTransform::SyncInLayoutPass(const Engine::Rect& parent, float scale, bool screenRoot) {
+    if (screenRoot) {
+        const Engine::Rect screen = Canvas::ScreenRect();
+        PlaceTransform(screen);
+        return screen;
+    }
+    if (MovedFromOutside())
+        AdoptOutsideMove(parent, scale);
+    const Engine::Rect screen = RectIn(parent, scale);
+    PlaceTransform(screen);
+    return screen;
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {

@@ -56,8 +56,12 @@ public:
     std::array<glm::vec3, 4> WorldCorners() const;
 
     // Takes over a move of the transform made from outside, then puts the transform on the
-    // pivot. The UI system calls it every frame; setters call it themselves.
+    // pivot. Setters call it themselves.
     void SyncTransform();
+    // The same, as one step of the UI system's top-down layout pass, which hands each element its
+    // parent's screen rectangle (the screen when the parent has none) and its canvas's scale
+    // instead of having it climb to the root. Returns its own screen rectangle for its children.
+    Engine::Rect SyncInLayoutPass(const Engine::Rect& parent, float scale, bool screenRoot);
 
     void Fields(FieldVisitor& v) override;
 
@@ -67,9 +71,14 @@ protected:
 private:
     bool IsScreenRoot() const;
     Engine::Rect ParentScreenRect() const;
-    // The anchors' span in pixels inside the parent.
-    Engine::Rect AnchorSpan() const;
+    // The anchors' span in pixels inside the parent's rectangle.
+    Engine::Rect AnchorSpan(const Engine::Rect& parent) const;
+    // Its screen rectangle inside the parent's, at the canvas's scale.
+    Engine::Rect RectIn(const Engine::Rect& parent, float scale) const;
+    bool MovedFromOutside() const;
     void AdoptOutsideMove() const;
+    void AdoptOutsideMove(const Engine::Rect& parent, float scale) const;
+    void PlaceTransform(const Engine::Rect& screen);
     Engine::Rect LocalPixelRect() const;
 
     glm::vec2 m_anchorMin{0.5f};

@@ -49,13 +49,16 @@ template <class Handler, class Call> void ForEachHandler(SceneObject& object, Ca
             call(*handler);
 }
 
-void SyncTree(const SceneObject& object) {
+// One element and its subtree, top down: `parent` is the parent's screen rectangle (the screen
+// when the parent has none), `scale` the root canvas's.
+void SyncTree(const SceneObject& object, const Rect& parent, float scale, bool screenRoot) {
+    Rect own = Canvas::ScreenRect();
     if (RectTransform* rect = object.GetComponent<RectTransform>())
-        rect->SyncTransform();
+        own = rect->SyncInLayoutPass(parent, scale, screenRoot);
     if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->IsLive())
         group->Arrange();
     for (const auto& child : object.Children())
-        SyncTree(*child);
+        SyncTree(*child, own, scale, false);
 }
 
 } // namespace
@@ -82,7 +85,7 @@ void UiSystem::Draw() {
 
 void UiSystem::SyncLayouts() {
     for (Canvas* canvas : Canvas::InDrawOrder())
-        SyncTree(canvas->Owner());
+        SyncTree(canvas->Owner(), Canvas::ScreenRect(), canvas->ScaleFactor(), true);
 }
 
 Graphic* UiSystem::ElementAt(glm::vec2 screenPoint) {

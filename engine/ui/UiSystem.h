@@ -24,6 +24,8 @@ public:
     // Adds the UI system to the runtime unless it has one; returns it.
     static UiSystem& Install(Runtime& runtime);
 
+    // A layout pass before anything reads the UI and one after the frame's updates (the renderer
+    // runs one more right before it draws the UI).
     void BeginFrame() override;
     void AfterUpdate() override;
     void Draw() override;
@@ -37,7 +39,8 @@ public:
 
     // The topmost element under a screen point that catches hits; null when none.
     static Graphic* ElementAt(glm::vec2 screenPoint);
-    // Puts every rect transform of the live canvases on its layout, parents first.
+    // Puts every rect transform of the live canvases on its layout in one top-down pass: each
+    // element gets its parent's screen rectangle handed down instead of climbing to the root.
     static void SyncLayouts();
 
     // The object that took the current press (null when the pointer is up).

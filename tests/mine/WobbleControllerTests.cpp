@@ -51,7 +51,8 @@ TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
     StepSeconds(0.5);
     EXPECT_EQ(Impact(*renderers[0]), glm::vec3(0, -1, 0));
 
-    // A stale value put on the renderer is overwritten while the wobble runs, and left after.
+    // Once the curve is flat the wobble writes nothing more: a value put on the renderer stays,
+    // while the wobble still runs and after it ends.
     auto markStale = [&] {
         MaterialPropertyBlock block;
         renderers[0]->GetPropertyBlock(block);
@@ -59,12 +60,11 @@ TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
         renderers[0]->SetPropertyBlock(block);
     };
     StepSeconds(2.2); // 2.95 s after the hit
+    EXPECT_LT(wobble->CurrentTime(), 3.0f);
     markStale();
     Step();
-    EXPECT_EQ(Impact(*renderers[0]), glm::vec3(0, -1, 0));
+    EXPECT_EQ(Impact(*renderers[0]), glm::vec3(9));
     StepSeconds(0.1);
-    markStale();
-    Step();
     EXPECT_EQ(Impact(*renderers[0]), glm::vec3(9));
 
     wobble->Bounce({0, 0, 0}, {1, 0, 0}, 0.5f, 1); // a new hit starts over

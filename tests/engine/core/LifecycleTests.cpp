@@ -148,3 +148,37 @@ TEST_F(LifecycleTest, ComponentWithoutEveryFrameCallIsNotInThatPhase) {
     EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 1u);
     EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryPhysicsStep), 0u);
 }
+
+namespace {
+// Destroys its peer's object at once when it starts, as scene unloading would.
+class StartDestroysPeer final : public Component {
+    ENGINE_COMPONENT(StartDestroysPeer)
+public:
+    Ref<SceneObject> Peer;
+
+protected:
+    void BeforeFirstFrame() override {
+        if (SceneObject* peer = Peer.Get())
+            Runtime::Current().GetLifecycle().DestroyNow(*peer);
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, ComponentsDestroyedWhileWaitingToStartNeverStartAndTheRestStartInOrder) {
+    std::vector<SceneObject*> objects;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        objects.push_back(&CreateObject(tag));
+        objects.back()->AddComponent<Recorder>(tag);
+    }
+    // Destroyed now, before any start: first, middle and last of the waiting list.
+    Runtime::Current().GetLifecycle().DestroyNow(*objects[0]);
+    Runtime::Current().GetLifecycle().DestroyNow(*objects[2]);
+    // One that starts first and destroys a later one of the same batch.
+    auto& killer = CreateObject("killer").AddComponent<StartDestroysPeer>();
+    SceneObject& last = CreateObject("e");
+    last.AddComponent<Recorder>("e");
+    killer.Peer = &last;
+    Journal().clear();
+    Step();
+    EXPECT_THAT(Journal(), ElementsAre("b:start", "d:start", "e:disable", "e:destroy", "b:frame", "d:frame"));
+}

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 
 using namespace Engine;
 
@@ -249,4 +252,35 @@ TEST_F(BodyTest, CloneOfALiveBodyJoinsTheWorldOnItsOwn) {
     ASSERT_EQ(Contacts(twin).Collisions.size(), 1u);
     EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.GetComponent<BoxCollider>());
     EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.GetComponent<SphereCollider>());
+}
+
+TEST_F(BodyTest, AScaledBodyResizedInPlaceHasTheSizeOfOneBuiltAnew) {
+    // Top of the body under a ray from above, per shape and scale, for each way of resizing.
+    std::map<std::pair<bool, float>, float> builtAnew;
+    for (bool inPlace : {false, true})
+        for (bool box : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place, " : "built anew, ") + (box ? "box" : "ball"));
+            SceneObject& object = CreateObject("Shrinking");
+            Body& body = object.AddComponent<Body>();
+            body.SetUseGravity(false);
+            body.SetResizesInPlace(inPlace);
+            if (box)
+                object.AddComponent<BoxCollider>().SetSize(glm::vec3(1.0f));
+            else
+                object.AddComponent<SphereCollider>().SetRadius(0.5f);
+            Step();
+            for (float scale : {0.5f, 0.2f, 0.8f}) {
+                object.GetTransform().SetLocalScale(glm::vec3(scale));
+                Step();
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+                EXPECT_NEAR(hit.Point.y, 0.5f * scale, 0.01f) << "scale " << scale;
+                if (!inPlace)
+                    builtAnew[{box, scale}] = hit.Point.y;
+                else
+                    EXPECT_FLOAT_EQ(hit.Point.y, (builtAnew[{box, scale}])) << "scale " << scale;
+            }
+            Destroy(object);
+            Step();
+        }
 }

@@ -1,0 +1,49 @@
+#include "app/web/PageOptions.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T> bool ParseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end && !text.empty();
+}
+
+} // namespace
+
+std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string& error) {
+    if (!query.empty() && query.front() == '?')
+        query.remove_prefix(1);
+    PageOptions options;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t equals = pair.find('=');
+        const std::string_view name = pair.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+        if (name == "autoplay") {
+            options.Autoplay = value != "0" && value != "false";
+        } else if (name == "levels") {
+            if (!ParseWhole(value, options.Levels) || options.Levels <= 0) {
+                error = "levels: expected a whole number of levels, 1 or more";
+                return std::nullopt;
+            }
+        } else if (name == "seed") {
+            std::uint32_t seed = 0;
+            if (!ParseWhole(value, seed)) {
+                error = "seed: expected a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            options.Seed = seed;
+        }
+    }
+    if (options.Levels > 0 && !options.Autoplay) {
+        // Nobody else plays a counted run, as on the command line.
+        error = "levels needs autoplay";
+        return std::nullopt;
+    }
+    return options;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the page's address asks of the game, mirroring the command line: `?autoplay` lets the bot
+// play, `levels=N` (with autoplay) ends the run after N levels with one line each, `seed=S` seeds
+// the global random source.
+struct PageOptions {
+    bool Autoplay = false;
+    std::int32_t Levels = 0;
+    std::optional<std::uint32_t> Seed;
+};
+
+// Reads a query string ("?autoplay&levels=1&seed=3", the leading '?' optional). Parameters the game
+// does not know are left alone (a shared link may carry others); a bad value, or levels without
+// autoplay, gives nothing and `error` says what is wrong.
+std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string& error);

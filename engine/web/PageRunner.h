@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Time.h"
+#include "engine/sdl/GlRenderer.h"
+#include "engine/web/PageCanvas.h"
+#include "engine/web/PageEvents.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Engine::Web {
+
+// How the game runs in the page.
+struct PageRunOptions {
+    std::filesystem::path FontFile;
+    bool IgnoreUserInput = false; // fingers and mouse do nothing (the autoplay bot plays)
+    // Game frames of a fixed 1/60 s, as many per animation frame as fit in its time (only the
+    // last is drawn): an autoplayed run that counts levels then plays exactly as the headless
+    // one does, and as fast as it can, as the headless one does.
+    bool FixedStep = false;
+};
+
+// Owns the canvas, its events and the renderer, and runs the runtime's frames on the browser's
+// animation frames: one frame each (a few with FixedStep), in the runtime's own order with its
+// fixed physics step; no frames while the tab is hidden. When the runtime quits it is shut down, the loop
+// stops and `ended` is called.
+class PageRunner {
+public:
+    // Opens the canvas; null with `message` set when it cannot.
+    static std::unique_ptr<PageRunner> Open(PageRunOptions options, std::string& message);
+
+    // The clock to build the runtime with (real time, or the fixed step).
+    std::unique_ptr<Clock> MakeClock() const;
+    // Adds the renderer as the drawing phase (and the input and UI phases when the runtime has
+    // none yet) and starts listening to the page; false with `error` set when the shaders cannot
+    // be built.
+    bool Attach(Runtime& runtime, std::string& error);
+    // Starts the animation-frame loop and returns; the runner and the runtime must live on.
+    void Run(Runtime& runtime, std::function<void()> ended);
+
+private:
+    explicit PageRunner(PageRunOptions options) : m_options(std::move(options)) {}
+    static void Tick(void* runner);
+    void Frame();
+    void RefreshScreen();
+    // Runs game frames without drawing for a share of this animation frame (FixedStep only).
+    void CatchUp();
+
+    PageRunOptions m_options;
+    std::unique_ptr<PageCanvas> m_canvas;
+    std::unique_ptr<PageEvents> m_events;
+    class SkippableDraw;
+    SkippableDraw* m_drawing = nullptr;
+    Runtime* m_runtime = nullptr;
+    std::function<void()> m_ended;
+    bool m_drewFirstFrame = false;
+};
+
+} // namespace Engine::Web

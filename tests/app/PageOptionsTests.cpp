@@ -1,0 +1,55 @@
+#include "app/web/PageOptions.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Accepted {
+    const char* Query;
+    bool Autoplay;
+    int Levels;
+    long long Seed; // -1: none
+};
+
+TEST(PageOptionsTest, ReadsTheOptionsTheCommandLineHas) {
+    const Accepted cases[] = {
+        {"", false, 0, -1},
+        {"?", false, 0, -1},
+        {"?autoplay&levels=1&seed=3", true, 1, 3},
+        {"autoplay&levels=12", true, 12, -1},
+        {"?seed=4294967295", false, 0, 4294967295LL},
+        {"?autoplay=0", false, 0, -1},
+        {"?autoplay=1&utm_source=chat&levels=2", true, 2, -1}, // others are left alone
+        {"?seed=1&seed=2", false, 0, 2},                       // the last one counts
+    };
+    for (const Accepted& expected : cases) {
+        std::string error;
+        const auto options = ParsePageOptions(expected.Query, error);
+        ASSERT_TRUE(options) << expected.Query << ": " << error;
+        EXPECT_EQ(options->Autoplay, expected.Autoplay) << expected.Query;
+        EXPECT_EQ(options->Levels, expected.Levels) << expected.Query;
+        EXPECT_EQ(options->Seed ? static_cast<long long>(*options->Seed) : -1, expected.Seed)
+            << expected.Query;
+    }
+}
+
+TEST(PageOptionsTest, RefusesBadValuesWithOneMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"?autoplay&levels=0", "levels: expected a whole number of levels, 1 or more"},
+        {"?autoplay&levels=-2", "levels: expected a whole number of levels, 1 or more"},
+        {"?autoplay&levels=two", "levels: expected a whole number of levels, 1 or more"},
+        {"?autoplay&levels=", "levels: expected a whole number of levels, 1 or more"},
+        {"?autoplay&levels=3x", "levels: expected a whole number of levels, 1 or more"},
+        {"?seed=4294967296", "seed: expected a whole number from 0 to 4294967295"},
+        {"?seed=-1", "seed: expected a whole number from 0 to 4294967295"},
+        {"?levels=1", "levels needs autoplay"},
+    };
+    for (const auto& [query, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParsePageOptions(query, error)) << query;
+        EXPECT_EQ(error, message) << query;
+    }
+}
+
+} // namespace
