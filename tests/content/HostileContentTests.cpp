@@ -73,7 +73,7 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
         {"player.json", R"("m_mass": [0-9.]+)", R"("m_mass": 0.5)", "Body.m_mass"},
         {"player.json", R"("m_maxSpeed": [0-9.]+)", R"("m_maxSpeed": 0)", "PlayerController.m_maxSpeed"},
         {"player.json", R"("m_maxSpeed": [0-9.]+)", R"("m_maxSpeed": -1)", "PlayerController.m_maxSpeed"},
-        {"mine.json", R"("WaterAmount": \[6, 6\])", R"("WaterAmount": [2147483647, 6])",
+        {"mine.json", R"("WaterAmount": \[[0-9]+, [0-9]+\])", R"("WaterAmount": [2147483647, 6])",
          "SpawnWater.WaterAmount[0]"},
         {"mine.json", R"("m_burst": [0-9]+)", R"("m_burst": 2147483647)", "Effects.HitNormal.m_burst"},
         {"mine.json", R"("m_resourceAmount": [0-9]+)", R"("m_resourceAmount": 1000000000)",
