@@ -26,7 +26,7 @@ TEST(MaterialPropertyBlock, ValuesReadBackUnchangedThroughARenderer) {
     EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(1.5f, -2.0f, 3.25f, 0.0f));
     EXPECT_EQ(readBack.GetVector("_HitImpact"), glm::vec4(0.0f, 0.3f, 0.0f, 0.0f));
     EXPECT_FALSE(readBack.HasProperty("_Stale"));
-    EXPECT_EQ(readBack.Properties().Floats().size(), 1u);
+    EXPECT_EQ(readBack.Properties().FloatCount(), 1u);
     // Missing names read as zero; a name holds one kind at a time.
     EXPECT_EQ(readBack.GetFloat("_Missing"), 0.0f);
     readBack.SetFloat("_HitPos", 2.0f);
