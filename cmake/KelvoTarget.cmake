@@ -44,6 +44,8 @@ function(kelvo_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kelvo_options ${ARG_DEPS} kelvo_test_support GTest::gtest_main
                                           GTest::gmock)
+    # Saves of tests that name no data folder land in the build tree, never in the user's own.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "KELVO_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                         PROPERTIES ENVIRONMENT "KELVO_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+                                    ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/test-data")
 endfunction()

@@ -19,20 +19,26 @@ namespace Kelvo::Content {
 namespace {
 
 // The camera hangs above and behind the follow target, looking down the column.
-constexpr glm::vec3 CameraOffset{0.0f, 5.0f, -7.0f};
+constexpr glm::vec3 CameraOffset{0.0f, 6.25f, -8.75f};
 constexpr glm::vec3 CameraRotation{32.0f, 0.0f, 0.0f};
 constexpr float CameraFollowSmoothTime = 0.15f;
+// Distances across from the camera: only the water's far rim, just inside its edge 50 units out
+// from the column.
+constexpr float FogStart = 38.0f;
+constexpr float FogEnd = 49.0f;
 
 Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.SetPrimary(true);
     camera.SetFieldOfView(60.0f);
-    camera.SetAspect(1080.0f / 1920.0f);
     camera.SetFarClip(200.0f);
     // The sky runs from this blue at the top to the fog's pale horizon.
     camera.SetBackgroundColor({0.36f, 0.64f, 0.93f, 1.0f});
     Engine::RenderSettings::SetFogColor({0.80f, 0.90f, 0.98f});
+    // The far rim of the water fades into the sky, so its edges never show.
+    Engine::RenderSettings::SetFogEnabled(true);
+    Engine::RenderSettings::SetFogRange(FogStart, FogEnd);
     // Up on the stick is the camera's forward, flattened onto the ground.
     object.AddComponent<Engine::VirtualCamera>();
     auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();

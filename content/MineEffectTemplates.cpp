@@ -15,7 +15,7 @@
 
 namespace Kelvo::Content::MineParts {
 
-VFX& BuildEffect(const std::string& name, const EffectTuning& tuning) {
+VFX& BuildEffect(const std::string& name, const EffectTuning& tuning, Engine::SimulationSpace space) {
     Engine::SceneObject& effect = Engine::CreateTemplate(name);
     auto& particles = effect.AddComponent<Engine::ParticleSystem>();
     particles.SetStartColor(tuning.m_startColor);
@@ -26,7 +26,7 @@ VFX& BuildEffect(const std::string& name, const EffectTuning& tuning) {
     particles.SetEmissionRate(0.0f);
     particles.SetBursts({Engine::ParticleBurst{0.0f, tuning.m_burst}});
     particles.SetDuration(tuning.m_startLifetime);
-    particles.SetSpace(Engine::SimulationSpace::World);
+    particles.SetSpace(space);
     auto& vfx = effect.AddComponent<VFX>();
     vfx.m_destroyDelay = tuning.m_destroyDelay;
     vfx.m_particleSystems = {Engine::Ref<Engine::ParticleSystem>(particles)};

@@ -66,11 +66,43 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris) 
     return levelEnd;
 }
 
+namespace {
+// The spacing of the water's surface grid, in world units: fine enough for its waves to roll.
+constexpr float WaterGridSpacing = 2.5f;
+
+// The top of a unit box (y = 0.5) as a grid of quads, facing up. Tiles have no sides: the
+// sides of neighbouring boxes showed as seams where the waves lifted their top edges, and
+// their far edges as steps along the horizon. Neighbours' edge vertices sit at the same world
+// points, so the waves join without a crack.
+std::shared_ptr<Engine::Mesh> WaterSurface(glm::vec2 footprint) {
+    const int across = std::max(1, static_cast<int>(std::ceil(footprint.x / WaterGridSpacing)));
+    const int along = std::max(1, static_cast<int>(std::ceil(footprint.y / WaterGridSpacing)));
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->Name = "WaterSurface";
+    for (int z = 0; z <= along; ++z)
+        for (int x = 0; x <= across; ++x) {
+            const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(across),
+                               static_cast<float>(z) / static_cast<float>(along)};
+            mesh->Vertices.push_back({uv.x - 0.5f, 0.5f, uv.y - 0.5f});
+            mesh->Normals.push_back({0.0f, 1.0f, 0.0f});
+            mesh->Uvs.push_back(uv);
+        }
+    const auto at = [across](int x, int z) { return static_cast<std::uint32_t>(z * (across + 1) + x); };
+    for (int z = 0; z < along; ++z)
+        for (int x = 0; x < across; ++x)
+            // Clockwise seen from above, the engine's front face.
+            for (std::uint32_t index :
+                 {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)})
+                mesh->Indices.push_back(index);
+    return mesh;
+}
+} // namespace
+
 Engine::SceneObject& BuildWaterTile(glm::vec2 footprint) {
     Engine::SceneObject& tile = Engine::CreateTemplate("WaterTile");
     tile.SetLayer(MinePhysicsLayers::Water);
     tile.GetTransform().SetLocalScale({footprint.x, 0.2f, footprint.y});
-    AddMesh(tile, Engine::Primitives::Cube(), "Water", {0.15f, 0.45f, 0.8f, 0.85f});
+    AddMesh(tile, WaterSurface(footprint), "Water", {0.15f, 0.45f, 0.8f, 0.85f});
     return tile;
 }
 

@@ -2,13 +2,16 @@
 
 #include "content/MineTemplates.h"
 #include "content/MineTuningRecords.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <string>
 
 namespace Kelvo::Content::MineParts {
 
-// One-shot effect: a VFX with one particle system playing a burst.
-VFX& BuildEffect(const std::string& name, const EffectTuning& tuning);
+// A one-shot particle burst. World-space particles stay where they were emitted (an impact);
+// local ones travel with the object the effect is cloned under (the digger's power effects).
+VFX& BuildEffect(const std::string& name, const EffectTuning& tuning,
+                 Engine::SimulationSpace space = Engine::SimulationSpace::World);
 MineEffects BuildEffects(const EffectsTuning& tuning);
 // A debris burst of tuning.m_pieces small cubes with bodies; every third piece is grass.
 GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color);

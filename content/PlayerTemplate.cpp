@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/LandingMarker.h"
 #include "game/PlayerController.h"
 #include "game/PlayerVisuals.h"
 #include "mine/MinePhysicsLayers.h"
@@ -46,6 +47,17 @@ float ReadRadius(const std::filesystem::path& file, const nlohmann::json& docume
     if (radius == document.end() || !radius->is_number() || radius->get<float>() <= 0.0f)
         throw Engine::ContentError(file.string(), "Radius", "expected a number above 0");
     return radius->get<float>();
+}
+
+// The spot under the digger on the block it will land on: a flat translucent disc, the size of
+// the digger when it touches down.
+void BuildLandingMarker(Engine::SceneObject& player, Engine::LayerMask blocks, float radius) {
+    Engine::SceneObject& spot = Child(player, "LandingSpot", {0, 0, 0}, {1.0f, 0.004f, 1.0f});
+    AddMesh(spot, Engine::Primitives::Cylinder(), "LandingSpotUnlit", {0.05f, 0.08f, 0.12f, 0.45f});
+    auto& marker = player.AddComponent<LandingMarker>();
+    marker.m_marker = &spot.GetTransform();
+    marker.m_layerMask = blocks;
+    marker.m_size = radius * 2.0f;
 }
 
 // The digger: a round body, a pick of handle and head (sharing the glowing material), trails.
@@ -101,15 +113,20 @@ Engine::Ref<PlayerController> BuildPlayerTemplate(const AssetFiles& files) {
     BuildModel(player, visuals, radius);
     PlayerEffectsTuning effects;
     ReadSection(file, document, "Effects", effects);
-    visuals.m_powerUpVfx = &MineParts::BuildEffect("PowerUpVfx", effects.PowerUp);
-    visuals.m_powerDownVfx = &MineParts::BuildEffect("PowerDownVfx", effects.PowerDown);
-    visuals.m_smashChargeVfx = &MineParts::BuildEffect("SmashChargeVfx", effects.SmashCharge);
+    // Played under the digger, so they must move with it: simulated in world space they stayed
+    // behind in mid-air wherever the digger was (the charge at the top of each max-power jump left
+    // a cloud of orange dots hanging in the sky).
+    constexpr auto WithDigger = Engine::SimulationSpace::Local;
+    visuals.m_powerUpVfx = &MineParts::BuildEffect("PowerUpVfx", effects.PowerUp, WithDigger);
+    visuals.m_powerDownVfx = &MineParts::BuildEffect("PowerDownVfx", effects.PowerDown, WithDigger);
+    visuals.m_smashChargeVfx = &MineParts::BuildEffect("SmashChargeVfx", effects.SmashCharge, WithDigger);
 
     auto& controller = player.AddComponent<PlayerController>();
     ReadSection(file, document, "PlayerController", controller);
     controller.m_rigidbody = &body;
     controller.m_lineRenderer = &aim;
     controller.m_playerVisuals = &visuals;
+    BuildLandingMarker(player, controller.m_blockLayerMask, radius);
     return &controller;
 }
 

@@ -3,6 +3,7 @@
 #include "content/ContentKeys.h"
 #include "content/MineTemplateParts.h"
 #include "core/AdvertisementSystem.h"
+#include "core/AudioMute.h"
 #include "core/MessageSystem.h"
 #include "core/PoolSystem.h"
 #include "core/SocialSdkInit.h"
@@ -15,6 +16,8 @@ namespace Kelvo::Content {
 
 void RegisterSystemTemplates(const AssetFiles& files) {
     Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
+    // Hears the main menu's sound switch and keeps the choice in the settings.
+    Engine::CreateTemplate("AudioMute").AddComponent<Core::AudioMute>();
     // The pooled reward pieces arrive with the mine world; until then the pool system holds none.
     Engine::CreateTemplate("PoolSystem")
         .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());

@@ -13,6 +13,12 @@
 
 namespace Kelvo::Content {
 
+namespace {
+// The main menu needs this much height: the title and level label from the top, the centred shop
+// panel, the tap hint from the bottom.
+constexpr float MinimumCanvasHeight = 1650.0f;
+} // namespace
+
 void RegisterUserInterfaceScene(Engine::Runtime& runtime, UpgradeContent upgrades) {
     Engine::Ui::UiSystem::Install(runtime);
     runtime.RegisterScene("UI",
@@ -24,7 +30,12 @@ void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrade
     scene.CreateObject("UpgradeSystem").AddComponent<Core::Upgrade::UpgradeSystem>(upgrades.Config);
 
     Engine::SceneObject& root = scene.CreateObject("UI");
-    root.AddComponent<Engine::Ui::Canvas>();
+    // One layout for portrait, landscape and square windows: elements are anchored to the edges
+    // they belong to and sized by the screen's short side, shrunk on short screens until the
+    // main menu's column of title, level, shop and hint fits.
+    auto& canvas = root.AddComponent<Engine::Ui::Canvas>();
+    canvas.SetMatchShortSide(true);
+    canvas.SetMinimumUnits(glm::vec2(0.0f, MinimumCanvasHeight));
     root.AddComponent<Engine::Ui::RectTransform>();
     auto& manager = root.AddComponent<Core::UI::UserInterfaceManager>();
     manager.m_startView = "MainMenuView";

@@ -13,9 +13,12 @@
 #include "game/VirtualThumbsticksVisuals.h"
 #include "ui/ButtonActions.h"
 #include "ui/EndScreen.h"
+#include "ui/LevelLabel.h"
 #include "ui/MainMenuView.h"
+#include "ui/MuteToggle.h"
 #include "ui/RankingStarsPanel.h"
 #include "ui/ResourceCounterHUD.h"
+#include "ui/SteerHint.h"
 #include "ui/TapToPlay.h"
 #include "ui/UserInterfaceView.h"
 
@@ -31,6 +34,7 @@ using Engine::SceneObject;
 constexpr glm::vec4 White{1, 1, 1, 1};
 constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 constexpr glm::vec4 Clear{0, 0, 0, 0};
+constexpr glm::vec4 Backdrop{0.05f, 0.1f, 0.2f, 0.55f};
 
 void Lay(Engine::Ui::RectTransform& rect, const UiLayout& layout) {
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
@@ -57,16 +61,67 @@ Engine::Ui::Image& MakeImage(SceneObject& parent, const char* name, const UiLayo
     return image;
 }
 
+// Layouts anchored to the top or bottom edge, centred across, at `fromEdge` canvas units from it.
+UiLayout FromTop(float fromEdge, glm::vec2 size) {
+    return {.AnchorMin = {0.5f, 1},
+            .AnchorMax = {0.5f, 1},
+            .Pivot = {0.5f, 1},
+            .Position = {0, -fromEdge},
+            .Size = size};
+}
+UiLayout FromBottom(float fromEdge, glm::vec2 size) {
+    return {.AnchorMin = {0.5f, 0},
+            .AnchorMax = {0.5f, 0},
+            .Pivot = {0.5f, 0},
+            .Position = {0, fromEdge},
+            .Size = size};
+}
+
+// A caption on a dark rounded plate, readable over sky, water and blocks alike.
+Engine::Ui::Text& MakePlatedLabel(SceneObject& parent, const char* name, const UiLayout& layout,
+                                  const char* text, float fontSize) {
+    auto& plate = MakeImage(parent, name, layout, Engine::Ui::Sprite::RoundedRect(0.5f), Backdrop);
+    plate.SetCatchesPointer(false);
+    return MakeLabel(plate.Owner(), "Label", FullScreen, text, fontSize);
+}
+
+Engine::Ui::Text& MakeLevelLabel(SceneObject& parent, const UiLayout& layout, float fontSize) {
+    Engine::Ui::Text& label =
+        MakeLabel(parent, "Level", layout, Core::UI::LevelLabel::TextOf(0).c_str(), fontSize);
+    label.Owner().AddComponent<Core::UI::LevelLabel>().m_text = &label;
+    return label;
+}
+
+// The sound switch, small in the top-right corner; it sits above the tap area, so pressing it
+// does not start a game.
+void BuildMuteSwitch(SceneObject& parent, MainMenuView& view) {
+    auto& face = MakeImage(parent, "MuteToggle",
+                           {.AnchorMin = {1, 1},
+                            .AnchorMax = {1, 1},
+                            .Pivot = {1, 1},
+                            .Position = {-40, -40},
+                            .Size = {230, 110}},
+                           Engine::Ui::Sprite::RoundedRect(0.5f), Backdrop);
+    face.Owner().AddComponent<Engine::Ui::Button>();
+    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
+    Engine::Ui::Text& label =
+        MakeLabel(face.Owner(), "Label", FullScreen, Core::UI::MuteToggle::SoundOnText, 56);
+    face.Owner().AddComponent<Core::UI::MuteToggle>().m_label = &label;
+}
+
 MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
     MainMenuView& view = MakeView<MainMenuView>("MainMenuView");
     SceneObject& root = view.Owner();
     // The whole screen is the play area: the finger that lands on it starts the game and then
     // steers.
     auto& area = MakeImage(root, "TapToPlay", FullScreen, nullptr, Clear);
-    area.Owner().AddComponent<Core::UI::TapToPlay>().OnPointerDownEvent.Add<&MainMenuView::StartGame>(view);
-    MakeLabel(root, "Title", {.Position = {0, 520}, .Size = {1000, 220}}, "KELVO MINER", 130);
-    MakeLabel(root, "Hint", {.Position = {0, -560}, .Size = {900, 120}}, "Tap to play", 64);
+    auto& tap = area.Owner().AddComponent<Core::UI::TapToPlay>();
+    tap.OnPointerDownEvent.Add<&MainMenuView::StartGame>(view);
+    MakeLabel(root, "Title", FromTop(170, {1000, 200}), "KELVO MINER", 130);
+    MakeLevelLabel(root, FromTop(380, {600, 110}), 80);
+    MakePlatedLabel(root, "Hint", FromBottom(170, {560, 130}), "Tap to play", 64);
     BuildShop(root, upgrades);
+    BuildMuteSwitch(root, view);
     return view;
 }
 
@@ -86,27 +141,62 @@ void BuildThumbstick(SceneObject& parent) {
     visuals.m_innerCircle = knob.Owner().GetComponent<Engine::Ui::RectTransform>();
 }
 
+// The collected resources: a gold gem with the count beside it, in the top-right corner.
+void BuildResourceCounter(SceneObject& parent) {
+    SceneObject& row = MakeUiElement(parent, "Resources",
+                                     {.AnchorMin = {1, 1},
+                                      .AnchorMax = {1, 1},
+                                      .Pivot = {1, 1},
+                                      .Position = {-50, -60},
+                                      .Size = {330, 120}});
+    auto& icon = MakeImage(
+        row, "Icon", {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .Size = {90, 90}},
+        Engine::Ui::Sprite::Diamond(), Gold);
+    icon.SetCatchesPointer(false);
+    Engine::Ui::Text& counter = MakeLabel(row, "ResourceCounter",
+                                          {.AnchorMin = {0, 0},
+                                           .AnchorMax = {1, 1},
+                                           .Pivot = {0, 0.5f},
+                                           .Position = {120, 0},
+                                           .Size = {-120, 0}},
+                                          "0", 96);
+    counter.SetAlignment(Engine::Ui::TextAlignment::Left);
+    counter.SetColor(Gold);
+    counter.Owner().AddComponent<ResourceCounterHUD>().m_text = &counter;
+}
+
+// "Drag to steer" over the lower screen while the first level waits for its first steer.
+void BuildSteerHint(SceneObject& parent) {
+    Engine::Ui::Text& label =
+        MakePlatedLabel(parent, "SteerHint", FromBottom(140, {620, 130}), "Drag to steer", 64);
+    SceneObject& plate = *label.Owner().Parent();
+    auto& group = plate.AddComponent<Engine::Ui::CanvasGroup>();
+    group.SetCatchesPointer(false);
+    plate.AddComponent<Core::UI::SteerHint>().m_canvasGroup = &group;
+}
+
 UserInterfaceView& BuildGameplay() {
     UserInterfaceView& view = MakeView<UserInterfaceView>("GameplayView");
     SceneObject& root = view.Owner();
-    Engine::Ui::Text& counter = MakeLabel(root, "ResourceCounter",
-                                          {.AnchorMin = {0.5f, 1},
-                                           .AnchorMax = {0.5f, 1},
-                                           .Pivot = {0.5f, 1},
-                                           .Position = {0, -80},
-                                           .Size = {400, 140}},
-                                          "0", 96);
-    counter.SetColor(Gold);
-    counter.Owner().AddComponent<ResourceCounterHUD>().m_text = &counter;
+    MakeLevelLabel(root,
+                   {.AnchorMin = {0, 1},
+                    .AnchorMax = {0, 1},
+                    .Pivot = {0, 1},
+                    .Position = {50, -60},
+                    .Size = {400, 120}},
+                   72)
+        .SetAlignment(Engine::Ui::TextAlignment::Left);
+    BuildResourceCounter(root);
+    BuildSteerHint(root);
     BuildProgressionBar(root);
     BuildThumbstick(root);
     return view;
 }
 
 Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
-    SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 160}, .Size = {780, 240}});
+    SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 100}, .Size = {780, 240}});
     auto& panel = row.AddComponent<Core::UI::RankingStarsPanel>();
-    panel.m_emptyStar = Engine::Ui::Sprite::Ring(0.12f);
+    panel.m_emptyStar = Engine::Ui::Sprite::StarOutline(0.14f);
     panel.m_fullStar = Engine::Ui::Sprite::Star();
     panel.m_scaleFrom = {1.8f, 1.8f, 1};
     panel.m_scaleTo = {1, 1, 1};
@@ -119,7 +209,7 @@ Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
 }
 
 void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
-    auto& face = MakeImage(parent, "NewGameButton", {.Position = {0, -480}, .Size = {640, 180}},
+    auto& face = MakeImage(parent, "NewGameButton", FromBottom(80, {640, 160}),
                            Engine::Ui::Sprite::RoundedRect(0.4f), {0.2f, 0.65f, 0.3f, 1});
     face.Owner().AddComponent<Engine::Ui::Button>();
     face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
@@ -130,10 +220,9 @@ EndScreen& BuildEndScreen() {
     EndScreen& view = MakeView<EndScreen>("EndScreenView");
     SceneObject& root = view.Owner();
     MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetCatchesPointer(false);
-    view.m_header =
-        &MakeLabel(root, "Header", {.Position = {0, 560}, .Size = {1000, 200}}, "LEVEL COMPLETE", 110);
-    view.m_score = &MakeLabel(root, "Score", {.Position = {0, -60}, .Size = {900, 140}}, "Score: 0", 90);
-    view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -190}, .Size = {900, 100}}, "", 60);
+    view.m_header = &MakeLabel(root, "Header", FromTop(110, {1040, 160}), "LEVEL COMPLETE", 96);
+    view.m_score = &MakeLabel(root, "Score", {.Position = {0, -100}, .Size = {900, 140}}, "Score: 0", 90);
+    view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -220}, .Size = {900, 100}}, "", 60);
     view.m_starPanel = &BuildStars(root);
     BuildNewGameButton(root, view);
     return view;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 // Messages of the game's framework: the game lifecycle, audio, ads and the thumbstick.
@@ -16,6 +17,11 @@ struct StartGameMessage {
 
 // Asks the game-flow driver to end, clean up, prepare and start again without a view change.
 struct RestartGameMessage {};
+
+// A level was prepared for play: its level number, counted from 0.
+struct LevelPreparedMessage {
+    std::int32_t LevelNumber = 0;
+};
 
 // The mute action was pressed.
 struct MuteAudioMessage {};

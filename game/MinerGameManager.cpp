@@ -1,6 +1,8 @@
 #include "game/MinerGameManager.h"
 
+#include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
+#include "core/GameSounds.h"
 #include "core/UIMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -58,6 +60,9 @@ void MinerGameManager::OnPrepareGame() {
     m_playerInstance = &player;
     player.Initialize(bounds);
     m_cameraFollowTarget->SetPosition(player.GetTransform().Position());
+    // The screens show which level this is.
+    if (MessageSystem::Messenger* messenger = m_messenger.Get())
+        messenger->Send(LevelPreparedMessage{CurrentLevelNumber()});
 }
 
 void MinerGameManager::OnStartGame() {
@@ -107,6 +112,7 @@ void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
 }
 
 void MinerGameManager::OnLevelEnd(LevelEndMessage) {
+    GameSounds::Play(SoundCue::LevelEnd);
     StartTask(EndOfLevel());
 }
 

@@ -1,5 +1,6 @@
 #include "game/PlayerVisuals.h"
 
+#include "core/GameSounds.h"
 #include "core/JuiceUtils.h"
 #include "core/VFX.h"
 #include "engine/core/Math.h"
@@ -37,6 +38,10 @@ void PlayerVisuals::Initialize(Engine::Body& rigidbody) {
 
 void PlayerVisuals::SetPowerLevel(std::int32_t powerLevel) {
     m_targetPowerValue = static_cast<float>(powerLevel) * PowerValuePerLevel;
+    if (powerLevel > m_currentPowerLevel)
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::PowerUp);
+    else if (powerLevel == 0 && m_currentPowerLevel != 0)
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::PowerDown);
     if (powerLevel != 0) {
         PlayEffect(m_powerUpVfx);
         SetTrailsEnabled(true);

@@ -1,5 +1,6 @@
 #include "mine/MineBlockLayer.h"
 
+#include "core/GameSounds.h"
 #include "core/ListUtils.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -99,6 +100,7 @@ void MineBlockLayer::OnBlockDestroyed(MineBlock& block, bool destroyLayer) {
         return;
 
     m_layerDestroyed = true;
+    Kelvo::GameSounds::Play(Kelvo::SoundCue::LayerSweep);
     StartTask(DestroyBlocks(destroyLayer, delay, block.GetTransform().Position()));
     OnLayerDestroyed(*this);
 }

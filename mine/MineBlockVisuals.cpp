@@ -1,5 +1,6 @@
 #include "mine/MineBlockVisuals.h"
 
+#include "core/GameSounds.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "mine/GibPieces.h"
@@ -57,15 +58,19 @@ Engine::SceneObject* MineBlockVisuals::CurrentStage() const {
 void MineBlockVisuals::OnBlockHit(MineBlock&, glm::vec3 pos, MineBlock::HitType hitType) {
     switch (hitType) {
     case MineBlock::HitType::Normal:
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::HitNormal);
         PlayEffect(m_hitNormalVfx, pos, NoRotation);
         break;
     case MineBlock::HitType::Perfect:
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::HitPerfect);
         PlayEffect(m_hitPerfectVfx, pos, NoRotation);
         break;
     case MineBlock::HitType::NoDmg:
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::HitNoDamage);
         PlayEffect(m_hitNoDmgVfx, pos, NoRotation);
         break;
     case MineBlock::HitType::MaxPower:
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::HitMaxPower);
         PlayEffect(m_hitPerfectVfx, pos, NoRotation);
         if (m_maxPowerHitVfx)
             PlayEffect(m_maxPowerHitVfx, pos, m_maxPowerHitVfx->GetTransform().Rotation());
@@ -78,6 +83,7 @@ void MineBlockVisuals::OnBlockDestroyed(MineBlock& block, bool) {
     const Engine::Ref<Kelvo::VFX>& effect =
         fragile ? m_destroyedFragileVfx : (block.IsResource() ? m_destroyedDiamondVfx : m_destroyedVfx);
     const glm::vec3 position = GetTransform().Position();
+    Kelvo::GameSounds::Play(Kelvo::SoundCue::BlockBreak);
     PlayEffect(effect, position, NoRotation);
     if (m_gibs)
         Engine::Clone(*m_gibs, position, NoRotation)

@@ -1,5 +1,6 @@
 #include "mine/ResourceReward.h"
 
+#include "core/GameSounds.h"
 #include "core/PoolSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -43,6 +44,7 @@ void ResourceReward::EveryFrame() {
     // The frame in which the flight has run out only hands the piece back; it keeps the look
     // of the frame before.
     if (!m_timer->IsRunning()) {
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::ResourceArrive);
         ReturnToPool();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameSounds.h"
 #include "engine/core/Component.h"
 #include "ui/ActionList.h"
 
@@ -19,7 +20,10 @@ protected:
     void OnDisabled() override;
 
 private:
-    void Clicked() { OnClick.Invoke(); }
+    void Clicked() {
+        GameSounds::Play(SoundCue::UiPress);
+        OnClick.Invoke();
+    }
 };
 
 } // namespace Kelvo::Core::UI

@@ -18,4 +18,8 @@ void MainMenuView::StartGame() {
     Messenger().Send(StartGameMessage{});
 }
 
+void MainMenuView::ToggleMute() {
+    Messenger().Send(MuteAudioMessage{});
+}
+
 } // namespace Kelvo::Core::UI

@@ -13,6 +13,8 @@ class MainMenuView final : public UserInterfaceView {
 public:
     // Sends StartGameMessage with empty parameters.
     void StartGame();
+    // Sends MuteAudioMessage: the sound switch was pressed.
+    void ToggleMute();
 
 protected:
     void OnEnabled() override;

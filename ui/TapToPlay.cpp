@@ -1,8 +1,10 @@
 #include "ui/TapToPlay.h"
 
+#include "core/GameSounds.h"
 namespace Kelvo::Core::UI {
 
 void TapToPlay::OnPointerDown(const Engine::Ui::PointerEvent&) {
+    GameSounds::Play(SoundCue::UiPress);
     OnPointerDownEvent.Invoke();
 }
 

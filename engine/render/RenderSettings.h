@@ -15,7 +15,7 @@ public:
     static void SetFogEnabled(bool enabled) { s_fogEnabled = enabled; }
     static glm::vec3 FogColor() { return s_fogColor; }
     static void SetFogColor(glm::vec3 color) { s_fogColor = color; }
-    // Fog starts at FogStart from the camera and is full at FogEnd.
+    // Fog starts at FogStart from the camera, measured across (in x and z), and is full at FogEnd.
     static float FogStart() { return s_fogStart; }
     static float FogEnd() { return s_fogEnd; }
     static void SetFogRange(float start, float end) {

@@ -21,7 +21,8 @@ std::vector<std::uint32_t> BakedCodepoints() {
         codepoints.push_back(c);
     for (std::uint32_t c = 160; c < 256; ++c)
         codepoints.push_back(c);
-    for (std::uint32_t c : {0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2022u})
+    for (std::uint32_t c :
+         {0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2022u, 0x266Au})
         codepoints.push_back(c);
     return codepoints;
 }

@@ -15,11 +15,13 @@ vec3 SkyColor(vec3 direction) {
     return up >= 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.65, up))
                      : mix(uSkyHorizon, below, smoothstep(0.0, 0.5, -up));
 }
+// Fog grows with the distance across (not down): what lies far below the camera stays clear,
+// while the far ground fades into the sky before its edge.
 vec3 ApplyFog(vec3 color, vec3 world) {
     if (uFog.z < 0.5)
         return color;
     vec3 toPoint = world - uCameraPosition;
-    float amount = clamp((length(toPoint) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float amount = clamp((length(toPoint.xz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     return mix(color, SkyColor(toPoint), amount);
 }
 )";
@@ -253,7 +255,11 @@ void main() {
         float r = clamp(vShape.y, 0.0, 1.0);
         coverage = Coverage(BoxDistance(p * halfSize, halfSize, r), vShape.w);
     } else if (kind == 4) {
-        coverage = Coverage(StarDistance(p, vShape.y, vShape.z), vShape.w);
+        // A band width in vExtra.z draws only the star's outline.
+        float d = StarDistance(p, vShape.y, vShape.z);
+        if (vExtra.z > 0.0)
+            d = abs(d + vExtra.z * 0.5) - vExtra.z * 0.5;
+        coverage = Coverage(d, vShape.w);
     } else if (kind == 5) {
         coverage = Coverage((abs(p.x) + abs(p.y) - 1.0) * 0.70710678, vShape.w);
     } else if (kind == 6) {

@@ -24,6 +24,7 @@ glm::vec4 ShapeOf(const Ui::Sprite* sprite) {
     case Ui::SpriteShape::RoundedRect:
         return {float(UiQuadKind::RoundedRect), sprite->CornerRadius, 0, sprite->Softness};
     case Ui::SpriteShape::Star:
+    case Ui::SpriteShape::StarOutline:
         return {float(UiQuadKind::Star), float(sprite->Points), sprite->InnerRadius, sprite->Softness};
     case Ui::SpriteShape::Diamond:
         return {float(UiQuadKind::Diamond), 0, 0, sprite->Softness};
@@ -31,6 +32,11 @@ glm::vec4 ShapeOf(const Ui::Sprite* sprite) {
         break; // no image files ship with the game: a texture sprite fills its rectangle
     }
     return {float(UiQuadKind::Plain), 0, 0, 0};
+}
+
+// The band width of an outlined shape, 0 for a filled one.
+float OutlineOf(const Ui::Sprite* sprite) {
+    return sprite && sprite->Shape == Ui::SpriteShape::StarOutline ? sprite->Thickness : 0.0f;
 }
 
 float EffectAmountOf(const Ui::Graphic& graphic) {
@@ -84,7 +90,8 @@ void UiPainter::PaintImage(const Ui::Image& image) {
     static constexpr glm::vec2 Local[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
     const Engine::Rect size = rect->Rect();
     const float aspect = size.Height > 0 ? size.Width / size.Height : 1.0f;
-    Quad(corners, Local, color, ShapeOf(image.ActiveSprite().get()), {EffectAmountOf(image), aspect, 0, 0});
+    const Ui::Sprite* sprite = image.ActiveSprite().get();
+    Quad(corners, Local, color, ShapeOf(sprite), {EffectAmountOf(image), aspect, OutlineOf(sprite), 0});
 }
 
 void UiPainter::PaintText(const Ui::Text& text) {

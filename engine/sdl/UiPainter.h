@@ -21,7 +21,7 @@ struct UiVertex {
     glm::vec2 Local{0.0f};    // shape space [-1, 1] (y up), or atlas coordinates for text
     glm::vec4 Color{1.0f};
     glm::vec4 Shape{0.0f}; // kind, two shape parameters, edge softness
-    glm::vec4 Extra{0.0f}; // x "_EffectAmount", y the quad's width over height
+    glm::vec4 Extra{0.0f}; // x "_EffectAmount", y the quad's width over height, z an outline band
 };
 
 // What the UI shader draws for a quad.

@@ -1,5 +1,6 @@
 #include "engine/sdl/WindowRunner.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -64,6 +65,10 @@ bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
     if (!renderer->FontError().empty())
         std::fprintf(stderr, "miner: %s; text labels are not drawn\n", renderer->FontError().c_str());
     m_renderer = &runtime.AddSystem(std::move(renderer));
+    std::string reason;
+    m_audio = SdlAudioOutput::Open(reason);
+    if (!m_audio)
+        Log::Info("No audio device ({0}): playing without sound", reason);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/Window.h"
 
 #include <cstdint>
@@ -34,9 +35,9 @@ struct WindowRunOptions {
 // else the one installed by the Debian font package.
 std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder);
 
-// Owns the window, its event pump and the renderer, and runs the runtime's frames in it: events
-// become input, each frame is drawn, shown and paced to the target frame rate; while the app is
-// paused (in the background) no frames run; closing the window ends the run cleanly.
+// Owns the window, its event pump, the renderer and the sound output, and runs the runtime's frames in it:
+// events become input, each frame is drawn, shown and paced to the target frame rate; while the app is paused
+// (in the background) no frames run; closing the window ends the run cleanly.
 class WindowRunner {
 public:
     // Opens the window and sets the screen size; null with `error` and `message` when it cannot.
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<EventPump> m_events;
     GlRenderer* m_renderer = nullptr;
+    // Null when the machine has no audio device: the game then plays silently.
+    std::unique_ptr<SdlAudioOutput> m_audio;
     FramePacer m_pacer;
 };
 

@@ -36,10 +36,20 @@ float Canvas::ScaleFactor() const {
     const glm::vec2 screen = glm::vec2(ScreenWidth(), ScreenHeight());
     if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
-    float widthScale = std::log2(screen.x / m_referenceResolution.x);
-    float heightScale = std::log2(screen.y / m_referenceResolution.y);
-    float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(widthScale + (heightScale - widthScale) * match);
+    float scale = 1.0f;
+    if (m_matchShortSide) {
+        scale = std::min(screen.x, screen.y) / std::min(m_referenceResolution.x, m_referenceResolution.y);
+    } else {
+        float widthScale = std::log2(screen.x / m_referenceResolution.x);
+        float heightScale = std::log2(screen.y / m_referenceResolution.y);
+        float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
+        scale = std::exp2(widthScale + (heightScale - widthScale) * match);
+    }
+    if (m_minimumUnits.x > 0)
+        scale = std::min(scale, screen.x / m_minimumUnits.x);
+    if (m_minimumUnits.y > 0)
+        scale = std::min(scale, screen.y / m_minimumUnits.y);
+    return scale;
 }
 
 Rect Canvas::ScreenRect() {
@@ -71,6 +81,8 @@ const std::vector<Canvas*>& Canvas::InDrawOrder() {
 void Canvas::Fields(FieldVisitor& v) {
     v("m_referenceResolution", m_referenceResolution);
     v("m_matchWidthOrHeight", m_matchWidthOrHeight);
+    v("m_matchShortSide", m_matchShortSide);
+    v("m_minimumUnits", m_minimumUnits);
     v("m_sortOrder", m_sortOrder);
 }
 

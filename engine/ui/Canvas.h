@@ -15,7 +15,9 @@ namespace Engine::Ui {
 // The root of a screen-space UI: it covers the whole screen, and its elements are laid out in
 // canvas units that scale with the screen. The scale blends between fitting the reference width
 // and fitting the reference height (logarithmically, MatchWidthOrHeight 0 = width, 1 = height,
-// 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones.
+// 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones. With
+// MatchShortSide the screen's short side fits the reference's short side instead, so one layout
+// anchored to the edges keeps its sizes in portrait, landscape and square windows alike.
 // Canvases with a higher SortOrder are drawn on top and get pointer hits first. Live canvases
 // are tracked as they are enabled, so finding them each frame costs no scene walk.
 class Canvas final : public Component {
@@ -25,6 +27,13 @@ public:
     void SetReferenceResolution(glm::vec2 resolution) { m_referenceResolution = resolution; }
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
+    bool MatchShortSide() const { return m_matchShortSide; }
+    void SetMatchShortSide(bool match) { m_matchShortSide = match; }
+    // The least canvas units the screen spans across and up (0: no limit): on a screen too short
+    // or too narrow for them the scale shrinks until they fit, so a tall layout still fits a
+    // landscape window, only smaller.
+    glm::vec2 MinimumUnits() const { return m_minimumUnits; }
+    void SetMinimumUnits(glm::vec2 units) { m_minimumUnits = units; }
     int SortOrder() const { return m_sortOrder; }
     void SetSortOrder(int order) { m_sortOrder = order; }
 
@@ -48,6 +57,8 @@ protected:
 private:
     glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
     float m_matchWidthOrHeight = 0.5f;
+    bool m_matchShortSide = false;
+    glm::vec2 m_minimumUnits{0.0f};
     int m_sortOrder = 0;
 };
 

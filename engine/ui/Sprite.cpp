@@ -63,6 +63,13 @@ std::shared_ptr<Sprite> Sprite::Star(int points, float innerRadius) {
     sprite->InnerRadius = innerRadius;
     return sprite;
 }
+std::shared_ptr<Sprite> Sprite::StarOutline(float thickness, int points, float innerRadius) {
+    auto sprite = MakeShape(SpriteShape::StarOutline, "StarOutline");
+    sprite->Thickness = thickness;
+    sprite->Points = points;
+    sprite->InnerRadius = innerRadius;
+    return sprite;
+}
 std::shared_ptr<Sprite> Sprite::Diamond() {
     return MakeShape(SpriteShape::Diamond, "Diamond");
 }
@@ -79,6 +86,8 @@ float Sprite::SignedDistance(glm::vec2 point) const {
         return BoxDistance(point, CornerRadius);
     case SpriteShape::Star:
         return StarDistance(point, Points, InnerRadius);
+    case SpriteShape::StarOutline:
+        return std::fabs(StarDistance(point, Points, InnerRadius) + Thickness * 0.5f) - Thickness * 0.5f;
     case SpriteShape::Diamond:
         return (std::fabs(point.x) + std::fabs(point.y) - 1.0f) * 0.70710678f;
     }

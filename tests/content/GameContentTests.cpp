@@ -1,15 +1,23 @@
 #include "content/Content.h"
 #include "core/PrincipalGameManager.h"
+#include "core/VFX.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
+#include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
+#include "mine/MineBlockManager.h"
+#include "mine/MineBlockVisuals.h"
 #include "support/ScopedDataFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +62,72 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     EXPECT_TRUE(stick->m_visualize);
     EXPECT_EQ(player->m_thumbStick.Get(), stick);
     EXPECT_EQ(game->m_player->Owner().Name(), "Player");
+}
+
+// On a 9:16 phone every shipped level's column fits across the screen: the camera placed over a
+// layer at its follow target's height (the nearest, so the widest, the column ever looks) sees
+// the layer's four top corners and its underside inside the screen's width.
+TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    Engine::Input::SetScreen(720, 1280, 0);
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
+    ASSERT_TRUE(game && follow);
+    Engine::Camera* camera = follow->Owner().GetComponent<Engine::Camera>();
+    MineBlockManager& builder = *game->m_mineBlockManager;
+    ASSERT_GE(builder.m_levels.size(), 1u);
+    for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        builder.Cleanup();
+        Step();
+        const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
+        game->CameraFollowTarget()->SetPosition({0, 0, 0});
+        follow->Setup();
+        for (float x : {-bounds.x, bounds.x})
+            for (float y : {0.0f, -1.0f})
+                for (float z : {-bounds.z, bounds.z}) {
+                    const glm::vec3 screen = camera->WorldToScreenPoint({x, y, z});
+                    EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
+                    EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
+                }
+    }
+}
+
+// The digger's power effects travel with it, while a hit's burst stays at the impact: a charge
+// played at the top of a jump must not be left hanging in the sky as the digger falls.
+TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    PlayerController* player = Engine::FindFirst<Kelvo::Core::MinerGameManager>()->PlayerInstance();
+    player->m_rigidbody->SetIsKinematic(true);
+    player->GetTransform().SetPosition({0, 6, 0});
+    const PlayerVisuals& visuals = *player->m_playerVisuals;
+    auto centre = [](const Engine::ParticleSystem& system) {
+        glm::vec3 sum(0);
+        for (const Engine::Particle& particle : system.Particles())
+            sum += system.WorldPosition(particle);
+        return sum / static_cast<float>(std::max<std::size_t>(system.ParticleCount(), 1));
+    };
+    for (const Kelvo::VFX* effect : {visuals.m_smashChargeVfx.Get(), visuals.m_powerUpVfx.Get()}) {
+        SCOPED_TRACE(effect->Owner().Name());
+        Kelvo::VFX& played = Engine::Clone(*effect, &player->GetTransform()).Play(0);
+        Step(3);
+        auto* particles = played.Owner().GetComponent<Engine::ParticleSystem>();
+        ASSERT_GT(particles->ParticleCount(), 0u);
+        player->GetTransform().SetPosition({0, 2, 0}); // a fall of four units
+        Step(2);
+        EXPECT_LT(glm::distance(centre(*particles), glm::vec3(0, 2, 0)), 1.0f);
+        player->GetTransform().SetPosition({0, 6, 0});
+    }
+    auto* hit = Engine::FindFirst<MineBlockVisuals>(true)->m_hitPerfectVfx.Get();
+    Kelvo::VFX& burst = Engine::Clone(*hit, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)).Play(0);
+    Step(3);
+    auto* particles = burst.Owner().GetComponent<Engine::ParticleSystem>();
+    ASSERT_GT(particles->ParticleCount(), 0u);
+    EXPECT_LT(glm::distance(centre(*particles), glm::vec3(1, 0, 1)), 1.0f);
 }
 
 // A broken player or time file stops the install with one error naming the file and the key.

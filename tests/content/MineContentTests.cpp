@@ -5,6 +5,7 @@
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
 #include "mine/MineBlock.h"
@@ -17,6 +18,7 @@
 #include "support/HeadlessFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +128,31 @@ TEST_F(MineContentTest, TemplatesCarryTheirLooksCollidersDebrisAndRewardPools) {
     EXPECT_EQ(templates.RewardPools[0].Tag(), "diamond_long");
     EXPECT_EQ(templates.RewardPools[1].Tag(), "diamond_small");
     EXPECT_TRUE(templates.LevelEndTemplate->m_collider && templates.LevelEndTemplate->m_gibs);
+}
+
+// The water is a sea of tiles whose surfaces join without seams: each tile is only an upward
+// surface grid (no sides to show between tiles), and its edge vertices sit on the tile's border
+// at the same spacing as the neighbour's, so the waves meet.
+TEST_F(MineContentTest, WaterTilesAreSeamlessSurfaceGrids) {
+    MineTemplates templates = BuildMineTemplates(m_files);
+    const Engine::MeshRenderer* renderer = templates.WaterTile->GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const Engine::Mesh& mesh = *renderer->GetMesh();
+    ASSERT_GT(mesh.TriangleCount(), 2u);
+    std::vector<float> edgeXs;
+    for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {
+        EXPECT_EQ(mesh.Normals[i], glm::vec3(0, 1, 0));
+        EXPECT_FLOAT_EQ(mesh.Vertices[i].y, 0.5f);
+        EXPECT_LE(std::fabs(mesh.Vertices[i].x), 0.5f);
+        if (mesh.Vertices[i].z == -0.5f)
+            edgeXs.push_back(mesh.Vertices[i].x);
+    }
+    std::vector<float> oppositeXs;
+    for (const glm::vec3& vertex : mesh.Vertices)
+        if (vertex.z == 0.5f)
+            oppositeXs.push_back(vertex.x);
+    EXPECT_EQ(edgeXs, oppositeXs) << "a tile's near and far edges meet their neighbours' vertex for vertex";
+    EXPECT_GE(edgeXs.size(), 5u);
 }
 
 TEST_F(MineContentTest, ADesignersFileTakesThePlaceOfTheShippedOne) {

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -105,7 +106,9 @@ TEST_F(UserInterfaceSceneTest, TheEndScreenCountsUpAndItsButtonAsksForANewGame) 
     EXPECT_EQ(screen.m_starPanel->m_stars[1]->GetSprite(), screen.m_starPanel->m_fullStar);
     EXPECT_EQ(screen.m_starPanel->m_stars[2]->GetSprite(), screen.m_starPanel->m_emptyStar);
 
-    TapAt({540, 480}); // the new-game button
+    // The new-game button, wherever the layout puts it.
+    const Engine::SceneObject& button = In<Engine::Ui::Button>("EndScreenView").Owner();
+    TapAt(button.GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Center());
     StepSeconds(0.2);
     EXPECT_EQ(newGames, 1);
 }

@@ -246,7 +246,8 @@ def main():
         browser = Browser(args.chromium, profile)
         try:
             started = time.monotonic()
-            line, output, png = play_one_level(browser, url, args.timeout, screenshot_after=3)
+            # Early in the level: a fast machine finishes the whole level within a few seconds.
+            line, output, png = play_one_level(browser, url, args.timeout, screenshot_after=1)
             print(f"first load: {line or output.strip() or 'no level line'} ({time.monotonic() - started:.0f} s)")
             print(f"first frame: {browser.text_of('first-frame') or 'none'}")
         finally:

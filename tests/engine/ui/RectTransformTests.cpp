@@ -73,6 +73,33 @@ TEST_F(RectTransformTest, ScaleBlendsWidthAndHeightOnAnotherAspect) {
     EXPECT_EQ(ScreenRectOf(centred).Center(), glm::vec2(540, 1200));
 }
 
+TEST_F(RectTransformTest, ShortSideMatchKeepsSizesInLandscapeAndSquare) {
+    canvas.GetComponent<Canvas>()->SetMatchShortSide(true);
+    auto& rect = *corner.GetComponent<RectTransform>();
+    struct Case {
+        int Width, Height;
+        float Scale;
+    };
+    // The short side against the reference's 1080: portrait, landscape and square.
+    for (Case c :
+         {Case{720, 1280, 720 / 1080.0f}, Case{1280, 720, 720 / 1080.0f}, Case{800, 800, 800 / 1080.0f}}) {
+        SCOPED_TRACE(c.Width);
+        Input::SetScreen(c.Width, c.Height, 0);
+        EXPECT_FLOAT_EQ(rect.CanvasScale(), c.Scale);
+        // Anchored to the top-right corner at the same scaled margin, whatever the aspect.
+        const Engine::Rect pixels = ScreenRectOf(corner);
+        EXPECT_NEAR(pixels.Max().x, c.Width - 20 * c.Scale, 1e-3f);
+        EXPECT_NEAR(pixels.Max().y, c.Height - 30 * c.Scale, 1e-3f);
+        EXPECT_NEAR(pixels.Width, 300 * c.Scale, 1e-3f);
+    }
+    // A least height of 1500 units shrinks the landscape scale until they fit, not the portrait.
+    canvas.GetComponent<Canvas>()->SetMinimumUnits({0, 1500});
+    Input::SetScreen(1280, 720, 0);
+    EXPECT_FLOAT_EQ(rect.CanvasScale(), 720 / 1500.0f);
+    Input::SetScreen(720, 1280, 0);
+    EXPECT_FLOAT_EQ(rect.CanvasScale(), 720 / 1080.0f);
+}
+
 TEST_F(RectTransformTest, PlacingTheTransformMovesTheRect) {
     auto& rect = *centred.GetComponent<RectTransform>();
     EXPECT_EQ(glm::vec2(centred.GetTransform().Position()), glm::vec2(540, 960));

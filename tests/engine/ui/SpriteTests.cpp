@@ -22,6 +22,8 @@ TEST(Sprite, ShapeDistancesAreNegativeInsideAndZeroOnTheEdge) {
          {0, 0.9f},
          {0.6f, 0.6f},
          {notch * std::sin(notchAngle), notch * std::cos(notchAngle)}},
+        // The outline is a band just inside the star's edge: hollow at the centre.
+        {"star outline", Sprite::StarOutline(0.2f, 5, notch), {0, 0.9f}, {0, 0}, {0, 1}},
         {"diamond", Sprite::Diamond(), {0.4f, 0.4f}, {0.6f, 0.6f}, {0.5f, 0.5f}},
         {"texture", Sprite::FromTexture("star.png"), {0.99f, 0.99f}, {1.1f, 0}, {1, 0.3f}},
     };
