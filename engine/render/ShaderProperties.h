@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     PropertyName() = default;            // the empty name
     PropertyName(std::string_view text); // implicit: a literal names a property anywhere
     PropertyName(const char* text) : PropertyName(std::string_view(text)) {}
+    PropertyName(const std::string& text) : PropertyName(std::string_view(text)) {}
     std::string_view Text() const;
     friend bool operator==(PropertyName, PropertyName) = default;
 
