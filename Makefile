@@ -9,10 +9,22 @@ JOBS ?= $(shell nproc)
 DISPLAY_RUN := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 ARGS ?=
 
-.PHONY: deps build run test test-sanitize bench soak clean format
+# The fuzz build (clang with libFuzzer) and its run: seconds per target, targets run at once.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+
+.PHONY: deps fuzz-deps build run test test-sanitize bench clean format fuzz fuzz-build test-kill soak soak-levels
 
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+fuzz-deps: deps
+	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
 	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
@@ -40,15 +52,36 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Only the fuzz targets and the libraries they link are built.
+fuzz-build: fuzz-deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	fuzz/run $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Stress runs, outside the unit suite: KILLS autoplay runs killed at random moments, and a soak of
+# SOAK_LEVELS levels in the sanitizer build.
+KILLS ?= 200
+SOAK_LEVELS ?= 60
+
+test-kill: build
+	tests/stress/kill-test $(KILLS)
+
+soak: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) --target miner
+	tests/stress/soak $(SOAK_LEVELS)
+
 # The bot plays every shipped level for seeds 1 to 10 (release build); fails when a level does not
 # end, and prints the stars and seconds per level.
-soak: deps
+soak-levels: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target miner
 	python3 tools/level-table.py --miner build/release/app/miner --levels 16 --seeds 1-10 --jobs 2
 
 format:
-	find engine core mine game ui content app tests bench -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
+	find engine core mine game ui content app tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
 
 clean:
 	rm -rf build

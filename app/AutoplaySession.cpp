@@ -44,6 +44,7 @@ bool AutoplaySession::FramesUsedUp(std::int64_t frame, std::int64_t frames) cons
     return m_autoplay && m_levels > 0 && Engine::Time::FrameCount() - m_levelStartFrame >= FramesPerLevel;
 }
 
-bool AutoplaySession::Stuck(std::int64_t frames) const {
-    return frames == 0 && m_autoplay && m_levels > 0 && m_finished < m_levels;
+bool AutoplaySession::Stuck(std::int64_t) const {
+    // A frame limit that ends the run first cuts it short just as much as a level that never ends.
+    return m_autoplay && m_levels > 0 && m_finished < m_levels;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
 #include "engine/sdl/WindowRunner.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -181,9 +183,16 @@ int RunHeadless(const Options& options) {
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
+    if (const int failed = Engine::FailedWriteCount(); failed > 0) {
+        std::cerr << "miner: " << failed << " save(s) failed; the progress of this run is not stored\n";
+        return ExitContent;
+    }
     if (!g_interrupted && session.Stuck(options.Frames)) {
-        std::cerr << "miner: autoplay did not finish " << options.Levels
-                  << " levels: a level did not end within " << AutoplaySession::FramesPerLevel << " frames\n";
+        std::cerr << "miner: autoplay did not finish " << options.Levels << " levels";
+        if (options.Frames > 0)
+            std::cerr << " within " << options.Frames << " frames\n";
+        else
+            std::cerr << ": a level did not end within " << AutoplaySession::FramesPerLevel << " frames\n";
         return ExitContent;
     }
     return ExitOk;
@@ -241,7 +250,9 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", options.Window.Stats, "Print draw calls and triangles per frame")
         ->excludes(headless);
     app.add_option("--data-dir", options.DataDir,
-                   "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)");
+                   "Folder for user.dat and settings.json (default: $XDG_DATA_HOME/kelvo-miner)")
+        ->check(
+            CLI::Validator([](std::string& text) { return text.empty() ? "expected a folder" : ""; }, "DIR"));
     app.add_option("--seed", options.Seed, "Seed of the global random source");
     app.add_option("--log-level", options.LogLevel, "Lowest log level shown (default warning)")
         ->check(CLI::IsMember({"info", "warning", "error"}));
@@ -252,7 +263,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--describe-level", options.DescribeLevel,
                    "Build level N headless and print its layout as JSON, then exit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
     app.add_flag("--reset-progress", options.ResetProgress,
                  "Set every upgrade level and the balance in user.dat to 0, then exit");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
@@ -261,7 +272,7 @@ int main(int argc, char** argv) {
     app.add_option("--levels", options.Levels,
                    "With --autoplay: stop after N levels reached their end screen, "
                    "printing one line each")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()))
         ->needs(autoplay);
 
     try {

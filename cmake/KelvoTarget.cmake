@@ -2,7 +2,14 @@
 add_library(kelvo_options INTERFACE)
 target_compile_options(kelvo_options INTERFACE -Wall -Wextra)
 target_compile_definitions(kelvo_options INTERFACE GLM_FORCE_XYZW_ONLY=1 GLM_ENABLE_EXPERIMENTAL=1)
-if(KELVO_SANITIZE)
+if(KELVO_FUZZ)
+    # Coverage for libFuzzer on every library the targets link; the targets add the fuzzer's main.
+    # clang 14 cannot emit the function-type check in coroutines, so that one check is left out.
+    target_compile_options(kelvo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-sanitize=function -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+    target_link_options(kelvo_options INTERFACE -fsanitize=address,undefined)
+elseif(KELVO_SANITIZE)
     target_compile_options(kelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
     target_link_options(kelvo_options INTERFACE -fsanitize=address,undefined)

@@ -1,5 +1,6 @@
 #include "content/BootConfigFile.h"
 
+#include "content/ContentRanges.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonFields.h"
 
@@ -8,6 +9,8 @@
 
 namespace Kelvo::Content {
 namespace {
+constexpr const char* UserInterfaceSceneName = "UI";
+constexpr const char* RequiredSystemName = "MessageSystem";
 
 Engine::SceneObject* FindTemplate(Engine::Runtime& runtime, const std::string& name) {
     for (const auto& root : runtime.Templates().Roots())
@@ -30,6 +33,11 @@ ResolveSystems(const std::string& file, const nlohmann::json& names, Engine::Run
             throw Engine::ContentError(file, key, fmt::format("no system template named \"{0}\"", name));
         systems.emplace_back(system);
     }
+    // Every system talks through the message system; without it no level can start or end.
+    auto isMessageSystem = [](const nlohmann::json& name) { return name == RequiredSystemName; };
+    if (std::none_of(names.begin(), names.end(), isMessageSystem))
+        throw Engine::ContentError(file, "m_systems",
+                                   fmt::format("expected \"{0}\" among the systems", RequiredSystemName));
     return systems;
 }
 
@@ -39,6 +47,12 @@ void CheckScenes(const std::string& file, const Core::BootloaderConfig& config, 
         if (!runtime.HasRegisteredScene(scenes[i]))
             throw Engine::ContentError(file, fmt::format("m_scenes[{0}]", i),
                                        fmt::format("no scene named \"{0}\"", scenes[i]));
+    // The views, the end screen and the player's input all live in the UI scene.
+    if (std::find(scenes.begin(), scenes.end(), UserInterfaceSceneName) == scenes.end())
+        throw Engine::ContentError(
+            file, "m_scenes",
+            fmt::format("expected the \"{0}\" scene, without which nothing can be played",
+                        UserInterfaceSceneName));
     if (std::find(scenes.begin(), scenes.end(), config.ActivationScene()) == scenes.end())
         throw Engine::ContentError(
             file, "m_activationScene",
@@ -52,10 +66,8 @@ std::shared_ptr<Core::BootloaderConfig> ReadBootConfig(const std::filesystem::pa
     const std::string file = path.string();
     const nlohmann::json document = Engine::LoadJsonFile(path);
     auto config = std::make_shared<Core::BootloaderConfig>();
-    Engine::JsonFieldReader(document, file).Read(*config);
+    Engine::JsonFieldReader(document, file, "", &ContentRanges(path)).Read(*config);
 
-    if (config->TargetFrameRate() < 1)
-        throw Engine::ContentError(file, "m_targetFrameRate", "expected at least 1 frame per second");
     CheckScenes(file, *config, runtime);
     config->SetSystems(ResolveSystems(file, document.at("m_systems"), runtime));
     return config;

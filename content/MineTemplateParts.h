@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ContentRanges.h"
 #include "content/MineTuning.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonFields.h"
@@ -32,7 +33,7 @@ void ReadSection(const std::filesystem::path& file, const nlohmann::json& docume
     auto section = document.find(key);
     if (section == document.end())
         throw Engine::ContentError(file.string(), key, "is missing");
-    Engine::JsonFieldReader(*section, file.string(), key).Read(record);
+    Engine::JsonFieldReader(*section, file.string(), key, &ContentRanges(file)).Read(record);
 }
 
 } // namespace Kelvo::Content::MineParts

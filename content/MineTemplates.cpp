@@ -104,6 +104,10 @@ void CheckLayer(const std::filesystem::path& file, const std::string& key, const
         throw Engine::ContentError(
             file.string(), key + ".m_layerType",
             fmt::format("a second template of type {0}", MineBlockLayerTypeName(type)));
+    // Without weak points a normal layer cannot be broken, and the level never ends.
+    if (type == MineBlockLayerType::Normal && layer.m_weakPointCount < 1)
+        throw Engine::ContentError(file.string(), key + ".m_weakPointCount",
+                                   "expected at least 1 on a Normal layer, or it cannot be broken");
     if (layer.m_resourceBlocks.Min < 0 || layer.m_resourceBlocks.Max < layer.m_resourceBlocks.Min)
         throw Engine::ContentError(file.string(), key + ".m_resourceBlocks", "expected 0 <= Min <= Max");
 }
@@ -120,7 +124,7 @@ std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::string key = fmt::format("m_layerTemplates[{0}]", i);
         MineBlockLayer prototype;
-        Engine::JsonFieldReader((*list)[i], file.string(), key).Read(prototype);
+        Engine::JsonFieldReader((*list)[i], file.string(), key, &ContentRanges(file)).Read(prototype);
         CheckLayer(file, key, prototype, seen);
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
@@ -205,7 +209,7 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
         typesWithTemplate.insert(layer->LayerType());
     Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
     auto& manager = managerObject.AddComponent<MineBlockManager>();
-    ReadLevels(files.Resolve("levels.json"), manager, typesWithTemplate);
+    ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate);
     manager.m_layerTemplates = built.Layers;
     manager.m_levelEnd = built.LevelEndTemplate;
     built.Manager = &manager;

@@ -1,9 +1,12 @@
 #include "content/MineTuning.h"
 
+#include "content/ContentRanges.h"
 #include "content/MineTuningRecords.h"
 #include "engine/io/JsonFields.h"
 #include "mine/MineBlockManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <optional>
 
@@ -24,18 +27,30 @@ std::optional<MineBlockLayerType> RecipeRowType(char character) {
 }
 
 void CheckLevel(const std::filesystem::path& file, std::size_t index,
-                const MineBlockManager::LevelData& level,
+                const MineBlockManager::LevelData& level, const std::filesystem::path& templatesFile,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     std::string key = fmt::format("m_levels[{0}]", index);
     if (level.m_size.x < 1 || level.m_size.z < 1)
         throw Engine::ContentError(file.string(), key + ".m_size",
                                    "expected at least one block across (x) and deep (z)");
+    if (level.m_level.size() > MaxRecipeRows)
+        throw Engine::ContentError(
+            file.string(), key + ".m_level",
+            fmt::format("expected at most {0} rows, not {1}", MaxRecipeRows, level.m_level.size()));
+    const auto blockRows = std::count_if(level.m_level.begin(), level.m_level.end(),
+                                         [](char character) { return RecipeRowType(character).has_value(); });
+    const std::int64_t blocks = std::int64_t(level.m_size.x) * level.m_size.z * blockRows;
+    if (blocks > MaxLevelBlocks)
+        throw Engine::ContentError(
+            file.string(), key,
+            fmt::format("expected at most {0} blocks in a level, not {1}", MaxLevelBlocks, blocks));
     for (char character : level.m_level) {
         auto type = RecipeRowType(character);
         if (type && !typesWithTemplate.contains(*type))
-            throw Engine::ContentError(file.string(), key + ".m_level",
-                                       fmt::format("row '{0}' needs a {1} layer template, and there is none",
-                                                   character, MineBlockLayerTypeName(*type)));
+            throw Engine::ContentError(
+                templatesFile.string(), "m_layerTemplates",
+                fmt::format("no {0} layer template, which row '{1}' of {2} {3}.m_level needs",
+                            MineBlockLayerTypeName(*type), character, file.string(), key));
     }
 }
 
@@ -50,10 +65,11 @@ nlohmann::json ReadContentObject(const std::filesystem::path& file) {
 }
 
 void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
+                const std::filesystem::path& templatesFile,
                 const std::set<MineBlockLayerType>& typesWithTemplate) {
     nlohmann::json document = ReadContentObject(file);
     LevelsTuning levels;
-    Engine::JsonFieldReader(document, file.string()).Read(levels);
+    Engine::JsonFieldReader(document, file.string(), "", &ContentRanges(file)).Read(levels);
     if (levels.m_levels.empty())
         throw Engine::ContentError(file.string(), "m_levels", "expected at least one level");
     if (levels.m_gapSize < 0)
@@ -61,7 +77,7 @@ void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
     if (levels.m_maxDepthFromHighestLayer < 0)
         throw Engine::ContentError(file.string(), "m_maxDepthFromHighestLayer", "expected 0 or more");
     for (std::size_t i = 0; i < levels.m_levels.size(); ++i)
-        CheckLevel(file, i, levels.m_levels[i], typesWithTemplate);
+        CheckLevel(file, i, levels.m_levels[i], templatesFile, typesWithTemplate);
     manager.m_gapSize = levels.m_gapSize;
     manager.m_maxDepthFromHighestLayer = levels.m_maxDepthFromHighestLayer;
     manager.m_levelHeightPaddingBottom = levels.m_levelHeightPaddingBottom;

@@ -15,10 +15,12 @@ namespace Kelvo::Content {
 nlohmann::json ReadContentObject(const std::filesystem::path& file);
 
 // Loads the level builder's authored values from the levels file into `manager` and checks them
-// against the layer types that have a template: at least one level, sizes of at least one block
-// across and deep, and no recipe row of a type without a template. Throws ContentError naming
+// against the layer types that have a template in `templatesFile`: at least one level, sizes in
+// range, recipes of at most MaxRecipeRows rows, and no recipe row of a type without a template
+// (which names the templates file, where the template is missing). Throws ContentError naming
 // the file and the key.
 void ReadLevels(const std::filesystem::path& file, MineBlockManager& manager,
+                const std::filesystem::path& templatesFile,
                 const std::set<MineBlockLayerType>& typesWithTemplate);
 
 } // namespace Kelvo::Content

@@ -18,6 +18,8 @@
 #include "game/PlayerVisuals.h"
 #include "mine/MinePhysicsLayers.h"
 
+#include <fmt/format.h>
+
 namespace Kelvo::Content {
 namespace {
 
@@ -44,8 +46,11 @@ struct VisualsTuning {
 
 float ReadRadius(const std::filesystem::path& file, const nlohmann::json& document) {
     auto radius = document.find("Radius");
-    if (radius == document.end() || !radius->is_number() || radius->get<float>() <= 0.0f)
-        throw Engine::ContentError(file.string(), "Radius", "expected a number above 0");
+    const Engine::NumberRange range = ContentRanges(file).at("Radius");
+    if (radius == document.end() || !radius->is_number() || !(radius->get<double>() >= range.Min) ||
+        !(radius->get<double>() <= range.Max))
+        throw Engine::ContentError(file.string(), "Radius",
+                                   fmt::format("expected a number from {0} to {1}", range.Min, range.Max));
     return radius->get<float>();
 }
 

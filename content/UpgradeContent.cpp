@@ -1,5 +1,7 @@
 #include "content/UpgradeContent.h"
 
+#include "content/ContentRanges.h"
+
 #include "content/ContentKeys.h"
 #include "content/MineTuning.h"
 #include "content/SpriteLibrary.h"
@@ -134,7 +136,7 @@ UpgradeContent ReadUpgrades(const std::filesystem::path& file) {
     FillDefaults(document, "m_upgrades", UpgradeSpriteDefaults);
     FillDefaults(document, "m_upgradeButtons", ButtonSpriteDefaults);
     UpgradesFile records;
-    Engine::JsonFieldReader(document, file.string()).Read(records);
+    Engine::JsonFieldReader(document, file.string(), "", &ContentRanges(file)).Read(records);
 
     const Checker check(file);
     UpgradeContent content;

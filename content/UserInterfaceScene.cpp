@@ -1,5 +1,6 @@
 #include "content/UserInterfaceScene.h"
 
+#include "content/SaveFailureNotice.h"
 #include "content/UserInterfaceTemplates.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,13 @@ void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrade
     auto& manager = root.AddComponent<Core::UI::UserInterfaceManager>();
     manager.m_startView = "MainMenuView";
     manager.m_viewTemplates = {templates.MainMenu, templates.Gameplay, templates.EndScreen};
+    // Empty until a save fails; near the top, clear of the views' own labels.
+    MakeLabel(
+        root, "SaveFailureNotice",
+        {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -440}, .Size = {1000, 90}}, "",
+        56)
+        .Owner()
+        .AddComponent<SaveFailureNotice>();
 }
 
 } // namespace Kelvo::Content

@@ -33,11 +33,22 @@ constexpr float ReturnHeight = 1.5f;
 } // namespace
 
 std::int32_t MinerGameManager::CurrentLevelNumber() {
-    return Engine::Settings::GetInt(LevelKey, 0);
+    const std::int32_t level = Engine::Settings::GetInt(LevelKey, 0);
+    if (level >= 0)
+        return level;
+    // No level is negative; a hand-edited or damaged store starts over at the first one.
+    Engine::Log::Error("[MinerGameManager] Stored level {0} is negative; starting again from level 0", level);
+    SetCurrentLevelNumber(0);
+    return 0;
 }
 
 void MinerGameManager::SetCurrentLevelNumber(std::int32_t level) {
     Engine::Settings::SetInt(LevelKey, level);
+}
+
+std::int32_t MinerGameManager::NextLevelNumber(std::int32_t level) {
+    // The last representable level repeats instead of wrapping to a negative one.
+    return level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level;
 }
 
 PlayerController* MinerGameManager::PlayerInstance() const {
@@ -82,7 +93,7 @@ void MinerGameManager::OnStartGame() {
 void MinerGameManager::OnEndGame() {
     std::int32_t level = CurrentLevelNumber();
     Engine::Analytics::GameFinished(true, static_cast<float>(Score()), std::to_string(level));
-    SetCurrentLevelNumber(level + 1);
+    SetCurrentLevelNumber(NextLevelNumber(level));
     Engine::Log::Info("Game Ended!");
 }
 

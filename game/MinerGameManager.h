@@ -47,9 +47,12 @@ public:
     void OnCleanupGame() override;
     void OnEndGame() override;
 
-    // The stored level number (0 when none is stored); writing stores it at once.
+    // The stored level number (0 when none is stored; a negative one is reported once and replaced
+    // by 0); writing stores it at once.
     static std::int32_t CurrentLevelNumber();
     static void SetCurrentLevelNumber(std::int32_t level);
+    // The level after `level`: one more, never past the largest level number.
+    static std::int32_t NextLevelNumber(std::int32_t level);
     std::int32_t Score() const { return ResourcesCollected * PointsPerResource; }
     // One to three stars for the share of the level's resources collected; a level without
     // resources rates three.

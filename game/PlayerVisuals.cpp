@@ -12,7 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 
 namespace {
-constexpr const char* HighlightProperty = "_Highlight";
+const Engine::PropertyName HighlightProperty{"_Highlight"};
 constexpr float SpinDegreesPerSpeed = 250.0f;
 constexpr float PowerValuePerLevel = 100.0f;
 constexpr float PowerSpringStiffness = 200.0f;

@@ -8,14 +8,20 @@ void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) 
     m_writtenImpact.reset();
 }
 
+namespace {
+const Engine::PropertyName ImpactRadiusProperty{"_ImpactRadius"};
+const Engine::PropertyName HitPosProperty{"_HitPos"};
+const Engine::PropertyName HitImpactProperty{"_HitImpact"};
+} // namespace
+
 void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale) {
     m_currentTime = 0;
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
         renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetFloat("_ImpactRadius", impactRadius);
-        m_propertyBlock.SetVector("_HitPos", glm::vec4(hitPos, 0));
+        m_propertyBlock.SetFloat(ImpactRadiusProperty, impactRadius);
+        m_propertyBlock.SetVector(HitPosProperty, glm::vec4(hitPos, 0));
         renderer->SetPropertyBlock(m_propertyBlock);
     }
     m_originalImpact = hitDir * impactScale;
@@ -41,7 +47,7 @@ void WobbleController::EveryFrame() {
         if (!renderer)
             continue;
         renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetVector("_HitImpact", glm::vec4(impact, 0));
+        m_propertyBlock.SetVector(HitImpactProperty, glm::vec4(impact, 0));
         renderer->SetPropertyBlock(m_propertyBlock);
     }
 }

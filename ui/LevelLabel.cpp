@@ -5,7 +5,8 @@
 namespace Kelvo::Core::UI {
 
 std::string LevelLabel::TextOf(std::int32_t levelNumber) {
-    return "LEVEL " + std::to_string(levelNumber + 1);
+    // Counted from 1 for the player; widened so that the last level number still shows.
+    return "LEVEL " + std::to_string(std::int64_t(levelNumber) + 1);
 }
 
 MessageSystem::Listener<LevelPreparedMessage> LevelLabel::PreparedListener() {

@@ -53,6 +53,8 @@ public:
     virtual void Fields(FieldVisitor&) {}
 
     virtual std::string_view TypeName() const = 0;
+    // One address per class that declares ENGINE_COMPONENT itself: equal keys, equal classes.
+    virtual const void* TypeKey() const = 0;
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual std::uint32_t Phases() const = 0;
 
@@ -102,6 +104,13 @@ public:                                                                         
     }                                                                                                        \
     std::string_view TypeName() const override {                                                             \
         return StaticTypeName();                                                                             \
+    }                                                                                                        \
+    static const void* StaticTypeKey() {                                                                     \
+        static const char key = 0;                                                                           \
+        return &key;                                                                                         \
+    }                                                                                                        \
+    const void* TypeKey() const override {                                                                   \
+        return StaticTypeKey();                                                                              \
     }                                                                                                        \
     std::unique_ptr<::Engine::Component> CloneComponent() const override {                                   \
         return std::make_unique<ClassName>(*this);                                                           \

@@ -258,10 +258,15 @@ void Lifecycle::RequestDestroy(Component& component, double atGameTime) {
 void Lifecycle::FlushDestroyed(double gameTime) {
     // Scheduled destructions whose time has come join this frame's, in request order.
     if (!m_destroyLater.empty()) {
-        auto due = std::stable_partition(m_destroyLater.begin(), m_destroyLater.end(),
-                                         [&](const Scheduled& s) { return s.Time > gameTime + 1e-6; });
-        m_destroyNow.insert(m_destroyNow.end(), due, m_destroyLater.end());
-        m_destroyLater.erase(due, m_destroyLater.end());
+        // One pass in place: the waiting keep their order, the due move on in theirs.
+        std::size_t kept = 0;
+        for (const Scheduled& request : m_destroyLater) {
+            if (request.Time > gameTime + 1e-6)
+                m_destroyLater[kept++] = request;
+            else
+                m_destroyNow.push_back(request);
+        }
+        m_destroyLater.resize(kept);
     }
     // Destroy calls may ask for more destruction; those are flushed in the same pass.
     while (!m_destroyNow.empty()) {

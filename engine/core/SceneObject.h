@@ -98,11 +98,12 @@ public:
 
 private:
     // The component as a T, or null. A final component type that names itself is matched by its
-    // name and then its exact type, which costs far less than a cast through the hierarchy:
-    // lookups of such types run for every element of every frame.
+    // class's key, one call and one comparison, far less than a cast through the hierarchy:
+    // lookups of such types run for every element of every frame. Nothing derives from a final
+    // type, so a component with T's key is a T.
     template <class T> static T* As(Component* component) {
         if constexpr (NamesItself<T>) {
-            if (component->TypeName() != T::StaticTypeName() || typeid(*component) != typeid(T))
+            if (component->TypeKey() != T::StaticTypeKey())
                 return nullptr;
             return static_cast<T*>(component);
         } else {

@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <limits>
 
@@ -45,26 +46,26 @@ ContentError::ContentError(std::string file, std::string key, std::string detail
       m_detail(std::move(detail)) {}
 
 nlohmann::json LoadJsonFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw ContentError(path.string(), "", "file not found");
-    std::optional<std::string> text = ReadWhole(path);
+    std::string problem;
+    std::optional<std::string> text = ReadWhole(path, ReadLimitBytes, &problem);
     if (!text)
-        throw ContentError(path.string(), "", "cannot be read");
+        throw ContentError(path.string(), "", problem == "missing" ? "file not found" : problem);
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& parseError) {
-        throw ContentError(path.string(), "", WithoutTag(parseError.what()));
+    } catch (const nlohmann::json::exception& jsonError) {
+        // Parse errors, and numbers beyond the range of a double ("1e309").
+        throw ContentError(path.string(), "", WithoutTag(jsonError.what()));
     }
 }
 
 // ---- JsonFieldReader ----
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string file, std::string keyPrefix)
-    : m_file(std::move(file)) {
+JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string file, std::string keyPrefix,
+                                 const NumberRanges* ranges)
+    : m_file(std::move(file)), m_ranges(ranges) {
     if (!object.is_object())
         Fail(keyPrefix, "expected an object");
-    m_frames.push_back({&object, std::move(keyPrefix), {}});
+    m_frames.push_back({&object, std::move(keyPrefix), {}, 0, {}});
 }
 
 void JsonFieldReader::Fail(const std::string& path, std::string detail) const {
@@ -84,6 +85,19 @@ std::pair<const nlohmann::json*, std::string> JsonFieldReader::Take(std::string_
         Fail(path, "missing");
     frame.Visited.emplace_back(name);
     return {&*it, std::move(path)};
+}
+
+void JsonFieldReader::CheckRange(std::string_view name, const std::string& path, double value) const {
+    if (!std::isfinite(value))
+        Fail(path, "expected a finite number");
+    if (!m_ranges)
+        return;
+    std::string_view field = name.empty() ? std::string_view(m_frames.back().Name) : name;
+    auto range = m_ranges->find(field);
+    if (range == m_ranges->end())
+        Fail(path, "has no sane range defined for it");
+    if (value < range->second.Min || value > range->second.Max)
+        Fail(path, fmt::format("expected {0} to {1}, not {2}", range->second.Min, range->second.Max, value));
 }
 
 void JsonFieldReader::RejectUnvisited(const Frame& frame) const {
@@ -111,6 +125,7 @@ void JsonFieldReader::Leaf(std::string_view name, std::int32_t& value) {
     if (!FitsInt32(*node))
         Fail(path, "expected an integer");
     value = node->get<std::int32_t>();
+    CheckRange(name, path, value);
 }
 
 void JsonFieldReader::Leaf(std::string_view name, std::uint32_t& value) {
@@ -121,13 +136,18 @@ void JsonFieldReader::Leaf(std::string_view name, std::uint32_t& value) {
     if (!fits)
         Fail(path, "expected a non-negative integer");
     value = node->get<std::uint32_t>();
+    CheckRange(name, path, value);
 }
 
 void JsonFieldReader::Leaf(std::string_view name, float& value) {
     auto [node, path] = Take(name);
     if (!node->is_number())
         Fail(path, "expected a number");
-    value = node->get<float>();
+    const double number = node->get<double>();
+    if (std::fabs(number) > std::numeric_limits<float>::max())
+        Fail(path, "expected a finite number");
+    CheckRange(name, path, number);
+    value = static_cast<float>(number);
 }
 
 void JsonFieldReader::Leaf(std::string_view name, std::string& value) {
@@ -145,8 +165,14 @@ void JsonFieldReader::ReadVector(std::string_view name, Vec& value, bool integer
     };
     if (!node->is_array() || node->size() != N || !std::all_of(node->begin(), node->end(), isElement))
         Fail(path, fmt::format("expected {0} {1}", N, integers ? "integers" : "numbers"));
-    for (int i = 0; i < N; ++i)
+    for (int i = 0; i < N; ++i) {
+        const double number = (*node)[i].template get<double>();
+        const std::string elementPath = fmt::format("{0}[{1}]", path, i);
+        if (std::fabs(number) > std::numeric_limits<float>::max())
+            Fail(elementPath, "expected a finite number");
+        CheckRange(name.empty() ? std::string_view(m_frames.back().Name) : name, elementPath, number);
         value[i] = (*node)[i].template get<typename Vec::value_type>();
+    }
 }
 
 void JsonFieldReader::Leaf(std::string_view name, glm::vec2& value) {
@@ -172,7 +198,7 @@ bool JsonFieldReader::BeginRecord(std::string_view name) {
     auto [node, path] = Take(name);
     if (!node->is_object())
         Fail(path, "expected an object");
-    m_frames.push_back({node, std::move(path), {}});
+    m_frames.push_back({node, std::move(path), {}, 0, {}});
     return true;
 }
 
@@ -185,7 +211,7 @@ std::size_t JsonFieldReader::BeginList(std::string_view name, std::size_t) {
     auto [node, path] = Take(name);
     if (!node->is_array())
         Fail(path, "expected an array");
-    m_frames.push_back({node, std::move(path), {}});
+    m_frames.push_back({node, std::move(path), {}, 0, std::string(name)});
     return node->size();
 }
 

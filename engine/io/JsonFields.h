@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -26,18 +27,30 @@ private:
     std::string m_detail;
 };
 
-// Reads a JSON file; a missing file or malformed JSON (with the position of the fault) throws.
+// Reads a JSON file; a missing file, one that is not a regular file of bounded size, malformed
+// JSON (with the position of the fault) or a number beyond the range of a double throws.
 nlohmann::json LoadJsonFile(const std::filesystem::path& path);
+
+// The sane values of a number in content, both ends included.
+struct NumberRange {
+    double Min;
+    double Max;
+};
+// Ranges by field name; a list or vector applies its range to every element.
+using NumberRanges = std::map<std::string, NumberRange, std::less<>>;
 
 // Loads every authored leaf of a component or record from a JSON object, by field name. Strict:
 // a missing key, a value of the wrong type, or a key that no field reads throws ContentError.
 // References are not loadable and take no key. Lists take the length of the JSON array; nested
 // records are objects; vec2/vec3/vec4/ivec3 are arrays of 2/3/4/3 numbers; a rotation is Euler
-// degrees [x, y, z]; enumerations are integers.
+// degrees [x, y, z]; enumerations are integers. Every number must be finite and fit its field
+// (a float beyond ±3.4e38 is refused); with `ranges`, every number must also have a range there
+// and lie in it, so a number without a sane range is caught the first time the file is read.
 class JsonFieldReader : public FieldVisitor {
 public:
     // `keyPrefix` starts every reported key path (a template name, "m_levels[2]").
-    JsonFieldReader(const nlohmann::json& object, std::string file, std::string keyPrefix = "");
+    JsonFieldReader(const nlohmann::json& object, std::string file, std::string keyPrefix = "",
+                    const NumberRanges* ranges = nullptr);
 
     // Visits `record`'s fields and then rejects the keys none of them read.
     template <class T> void Read(T& record) {
@@ -74,6 +87,7 @@ private:
         std::string Path;
         std::vector<std::string> Visited;
         std::size_t NextElement = 0;
+        std::string Name; // the field name of a list, whose range its elements take
     };
 
     // The value for a field, with its full key path; throws when missing.
@@ -81,8 +95,11 @@ private:
     [[noreturn]] void Fail(const std::string& path, std::string detail) const;
     void RejectUnvisited(const Frame& frame) const;
     template <int N, class Vec> void ReadVector(std::string_view name, Vec& value, bool integers);
+    // Refuses a number outside the range of the field `name` (or of the list being read).
+    void CheckRange(std::string_view name, const std::string& path, double value) const;
 
     std::string m_file;
+    const NumberRanges* m_ranges;
     std::vector<Frame> m_frames;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/io/PersistentData.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -13,6 +14,7 @@ constexpr const char* AppFolderName = "kelvo-miner";
 
 std::filesystem::path s_override;
 std::filesystem::path s_lastReported;
+std::filesystem::path s_lastCleared;
 
 std::filesystem::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -25,6 +27,7 @@ std::filesystem::path HomeFolder() {
 
 void PersistentData::SetOverride(std::filesystem::path folder) {
     s_override = std::move(folder);
+    s_lastCleared.clear(); // the next use opens the folder afresh
 }
 
 std::filesystem::path PersistentData::DefaultFolder() {
@@ -42,6 +45,11 @@ std::filesystem::path PersistentData::Folder() {
     if (error && folder != s_lastReported) {
         s_lastReported = folder;
         Log::Error("[PersistentData] Cannot create data folder {0}: {1}", folder.string(), error.message());
+    }
+    // Saves that a killed run left half-done are cleared when a folder is first opened.
+    if (!error && folder != s_lastCleared) {
+        s_lastCleared = folder;
+        RemoveLeftoverTempsIn(folder);
     }
     return folder;
 }

@@ -4,6 +4,8 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/PersistentData.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -17,6 +19,9 @@ using Value = std::variant<std::int32_t, float, std::string>;
 struct Store {
     bool Loaded = false;
     std::map<std::string, Value> Values;
+    // What the file held when loading dropped part of it: kept aside before the first save writes
+    // over it, so no hand edit is lost.
+    std::optional<std::string> DroppedFrom;
 };
 
 Store s_store;
@@ -25,27 +30,58 @@ std::filesystem::path FilePath() {
     return PersistentData::Path(Settings::FileName);
 }
 
-// One entry of the file, or nothing when it is not one of the three encodings.
+std::optional<std::int32_t> AsInt32(const nlohmann::json& raw) {
+    if (!raw.is_number_integer())
+        return std::nullopt;
+    if (raw.is_number_unsigned())
+        return raw.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                   ? std::optional<std::int32_t>(raw.get<std::int32_t>())
+                   : std::nullopt;
+    auto number = raw.get<std::int64_t>();
+    if (number < INT32_MIN || number > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(number);
+}
+
+std::optional<Value> AsFloat(const nlohmann::json& raw) {
+    if (!raw.is_number())
+        return std::nullopt;
+    const double number = raw.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return Value(static_cast<float>(number));
+}
+
+// One entry of the file, or nothing when it is none of the encodings: {"int": 3}, {"float": 0.5},
+// {"string": "text"}, or a hand-written plain value (3 is an int, 0.5 a float, "text" a string).
 std::optional<Value> DecodeEntry(const nlohmann::json& entry) {
+    if (entry.is_number_integer()) {
+        if (auto number = AsInt32(entry))
+            return Value(*number);
+        return std::nullopt;
+    }
+    if (entry.is_number_float())
+        return AsFloat(entry);
+    if (entry.is_string())
+        return Value(entry.get<std::string>());
     if (!entry.is_object() || entry.size() != 1)
         return std::nullopt;
     const auto only = entry.begin();
     const std::string& kind = only.key();
     const nlohmann::json& raw = only.value();
-    if (kind == "int" && raw.is_number_integer()) {
-        auto number = raw.get<std::int64_t>();
-        if (number >= INT32_MIN && number <= INT32_MAX)
-            return Value(static_cast<std::int32_t>(number));
-    } else if (kind == "float" && raw.is_number()) {
-        return Value(raw.get<float>());
+    if (kind == "int") {
+        if (auto number = AsInt32(raw))
+            return Value(*number);
+    } else if (kind == "float") {
+        return AsFloat(raw);
     } else if (kind == "string" && raw.is_string()) {
         return Value(raw.get<std::string>());
     }
     return std::nullopt;
 }
 
-nlohmann::ordered_json EncodeEntry(const Value& value) {
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+nlohmann::json EncodeEntry(const Value& value) {
+    nlohmann::json entry = nlohmann::json::object();
     if (auto* i = std::get_if<std::int32_t>(&value))
         entry["int"] = *i;
     else if (auto* f = std::get_if<float>(&value))
@@ -63,14 +99,15 @@ void StartFreshFrom(const std::filesystem::path& path, std::string_view reason) 
 
 void Load() {
     s_store.Values.clear();
+    s_store.DroppedFrom.reset();
     s_store.Loaded = true;
     const std::filesystem::path path = FilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return;
-    std::optional<std::string> text = ReadWhole(path);
+    RemoveLeftoverTemps(path);
+    std::string problem;
+    std::optional<std::string> text = ReadWhole(path, ReadLimitBytes, &problem);
     if (!text) {
-        StartFreshFrom(path, "cannot be read");
+        if (problem != "missing")
+            StartFreshFrom(path, problem);
         return;
     }
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
@@ -79,11 +116,13 @@ void Load() {
         return;
     }
     for (const auto& [key, entry] : document.items()) {
-        if (auto value = DecodeEntry(entry))
+        if (auto value = DecodeEntry(entry)) {
             s_store.Values.emplace(key, std::move(*value));
-        else
-            Log::Error("[Settings] {0}: key '{1}' has an unreadable value and is dropped", path.string(),
-                       key);
+        } else {
+            Log::Error("[Settings] {0}: key '{1}' has an unreadable value {2} and is dropped", path.string(),
+                       key, entry.dump().substr(0, 80));
+            s_store.DroppedFrom = *text;
+        }
     }
 }
 
@@ -94,10 +133,22 @@ Store& Loaded() {
 }
 
 void Save() {
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : Loaded().Values)
-        document[key] = EncodeEntry(value);
-    WriteAtomically(FilePath(), document.dump(2) + "\n");
+    Store& store = Loaded();
+    const std::filesystem::path path = FilePath();
+    if (store.DroppedFrom) {
+        std::filesystem::path aside = KeepCopyAside(path, *store.DroppedFrom);
+        if (aside.empty())
+            return; // the original stays untouched; this run keeps its values in memory
+        Log::Error("[Settings] {0} held values that could not be read; the original is kept as {1}",
+                   path.string(), aside.string());
+        store.DroppedFrom.reset();
+    }
+    // A sorted map of the sorted store: each insertion is a lookup, not a scan of the keys so far.
+    nlohmann::json document = nlohmann::json::object();
+    auto& entries = document.get_ref<nlohmann::json::object_t&>();
+    for (const auto& [key, value] : store.Values)
+        entries.emplace_hint(entries.end(), key, EncodeEntry(value));
+    WriteAtomically(path, document.dump(2) + "\n");
 }
 
 template <class T> T Get(const std::string& key, T fallback) {

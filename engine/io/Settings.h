@@ -10,7 +10,10 @@ namespace Engine {
 // at once, atomically. A file that cannot be read or parsed is moved aside and reported once, and
 // the store starts empty; a failed write is reported, the old file stays and the value is kept in
 // memory for this run. The file maps each key to its kind and value:
-// {"LEVEL": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Kel"}}.
+// {"LEVEL": {"int": 3}, "volume": {"float": 0.5}, "name": {"string": "Kel"}}; a hand-written plain
+// value is read too (3 as an int, 0.5 as a float, "Kel" as a string). An entry that fits none of
+// these is reported and dropped, and the file as it was is kept aside before the next save writes
+// over it. Loading removes the temp files of saves that a killed run left behind.
 class Settings {
 public:
     static constexpr const char* FileName = "settings.json";

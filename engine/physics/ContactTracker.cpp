@@ -133,7 +133,10 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
     if (!self || !other)
         return;
 
+    // The contact list reuses the previous call's storage, so steady play does not allocate.
     Collision collision;
+    collision.Contacts = std::move(m_delivered);
+    collision.Contacts.clear();
     if (!begin.Trigger) {
         float toSelf = firstReceives ? 1.0f : -1.0f;
         collision.ThisCollider = self;
@@ -165,6 +168,7 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
                 PhysicsDispatch::CollisionBegin(component, collision);
         }
     }
+    m_delivered = std::move(collision.Contacts);
 }
 
 } // namespace Engine

@@ -57,6 +57,7 @@ private:
     std::vector<PairKey> m_current;
     std::vector<Begin> m_begins;
     std::vector<ContactPoint> m_points;
+    std::vector<ContactPoint> m_delivered; // storage lent to each delivered Collision
 };
 
 } // namespace Engine

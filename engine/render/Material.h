@@ -29,11 +29,11 @@ public:
     const std::string& TextureName() const { return m_textureName; }
     void SetTextureName(std::string textureName) { m_textureName = std::move(textureName); }
 
-    void SetFloat(std::string_view name, float value) { m_properties.SetFloat(name, value); }
-    void SetVector(std::string_view name, glm::vec4 value) { m_properties.SetVector(name, value); }
-    float GetFloat(std::string_view name) const { return m_properties.GetFloat(name); }
-    glm::vec4 GetVector(std::string_view name) const { return m_properties.GetVector(name); }
-    bool HasProperty(std::string_view name) const { return m_properties.Has(name); }
+    void SetFloat(PropertyName name, float value) { m_properties.SetFloat(name, value); }
+    void SetVector(PropertyName name, glm::vec4 value) { m_properties.SetVector(name, value); }
+    float GetFloat(PropertyName name) const { return m_properties.GetFloat(name); }
+    glm::vec4 GetVector(PropertyName name) const { return m_properties.GetVector(name); }
+    bool HasProperty(PropertyName name) const { return m_properties.Has(name); }
     const ShaderProperties& Properties() const { return m_properties; }
 
     // A new material with the same values, named "<name> (Instance)"; changes to either leave

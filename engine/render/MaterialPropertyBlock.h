@@ -9,11 +9,11 @@ namespace Engine {
 // and out (GetPropertyBlock / SetPropertyBlock), so one block object can serve many renderers.
 class MaterialPropertyBlock {
 public:
-    void SetFloat(std::string_view name, float value) { m_properties.SetFloat(name, value); }
-    void SetVector(std::string_view name, glm::vec4 value) { m_properties.SetVector(name, value); }
-    float GetFloat(std::string_view name) const { return m_properties.GetFloat(name); }
-    glm::vec4 GetVector(std::string_view name) const { return m_properties.GetVector(name); }
-    bool HasProperty(std::string_view name) const { return m_properties.Has(name); }
+    void SetFloat(PropertyName name, float value) { m_properties.SetFloat(name, value); }
+    void SetVector(PropertyName name, glm::vec4 value) { m_properties.SetVector(name, value); }
+    float GetFloat(PropertyName name) const { return m_properties.GetFloat(name); }
+    glm::vec4 GetVector(PropertyName name) const { return m_properties.GetVector(name); }
+    bool HasProperty(PropertyName name) const { return m_properties.Has(name); }
     bool IsEmpty() const { return m_properties.Empty(); }
     void Clear() { m_properties.Clear(); }
     const ShaderProperties& Properties() const { return m_properties; }

@@ -32,8 +32,16 @@ void ParticleSystem::Play() {
     m_cycleTime = 0;
     m_rateCarry = 0;
     m_nextBurst = 0;
-    std::stable_sort(m_bursts.begin(), m_bursts.end(),
-                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
+    // Bursts by time, equal times in their given order; an insertion sort needs no buffer.
+    for (std::size_t i = 1; i < m_bursts.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_bursts[j].Time < m_bursts[j - 1].Time; --j)
+            std::swap(m_bursts[j], m_bursts[j - 1]);
+    // Room for what one cycle emits, taken once here rather than grown particle by particle.
+    float cycle = m_emissionRate * std::max(m_duration, 0.0f) + 1.0f;
+    for (const ParticleBurst& burst : m_bursts)
+        cycle += static_cast<float>(burst.Count);
+    m_particles.reserve(
+        static_cast<std::size_t>(std::min(cycle, static_cast<float>(std::max(m_maxParticles, 0)))));
 }
 
 void ParticleSystem::Stop() {

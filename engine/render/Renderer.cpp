@@ -19,13 +19,13 @@ const std::shared_ptr<Material>& Renderer::MaterialInstance() {
     return m_material;
 }
 
-float Renderer::EffectiveFloat(std::string_view name) const {
+float Renderer::EffectiveFloat(PropertyName name) const {
     if (m_propertyBlock.HasProperty(name) || !m_material)
         return m_propertyBlock.GetFloat(name);
     return m_material->GetFloat(name);
 }
 
-glm::vec4 Renderer::EffectiveVector(std::string_view name) const {
+glm::vec4 Renderer::EffectiveVector(PropertyName name) const {
     if (m_propertyBlock.HasProperty(name) || !m_material)
         return m_propertyBlock.GetVector(name);
     return m_material->GetVector(name);

@@ -32,8 +32,8 @@ public:
     const MaterialPropertyBlock& PropertyBlock() const { return m_propertyBlock; }
 
     // The value a shader sees: the property block's override, else the material's value.
-    float EffectiveFloat(std::string_view name) const;
-    glm::vec4 EffectiveVector(std::string_view name) const;
+    float EffectiveFloat(PropertyName name) const;
+    glm::vec4 EffectiveVector(PropertyName name) const;
 
     bool CastShadows() const { return m_castShadows; }
     void SetCastShadows(bool cast) { m_castShadows = cast; }

@@ -103,6 +103,15 @@ MeshBatch& DrawList::BatchFor(const std::shared_ptr<const Mesh>& mesh, SurfaceKi
     return batch;
 }
 
+namespace {
+// The properties the mesh shaders read, interned once.
+const PropertyName ColorProperty{"_Color"};
+const PropertyName HitPosProperty{"_HitPos"};
+const PropertyName HitImpactProperty{"_HitImpact"};
+const PropertyName ImpactRadiusProperty{"_ImpactRadius"};
+const PropertyName HighlightProperty{"_Highlight"};
+} // namespace
+
 void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mesh>& mesh) {
     const Material* material = renderer.SharedMaterial().get();
     MeshInstance instance;
@@ -110,12 +119,12 @@ void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mes
     instance.Color = MaterialColor(material);
     // Most renderers carry no properties at all: their named lookups are skipped.
     if (!renderer.PropertyBlock().IsEmpty() || (material && !material->Properties().Empty())) {
-        if (renderer.PropertyBlock().HasProperty("_Color"))
-            instance.Color = renderer.PropertyBlock().GetVector("_Color");
-        instance.HitPos = renderer.EffectiveVector("_HitPos");
-        instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector("_HitImpact")),
-                                    renderer.EffectiveFloat("_ImpactRadius"));
-        instance.Params.x = renderer.EffectiveFloat("_Highlight");
+        if (renderer.PropertyBlock().HasProperty(ColorProperty))
+            instance.Color = renderer.PropertyBlock().GetVector(ColorProperty);
+        instance.HitPos = renderer.EffectiveVector(HitPosProperty);
+        instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector(HitImpactProperty)),
+                                    renderer.EffectiveFloat(ImpactRadiusProperty));
+        instance.Params.x = renderer.EffectiveFloat(HighlightProperty);
     }
     // Neighbouring renderers mostly share a material: its shader is looked up once for them.
     if (material != m_lastMaterial) {

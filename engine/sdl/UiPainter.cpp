@@ -40,8 +40,9 @@ float OutlineOf(const Ui::Sprite* sprite) {
 }
 
 float EffectAmountOf(const Ui::Graphic& graphic) {
+    static const PropertyName effectAmount{"_EffectAmount"};
     const auto& material = graphic.GetMaterial();
-    return material ? material->GetFloat("_EffectAmount") : 0.0f;
+    return material ? material->GetFloat(effectAmount) : 0.0f;
 }
 
 // TextAlignment as horizontal and vertical steps (-1, 0, 1; vertical 1 = top).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +51,16 @@ protected:
                      " --seed " + std::to_string(seed) + " --data-dir '" + (m_folder / dataFolder).string() +
                      "' --content '" + (m_folder / "content").string() + "'");
     }
+    // Plays `levels` levels with the data folder as it is, with any extra arguments.
+    MinerRun PlayWith(int levels, const std::string& dataFolder, const std::string& extra = "") {
+        return Miner("--headless --autoplay --log-level error --seed 3 --levels " + std::to_string(levels) +
+                     " --data-dir '" + (m_folder / dataFolder).string() + "' --content '" +
+                     (m_folder / "content").string() + "' " + extra);
+    }
+    void WriteData(const std::string& dataFolder, const char* file, const std::string& text) const {
+        std::filesystem::create_directories(m_folder / dataFolder);
+        std::ofstream(m_folder / dataFolder / file) << text;
+    }
     std::string ReadData(const std::string& dataFolder, const char* file) const {
         std::ifstream in(m_folder / dataFolder / file);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -82,7 +93,7 @@ TEST_F(AutoplayCommandLineTest, PlaysTheLevelsPrintsOneLineEachAndRepeatsItselfF
 }
 
 // The last shipped level, the longest one, with the seed that once left it without an end after
-// fifteen levels. `make soak` plays all sixteen for ten seeds.
+// fifteen levels. `make soak-levels` plays all sixteen for ten seeds.
 TEST_F(AutoplayCommandLineTest, TheLastShippedLevelEnds) {
     const std::filesystem::path data = m_folder / "late";
     std::filesystem::create_directories(data);
@@ -91,6 +102,56 @@ TEST_F(AutoplayCommandLineTest, TheLastShippedLevelEnds) {
                                data.string() + "'");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("level 15: "), std::string::npos) << run.Output;
+}
+
+TEST_F(AutoplayCommandLineTest, AStoredLevelTheGameCannotUseIsReportedOnceAndReplaced) {
+    for (const char* stored : {"-1", "-2147483648"}) {
+        SCOPED_TRACE(stored);
+        WriteData(stored, "settings.json", std::string(R"({"LEVEL": {"int": )") + stored + "}}");
+        const MinerRun run = PlayWith(1, stored);
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find("level 0: "), std::string::npos) << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 2) << "one error, one level line\n"
+                                                                             << run.Output;
+        EXPECT_NE(ReadData(stored, "settings.json").find(R"("int": 1)"), std::string::npos);
+    }
+}
+
+TEST_F(AutoplayCommandLineTest, TheLevelCounterStopsAtTheLargestLevelInsteadOfOverflowing) {
+    WriteData("last", "settings.json", R"({"LEVEL": {"int": 2147483647}})");
+    const MinerRun run = PlayWith(2, "last");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::regex line(R"(level 2147483647: )");
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.Output.begin(), run.Output.end(), line),
+                            std::sregex_iterator()),
+              2)
+        << run.Output;
+    EXPECT_NE(ReadData("last", "settings.json").find(R"("int": 2147483647)"), std::string::npos);
+}
+
+TEST_F(AutoplayCommandLineTest, RunsThatLoseTheirSavesOrStopShortSaySoAndFail) {
+    WriteData("", "not-a-folder", "x");
+    const MinerRun unsaved = PlayWith(1, "not-a-folder");
+    EXPECT_EQ(unsaved.ExitCode, 1) << unsaved.Output;
+    EXPECT_NE(unsaved.Output.find("the progress of this run is not stored"), std::string::npos)
+        << unsaved.Output;
+
+    const MinerRun cut = PlayWith(5, "short", "--frames 100");
+    EXPECT_EQ(cut.ExitCode, 1) << cut.Output;
+    EXPECT_NE(cut.Output.find("did not finish 5 levels within 100 frames"), std::string::npos) << cut.Output;
+}
+
+TEST_F(AutoplayCommandLineTest, RefusedNumbersNameTheRealRangeAndAnEmptyDataFolderIsRefused) {
+    for (const char* arguments : {"--autoplay --levels 0", "--describe-level -1"}) {
+        SCOPED_TRACE(arguments);
+        const MinerRun refused = Miner(std::string("--headless ") + arguments);
+        EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
+        EXPECT_NE(refused.Output.find("2147483647"), std::string::npos) << refused.Output;
+        EXPECT_EQ(refused.Output.find("1.79"), std::string::npos) << refused.Output;
+    }
+    const MinerRun empty = Miner("--headless --frames 1 --data-dir ''");
+    EXPECT_EQ(empty.ExitCode, 2) << empty.Output;
+    EXPECT_NE(empty.Output.find("--data-dir"), std::string::npos) << empty.Output;
 }
 
 TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneOrWithoutTheBotIsRefused) {

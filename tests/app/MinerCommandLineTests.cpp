@@ -114,7 +114,7 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
         std::filesystem::path(::testing::TempDir()) / ("miner-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets);
     std::ofstream(assets / "boot.json")
-        << R"({"m_targetFrameRate": 60, "m_scenes": ["Game"], "m_activationScene": "Nowhere", "m_systems": []})";
+        << R"({"m_targetFrameRate": 60, "m_scenes": ["Game", "UI"], "m_activationScene": "Nowhere", "m_systems": []})";
 
     // The broken boot file takes the place of the shipped one; the other content files stay.
     const Outcome outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");

@@ -203,13 +203,12 @@ TEST_F(MineContentTest, BadContentIsOneErrorNamingTheFileAndTheKey) {
              d["m_levels"][2]["m_sise"] = 1;
              return d.dump();
          }},
-        // Without a single-hit template, the first recipe with an "s" row is at fault.
-        {"mine.json", "m_levels[2].m_level",
+        // A template removed from mine.json is missing there, even though a recipe needs it.
+        {"mine.json", "m_layerTemplates",
          [](json d) {
              d["m_layerTemplates"].erase(1);
              return d.dump();
-         },
-         "levels.json"},
+         }},
         {"mine.json", "m_layerTemplates[1].m_layerType",
          [](json d) {
              d["m_layerTemplates"][1]["m_layerType"] = 0;

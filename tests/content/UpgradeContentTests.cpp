@@ -75,7 +75,9 @@ TEST_F(UpgradeContentTest, BadFilesNameTheKeyAtFault) {
     };
     const Case cases[] = {
         {"/m_upgrades/0/m_icon", "pickaxe", "m_upgrades[0].m_icon", "known sprites: coin"},
-        {"/m_upgrades/0/m_maxLevel", 0, "m_upgrades[0].m_maxLevel", "1 or more"},
+        {"/m_upgrades/0/m_maxLevel", 0, "m_upgrades[0].m_maxLevel", "1 to 100"},
+        {"/m_upgrades/0/m_maxLevel", 2147483647, "m_upgrades[0].m_maxLevel", "1 to 100"},
+        {"/m_upgrades/0/m_maxCost", 2147483647, "m_upgrades[0].m_maxCost", "0 to 1000000000"},
         {"/m_upgrades/0/m_maxCost", 5, "m_upgrades[0].m_maxCost", "m_minCost"},
         {"/m_upgrades/0/m_minCost", 2.5, "m_upgrades[0].m_minCost", "integer"},
         {"/m_upgrades/0/m_identifier", "", "m_upgrades[0].m_identifier", "non-empty"},
@@ -84,7 +86,7 @@ TEST_F(UpgradeContentTest, BadFilesNameTheKeyAtFault) {
          "m_upgrades[0].m_costProgression.keys", "at least one key"},
         {"/m_upgradeButtons/0/m_baseBackgroundColor",
          {1, 2, 0, 1},
-         "m_upgradeButtons[0].m_baseBackgroundColor",
+         "m_upgradeButtons[0].m_baseBackgroundColor[1]",
          "0 to 1"},
         {"/m_upgradeButtons/1",
          {{"m_baseBackgroundColor", {1, 1, 1, 1}}},

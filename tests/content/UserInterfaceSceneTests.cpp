@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/SaveFailureNotice.h"
 #include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
 #include "core/MessageSystem.h"
@@ -6,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileCalls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -17,7 +20,9 @@
 #include "ui/ResourceCounterHUD.h"
 #include "ui/UserInterfaceManager.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +116,33 @@ TEST_F(UserInterfaceSceneTest, TheEndScreenCountsUpAndItsButtonAsksForANewGame) 
     TapAt(button.GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Center());
     StepSeconds(0.2);
     EXPECT_EQ(newGames, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserInterfaceSceneTest, TheFirstFailedSaveIsToldOnScreenOnceThenCleared) {
+    auto* notice = Engine::FindFirst<Kelvo::Content::SaveFailureNotice>();
+    ASSERT_NE(notice, nullptr);
+    const auto* label = notice->Owner().GetComponent<Engine::Ui::Text>();
+    Engine::ResetFailedWriteCount();
+    Step(5);
+    EXPECT_EQ(label->GetText(), "");
+
+    Engine::FileFaults::Reset();
+    Engine::FileFaults::FailAt(Engine::FileStep::Open, 1, EACCES);
+    EXPECT_FALSE(
+        Engine::WriteAtomically(std::filesystem::temp_directory_path() / "kelvo-never-written", "x"));
+    Engine::FileFaults::Reset();
+    Step(2);
+    EXPECT_EQ(label->GetText(), Kelvo::Content::SaveFailureNotice::Message);
+    StepSeconds(Kelvo::Content::SaveFailureNotice::ShowSeconds + 0.5);
+    EXPECT_EQ(label->GetText(), "");
+    EXPECT_FALSE(Engine::WriteAtomically(std::filesystem::temp_directory_path() / "no-folder" / "x", "x"));
+    Step(2);
+    EXPECT_EQ(label->GetText(), "") << "told once";
+    Engine::ResetFailedWriteCount();
 }
 
 } // namespace

@@ -50,6 +50,8 @@ TEST_F(LevelScreensTest, TheLevelLabelNamesThePreparedLevel) {
     Send(LevelPreparedMessage{0});
     EXPECT_EQ(early.GetText(), "LEVEL 1");
     EXPECT_EQ(late.GetText(), "LEVEL 1");
+    Send(LevelPreparedMessage{2147483647}); // the last level number, which a save may hold
+    EXPECT_EQ(early.GetText(), "LEVEL 2147483648");
 }
 
 // Shown on the first level only; a touch that barely moves keeps it, a real steer removes it, and

@@ -64,3 +64,50 @@ TEST_F(AtomicFileTest, MoveAsideRenamesWithUtcStampAndNeverOverwrites) {
     EXPECT_NE(first, second);
     EXPECT_EQ(ReadFile(first) + "|" + ReadFile(second), "broken one|broken two");
 }
+
+TEST_F(AtomicFileTest, ReadsOnlyRegularFilesOfBoundedSizeWithoutBlocking) {
+    WriteFile("plain", "text");
+    WriteFile("big", std::string(2048, 'x'));
+    ASSERT_EQ(::mkfifo((m_folder / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", m_folder / "zeros");
+    std::filesystem::create_symlink(m_folder / "plain", m_folder / "link");
+    std::filesystem::create_symlink(m_folder / "gone", m_folder / "dangling");
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Text;
+        std::string Problem;
+    };
+    for (const Case& c : {Case{"plain", "text", ""}, Case{"link", "text", ""}, Case{"missing", {}, "missing"},
+                          Case{"dangling", {}, "missing"}, Case{"fifo", {}, "is not a regular file"},
+                          Case{"zeros", {}, "is not a regular file"}, Case{"big", {}, "is too large"},
+                          Case{".", {}, "is a folder"}}) {
+        SCOPED_TRACE(c.Name);
+        std::string problem;
+        EXPECT_EQ(ReadWhole(m_folder / c.Name, 1024, &problem), c.Text);
+        EXPECT_EQ(problem, c.Problem);
+    }
+}
+
+TEST_F(AtomicFileTest, LeftoverTempFilesOfTheSameFileAreRemoved) {
+    for (const char* name : {"user.dat.tmp-a1B2c3", "user.dat.tmp-zzzzzz", "settings.json.tmp-q1w2e3",
+                             "user.dat.tmp-long-name", "user.dat"})
+        WriteFile(name, "x");
+    EXPECT_EQ(RemoveLeftoverTemps(m_folder / "user.dat"), 2);
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
+    EXPECT_EQ(FilesStartingWith("settings.json").size(), 1u);
+    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 1);
+    EXPECT_EQ(FilesStartingWith("settings.json").size(), 0u);
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u);
+}
+
+TEST_F(AtomicFileTest, AFolderFirstOpenedLosesTheTempFilesOfKilledSaves) {
+    const auto other = m_folder / "next-start";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "user.dat.tmp-Zx81Qw") << "half a save";
+    std::ofstream(other / "user.dat") << "the save";
+    PersistentData::SetOverride(other);
+    EXPECT_EQ(PersistentData::Path("user.dat"), other / "user.dat");
+    EXPECT_FALSE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw"));
+    EXPECT_EQ(ReadWhole(other / "user.dat"), "the save");
+    PersistentData::SetOverride(m_folder);
+}

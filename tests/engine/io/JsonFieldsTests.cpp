@@ -202,3 +202,25 @@ TEST_F(LoadJsonFileTest, MissingAndMalformedFilesThrowWithFileAndPosition) {
         EXPECT_EQ(text.find("json.exception"), std::string::npos) << text;
     }
 }
+
+TEST_F(LoadJsonFileTest, SpecialFilesAndNumberOverflowAreContentErrorsThatSayWhy) {
+    ASSERT_EQ(::mkfifo((m_folder / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", m_folder / "zeros.json");
+    WriteFile("huge.json", R"({"a": 1e309})");
+    struct Case {
+        const char* Name;
+        const char* Says;
+    };
+    for (const Case& c :
+         {Case{"fifo.json", "is not a regular file"}, Case{"zeros.json", "is not a regular file"},
+          Case{".", "is a folder"}, Case{"huge.json", "number overflow"}}) {
+        SCOPED_TRACE(c.Name);
+        try {
+            LoadJsonFile(m_folder / c.Name);
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), (m_folder / c.Name).string());
+            EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << error.what();
+        }
+    }
+}

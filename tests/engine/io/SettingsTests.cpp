@@ -117,3 +117,63 @@ TEST(PersistentDataTest, FolderComesFromOverrideThenXdgThenHome) {
     oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);
     std::filesystem::remove_all(temp);
 }
+
+TEST_F(SettingsTest, PlainHandWrittenValuesAreReadAsTheirKind) {
+    WriteFile(Settings::FileName,
+              R"({"LEVEL": 10, "volume": 0.5, "name": "Kel", "float_whole": {"float": 5}})");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 10);
+    EXPECT_EQ(Settings::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(Settings::GetString("name"), "Kel");
+    EXPECT_EQ(Settings::GetFloat("float_whole"), 5.0f);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsTest, AFileWithDroppedEntriesIsKeptAsideBeforeItIsWrittenOver) {
+    for (const char* entry : {R"({"int": 5.5})", R"({"float": "5"})", "true", "[5]", R"({"int": 5, "x": 1})",
+                              R"({"float": 1e300})", "-2147483649"}) {
+        SCOPED_TRACE(entry);
+        for (const auto& aside : FilesStartingWith(std::string(Settings::FileName) + ".corrupt-"))
+            std::filesystem::remove(aside);
+        log.Clear();
+        const std::string original = std::string(R"({"LEVEL": {"int": 3}, "odd": )") + entry + "}";
+        WriteFile(Settings::FileName, original);
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 3);
+        EXPECT_FALSE(Settings::HasKey("odd"));
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("'odd'"), std::string::npos);
+        EXPECT_EQ(ReadFile(File()), original) << "loading alone changes nothing";
+
+        Settings::SetInt("LEVEL", 4);
+        auto aside = FilesStartingWith(std::string(Settings::FileName) + ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), original);
+        Settings::SetInt("LEVEL", 5);
+        EXPECT_EQ(FilesStartingWith(std::string(Settings::FileName) + ".corrupt-").size(), 1u) << "kept once";
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 5);
+    }
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsMovedAsideWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("LEVEL"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    std::filesystem::create_symlink("/dev/zero", File());
+    Settings::Reload();
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+    Settings::SetInt("LEVEL", 1);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 1);
+    EXPECT_EQ(FilesStartingWith(std::string(Settings::FileName) + ".corrupt-").size(), 2u);
+}
+
+TEST_F(SettingsTest, LoadingRemovesTempFilesOfKilledSaves) {
+    WriteFile(std::string(Settings::FileName) + ".tmp-Ab12Cd", "{\"LEVEL\": {\"int\": 9}}");
+    WriteFile(Settings::FileName, "{\"LEVEL\": {\"int\": 3}}");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("LEVEL"), 3);
+    EXPECT_EQ(FilesStartingWith(std::string(Settings::FileName) + ".tmp-").size(), 0u);
+}

@@ -3,6 +3,8 @@
 #include "engine/render/Primitives.h"
 #include "support/HeadlessFixture.h"
 
+#include <string>
+
 using namespace Engine;
 
 class MaterialTest : public KelvoTest::HeadlessTest {};
@@ -26,12 +28,40 @@ TEST(MaterialPropertyBlock, ValuesReadBackUnchangedThroughARenderer) {
     EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(1.5f, -2.0f, 3.25f, 0.0f));
     EXPECT_EQ(readBack.GetVector("_HitImpact"), glm::vec4(0.0f, 0.3f, 0.0f, 0.0f));
     EXPECT_FALSE(readBack.HasProperty("_Stale"));
-    EXPECT_EQ(readBack.Properties().Floats().size(), 1u);
+    EXPECT_EQ(readBack.Properties().FloatCount(), 1u);
     // Missing names read as zero; a name holds one kind at a time.
     EXPECT_EQ(readBack.GetFloat("_Missing"), 0.0f);
     readBack.SetFloat("_HitPos", 2.0f);
     EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(0.0f));
     EXPECT_FLOAT_EQ(readBack.GetFloat("_HitPos"), 2.0f);
+}
+
+TEST(MaterialPropertyBlock, ManyPropertiesKeepTheirValuesThroughCopiesAndKindChanges) {
+    // More names than a block keeps inline: the rest must survive copies and replacements too.
+    MaterialPropertyBlock block;
+    for (int i = 0; i < 20; ++i)
+        block.SetFloat("_P" + std::to_string(i), float(i));
+    block.SetVector("_P3", {3, 3, 3, 3}); // a float turned vector moves behind the others
+    block.SetFloat("_P15", 150.0f);
+
+    MeshRenderer renderer(Primitives::Cube());
+    renderer.SetPropertyBlock(block);
+    MaterialPropertyBlock copy;
+    renderer.GetPropertyBlock(copy);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "_P" + std::to_string(i);
+        if (i == 3)
+            EXPECT_EQ(copy.GetVector(name), glm::vec4(3.0f)) << name;
+        else
+            EXPECT_FLOAT_EQ(copy.GetFloat(name), i == 15 ? 150.0f : float(i)) << name;
+    }
+    EXPECT_EQ(copy.Properties().FloatCount(), 19u);
+    EXPECT_EQ(copy.Properties().VectorCount(), 1u);
+    // A name made once and a name made from the same text are the same name.
+    const PropertyName kept{"_P7"};
+    EXPECT_EQ(kept, PropertyName(std::string("_P") + "7"));
+    EXPECT_EQ(kept.Text(), "_P7");
+    EXPECT_FLOAT_EQ(copy.GetFloat(kept), 7.0f);
 }
 
 TEST(Material, CopyIsIndependentOfTheOriginal) {
