@@ -89,7 +89,7 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
         {"levels.json", R"("m_level": "[a-z]+")", R"("m_level": "n)" + std::string(100000, 'n') + "\"",
          "m_levels[0].m_level"},
         // Loads, but nothing can be played.
-        {"mine.json", R"("m_weakPointCount": 4)", R"("m_weakPointCount": 0)",
+        {"mine.json", R"("m_weakPointCount": 9)", R"("m_weakPointCount": 0)",
          "m_layerTemplates[0].m_weakPointCount"},
         {"boot.json", R"("m_systems": \[[^\]]*\])", R"("m_systems": [])", "m_systems"},
         {"boot.json", R"("m_systems": \[[^\]]*\])", R"("m_systems": ["PoolSystem", "TimeManager"])",
