@@ -1,3 +1,5 @@
+#include "tests/app/MinerProcess.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -11,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct MinerRun {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
-
-MinerRun Miner(const std::string& arguments) {
-    const std::string command = std::string("'") + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
-    MinerRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.Output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // A scratch folder with a one-level content override (two layers) and an empty data folder.
 class AutoplayCommandLineTest : public ::testing::Test {
@@ -47,15 +30,16 @@ protected:
     // Plays `levels` levels with a fresh data folder of that name.
     MinerRun Play(int levels, const std::string& dataFolder, int seed = 3) {
         std::filesystem::remove_all(m_folder / dataFolder);
-        return Miner("--headless --autoplay --log-level error --levels " + std::to_string(levels) +
-                     " --seed " + std::to_string(seed) + " --data-dir '" + (m_folder / dataFolder).string() +
-                     "' --content '" + (m_folder / "content").string() + "'");
+        return RunMiner("--headless --autoplay --log-level error --levels " + std::to_string(levels) +
+                        " --seed " + std::to_string(seed) + " --data-dir '" +
+                        (m_folder / dataFolder).string() + "' --content '" + (m_folder / "content").string() +
+                        "'");
     }
     // Plays `levels` levels with the data folder as it is, with any extra arguments.
     MinerRun PlayWith(int levels, const std::string& dataFolder, const std::string& extra = "") {
-        return Miner("--headless --autoplay --log-level error --seed 3 --levels " + std::to_string(levels) +
-                     " --data-dir '" + (m_folder / dataFolder).string() + "' --content '" +
-                     (m_folder / "content").string() + "' " + extra);
+        return RunMiner("--headless --autoplay --log-level error --seed 3 --levels " +
+                        std::to_string(levels) + " --data-dir '" + (m_folder / dataFolder).string() +
+                        "' --content '" + (m_folder / "content").string() + "' " + extra);
     }
     void WriteData(const std::string& dataFolder, const char* file, const std::string& text) const {
         std::filesystem::create_directories(m_folder / dataFolder);
@@ -98,8 +82,8 @@ TEST_F(AutoplayCommandLineTest, TheLastShippedLevelEnds) {
     const std::filesystem::path data = m_folder / "late";
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << R"({"LEVEL": {"int": 15}})";
-    const MinerRun run = Miner("--headless --autoplay --log-level error --levels 1 --seed 9 --data-dir '" +
-                               data.string() + "'");
+    const MinerRun run = RunMiner("--headless --autoplay --log-level error --levels 1 --seed 9 --data-dir '" +
+                                  data.string() + "'");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("level 15: "), std::string::npos) << run.Output;
 }
@@ -144,12 +128,12 @@ TEST_F(AutoplayCommandLineTest, RunsThatLoseTheirSavesOrStopShortSaySoAndFail) {
 TEST_F(AutoplayCommandLineTest, RefusedNumbersNameTheRealRangeAndAnEmptyDataFolderIsRefused) {
     for (const char* arguments : {"--autoplay --levels 0", "--describe-level -1"}) {
         SCOPED_TRACE(arguments);
-        const MinerRun refused = Miner(std::string("--headless ") + arguments);
+        const MinerRun refused = RunMiner(std::string("--headless ") + arguments);
         EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
         EXPECT_NE(refused.Output.find("2147483647"), std::string::npos) << refused.Output;
         EXPECT_EQ(refused.Output.find("1.79"), std::string::npos) << refused.Output;
     }
-    const MinerRun empty = Miner("--headless --frames 1 --data-dir ''");
+    const MinerRun empty = RunMiner("--headless --frames 1 --data-dir ''");
     EXPECT_EQ(empty.ExitCode, 2) << empty.Output;
     EXPECT_NE(empty.Output.find("--data-dir"), std::string::npos) << empty.Output;
 }
@@ -158,7 +142,7 @@ TEST_F(AutoplayCommandLineTest, ALevelCountBelowOneOrWithoutTheBotIsRefused) {
     for (const char* arguments :
          {"--autoplay --levels 0", "--autoplay --levels -2", "--autoplay --levels three", "--levels 2"}) {
         SCOPED_TRACE(arguments);
-        const MinerRun refused = Miner(std::string("--headless ") + arguments);
+        const MinerRun refused = RunMiner(std::string("--headless ") + arguments);
         EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
         EXPECT_NE(refused.Output.find("Usage"), std::string::npos) << refused.Output;
     }

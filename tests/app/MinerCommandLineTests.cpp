@@ -1,3 +1,5 @@
+#include "tests/app/MinerProcess.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -13,33 +15,13 @@
 
 namespace {
 
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
-
-// Runs the real `miner` binary with the given arguments.
-Outcome RunMiner(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + "'" + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    std::array<char, 4096> buffer{};
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        outcome.Output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
 std::size_t CountLines(const std::string& text, const std::regex& pattern) {
     return static_cast<std::size_t>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
 }
 
 TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
-    const Outcome outcome = RunMiner("--headless --frames 120 --seed 7 --log-level info");
+    const MinerRun outcome = RunMiner("--headless --frames 120 --seed 7 --log-level info");
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
     for (const std::string system : {"MessageSystem", "PoolSystem"}) {
         const std::regex loading(R"(\[info\] \[[0-9.]+\] \[BootLoader\] Loading )" + system + "\n");
@@ -53,19 +35,19 @@ TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
 }
 
 TEST(MinerCommandLineTest, TheConsoleShowsWarningsAndErrorsOnlyUnlessAskedForMore) {
-    const Outcome quiet = RunMiner("--headless --frames 30 --seed 7");
+    const MinerRun quiet = RunMiner("--headless --frames 30 --seed 7");
     EXPECT_EQ(quiet.ExitCode, 0) << quiet.Output;
     EXPECT_EQ(quiet.Output.find("[info]"), std::string::npos) << quiet.Output;
-    const Outcome errors = RunMiner("--headless --frames 30 --seed 7 --log-level error");
+    const MinerRun errors = RunMiner("--headless --frames 30 --seed 7 --log-level error");
     EXPECT_EQ(errors.Output.find("[warning]"), std::string::npos) << errors.Output;
 }
 
 TEST(MinerCommandLineTest, HelpAndVersionSucceed) {
-    const Outcome help = RunMiner("--help");
+    const MinerRun help = RunMiner("--help");
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--log-level", "--version"})
         EXPECT_NE(help.Output.find(flag), std::string::npos) << flag;
-    const Outcome version = RunMiner("--version");
+    const MinerRun version = RunMiner("--version");
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(std::regex_search(version.Output, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)"))) << version.Output;
 }
@@ -75,14 +57,14 @@ TEST(MinerCommandLineTest, BadFlagsPrintTheUsageAndExitWithTwo) {
                                   "--headless --log-level loud", "--headless --seed x", "stray",
                                   "--headless --screenshot a.png", "--window 720", "--window 10x10"}) {
         SCOPED_TRACE(arguments);
-        const Outcome outcome = RunMiner(arguments);
+        const MinerRun outcome = RunMiner(arguments);
         EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;
         EXPECT_NE(outcome.Output.find("Usage"), std::string::npos) << outcome.Output;
     }
 }
 
 TEST(MinerCommandLineTest, WithoutADisplayTheWindowedRunSaysSoInOneLineAndExitsWithTwo) {
-    const Outcome outcome = RunMiner("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    const MinerRun outcome = RunMiner("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_EQ(outcome.ExitCode, 2);
     EXPECT_EQ(std::count(outcome.Output.begin(), outcome.Output.end(), '\n'), 1) << outcome.Output;
     EXPECT_NE(outcome.Output.find("--headless --autoplay"), std::string::npos) << outcome.Output;
@@ -94,7 +76,7 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
         GTEST_SKIP() << "no display; run under xvfb-run";
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("miner-shot-" + std::to_string(::getpid()) + ".png");
-    const Outcome outcome =
+    const MinerRun outcome =
         RunMiner("--window 90x160 --screenshot '" + file.string() + "' --frames 3 --stats");
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
     EXPECT_NE(outcome.Output.find("frame 3: draw calls"), std::string::npos) << outcome.Output;
@@ -104,7 +86,7 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(file);
 
-    const Outcome unwritable = RunMiner("--window 90x160 --screenshot /nonexistent-folder/shot.png");
+    const MinerRun unwritable = RunMiner("--window 90x160 --screenshot /nonexistent-folder/shot.png");
     EXPECT_EQ(unwritable.ExitCode, 1) << unwritable.Output;
     EXPECT_NE(unwritable.Output.find("/nonexistent-folder/shot.png"), std::string::npos) << unwritable.Output;
 }
@@ -117,7 +99,7 @@ TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
         << R"({"m_targetFrameRate": 60, "m_scenes": ["Game", "UI"], "m_activationScene": "Nowhere", "m_systems": []})";
 
     // The broken boot file takes the place of the shipped one; the other content files stay.
-    const Outcome outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");
+    const MinerRun outcome = RunMiner("--headless --frames 5 --content '" + assets.string() + "'");
     std::filesystem::remove_all(assets);
 
     EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
@@ -154,7 +136,7 @@ TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
     // Errors only, so that the output is the report alone.
     const std::string arguments =
         "--describe-level 3 --seed 11 --log-level error --content '" + trial.Folder().string() + "'";
-    const Outcome outcome = RunMiner(arguments);
+    const MinerRun outcome = RunMiner(arguments);
     ASSERT_EQ(outcome.ExitCode, 0) << outcome.Output;
     const auto report = nlohmann::json::parse(outcome.Output);
 
@@ -183,7 +165,7 @@ TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessag
     TrialContent trial;
     trial.Write("levels.json", R"({"m_gapSize": 2, "m_maxDepthFromHighestLayer": 1,
         "m_levelHeightPaddingBottom": 3.5, "m_levels": []})");
-    const Outcome broken = RunMiner("--describe-level 0 --content '" + trial.Folder().string() + "'");
+    const MinerRun broken = RunMiner("--describe-level 0 --content '" + trial.Folder().string() + "'");
     EXPECT_EQ(broken.ExitCode, 1) << broken.Output;
     EXPECT_EQ(CountLines(broken.Output, std::regex(R"(\[error\])")), 1u) << broken.Output;
     EXPECT_NE(broken.Output.find((trial.Folder() / "levels.json").string() + ": key 'm_levels'"),
@@ -191,7 +173,7 @@ TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessag
         << broken.Output;
 
     for (const char* level : {"-1", "two"}) {
-        const Outcome refused = RunMiner(std::string("--describe-level ") + level);
+        const MinerRun refused = RunMiner(std::string("--describe-level ") + level);
         EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
     }
 }

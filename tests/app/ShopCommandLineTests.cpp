@@ -1,3 +1,5 @@
+#include "tests/app/MinerProcess.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,25 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct MinerRun {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
-
-MinerRun Miner(const std::string& arguments) {
-    const std::string command = std::string("'") + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
-    MinerRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.Output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -75,8 +58,9 @@ protected:
         return found;
     }
     MinerRun PlayOneLevel() const {
-        return Miner("--headless --autoplay --log-level error --levels 1 --seed 3 --data-dir '" +
-                     (m_folder / "data").string() + "' --content '" + (m_folder / "content").string() + "'");
+        return RunMiner("--headless --autoplay --log-level error --levels 1 --seed 3 --data-dir '" +
+                        (m_folder / "data").string() + "' --content '" + (m_folder / "content").string() +
+                        "'");
     }
 
     std::filesystem::path m_folder;
@@ -122,22 +106,22 @@ TEST_F(ShopCommandLineTest, AnUnusableSaveIsMovedAsideAndTheGamePlays) {
 TEST_F(ShopCommandLineTest, ResetProgressZeroesTheSaveAndExitsWithZero) {
     Write("data/user.dat",
           R"({"Currency":100,"Upgrades":[{"indentifier":"B","value":1},{"indentifier":"A","value":2}]})");
-    const MinerRun run = Miner("--reset-progress --data-dir '" + (m_folder / "data").string() + "'");
+    const MinerRun run = RunMiner("--reset-progress --data-dir '" + (m_folder / "data").string() + "'");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(UserFile(),
               R"({"Currency":0,"Upgrades":[{"indentifier":"B","value":0},{"indentifier":"A","value":0}]})");
     // A data folder that cannot exist (a file is in the way) fails with the reason.
     Write("not-a-folder", "x");
     const MinerRun blocked =
-        Miner("--reset-progress --data-dir '" + (m_folder / "not-a-folder").string() + "'");
+        RunMiner("--reset-progress --data-dir '" + (m_folder / "not-a-folder").string() + "'");
     EXPECT_EQ(blocked.ExitCode, 1) << blocked.Output;
     EXPECT_NE(blocked.Output.find("[error]"), std::string::npos) << blocked.Output;
 }
 
 TEST_F(ShopCommandLineTest, ABrokenUpgradesFileStopsStartUpNamingFileAndKey) {
     Write("content/upgrades.json", R"({"m_upgrades": [], "m_upgradeButtons": [], "m_extra": 1})");
-    const MinerRun run = Miner("--headless --frames 5 --data-dir '" + (m_folder / "data").string() +
-                               "' --content '" + (m_folder / "content").string() + "'");
+    const MinerRun run = RunMiner("--headless --frames 5 --data-dir '" + (m_folder / "data").string() +
+                                  "' --content '" + (m_folder / "content").string() + "'");
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     EXPECT_NE(run.Output.find("upgrades.json: key 'm_extra': unknown key"), std::string::npos) << run.Output;
 }
