@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -11,17 +13,24 @@ struct MinerRun {
     std::string Output; // standard output and standard error together
 };
 
-// `prefix` goes before the command (an environment assignment, say).
+// `prefix` goes before the command (an environment assignment, say). Each run's default data
+// folder is a fresh one of its own, removed afterwards, so runs of tests side by side never share
+// (or clean up) each other's saves; a run that passes --data-dir uses that folder as usual.
 inline MinerRun RunMiner(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + "'" + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+    std::string home = (std::filesystem::temp_directory_path() / "kelvo-run-XXXXXX").string();
     MinerRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
+    if (!::mkdtemp(home.data()))
         return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.Output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command =
+        "XDG_DATA_HOME='" + home + "' " + prefix + "'" + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            run.Output.append(buffer.data(), read);
+        const int status = ::pclose(pipe);
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     return run;
 }
