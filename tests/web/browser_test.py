@@ -95,27 +95,37 @@ class Browser:
             self.process.wait()
 
 
-def play_one_level(browser, url, timeout, screenshot_after=None):
+def play_one_level(browser, url, timeout):
     """Loads the page as a phone shows it and waits for its first level line; returns (line,
-    page output, screenshot PNG taken `screenshot_after` seconds into the play, or None)."""
+    page output)."""
     # A phone held upright: 360 x 640 CSS pixels at 2 device pixels each, with a touch screen.
     browser.call("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=2, mobile=True)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     browser.call("Page.navigate", url=url)
     deadline = time.monotonic() + timeout
-    png, first_frame = None, None
     while time.monotonic() < deadline:
-        if first_frame is None and browser.text_of("first-frame"):
-            first_frame = time.monotonic()
-        if png is None and screenshot_after is not None and first_frame is not None and \
-                time.monotonic() - first_frame >= screenshot_after:
-            png = base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
         output = browser.text_of("output")
         match = LEVEL_LINE.search(output)
         if match or "miner: " in output:
-            return (match.group(0) if match else None), output, png
+            return (match.group(0) if match else None), output
         time.sleep(0.25)
-    return None, browser.text_of("output"), png
+    return None, browser.text_of("output")
+
+
+def capture_play(chromium, url, after, timeout=60):
+    """A screenshot taken `after` seconds past the first frame of a fresh profile's load, or None."""
+    profile = tempfile.mkdtemp(prefix="kelvo-web-shot-")
+    browser = Browser(chromium, profile)
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=2, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        if not load_until_first_frame(browser, url, timeout):
+            return None
+        time.sleep(after)
+        return base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def load_until_first_frame(browser, url, timeout=60):
@@ -246,8 +256,7 @@ def main():
         browser = Browser(args.chromium, profile)
         try:
             started = time.monotonic()
-            # Early in the level: a fast machine finishes the whole level within a few seconds.
-            line, output, png = play_one_level(browser, url, args.timeout, screenshot_after=1)
+            line, output = play_one_level(browser, url, args.timeout)
             print(f"first load: {line or output.strip() or 'no level line'} ({time.monotonic() - started:.0f} s)")
             print(f"first frame: {browser.text_of('first-frame') or 'none'}")
         finally:
@@ -256,6 +265,9 @@ def main():
             passed += 1
         else:
             failures.append(f"the page showed no level line: {output.strip()!r}")
+        # The picture comes from a load that plays in real time (no `levels`), in a profile of its
+        # own: a fixed-step run can finish the whole level before a picture is taken.
+        png = capture_play(args.chromium, url.replace("&levels=1", ""), after=3)
         if png:
             with open(args.screenshot, "wb") as file:
                 file.write(png)
@@ -268,7 +280,7 @@ def main():
         # The same profile again: the level stored after the first level is the one played now.
         browser = Browser(args.chromium, profile)
         try:
-            again, output, _ = play_one_level(browser, url, args.timeout)
+            again, output = play_one_level(browser, url, args.timeout)
             print(f"reload: {again or output.strip() or 'no level line'}")
         finally:
             browser.close()
