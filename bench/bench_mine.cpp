@@ -24,6 +24,7 @@
 #include "mine/ResourceReward.h"
 #include "mine/WeakPoint.h"
 #include "mine/WobbleController.h"
+#include "support/BulletStepTimer.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -257,28 +258,6 @@ struct SweepWorld : MineWorld {
     }
 };
 
-// Bullet's own step, timed from its pre-tick call to its post-tick call.
-class BulletStepTimer {
-public:
-    explicit BulletStepTimer(btDynamicsWorld& world) {
-        world.setInternalTickCallback(&BulletStepTimer::PreTick, this, true);
-        world.setInternalTickCallback(&BulletStepTimer::PostTick, this, false);
-    }
-    double Total() const { return m_total; }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static void PreTick(btDynamicsWorld* world, btScalar) {
-        static_cast<BulletStepTimer*>(world->getWorldUserInfo())->m_start = Clock::now();
-    }
-    static void PostTick(btDynamicsWorld* world, btScalar) {
-        auto* self = static_cast<BulletStepTimer*>(world->getWorldUserInfo());
-        self->m_total += std::chrono::duration<double>(Clock::now() - self->m_start).count();
-    }
-    Clock::time_point m_start;
-    double m_total = 0;
-};
-
 double s_sweepFrame = 0, s_sweepBullet = 0;
 std::size_t s_debris = 0;
 
@@ -293,14 +272,14 @@ void SweepFrameWithDebris(benchmark::State& state) {
         world.ClearRound();
         MineBlockLayer& layer = world.FreshLayer();
         world.runtime.Step();
-        double bulletBefore = bullet.Total();
+        double bulletBefore = bullet.Seconds();
         auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         layer.Blocks()[12]->KillBlock(true, true, true);
         world.runtime.Step();
         state.PauseTiming();
         double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double step = bullet.Total() - bulletBefore;
+        double step = bullet.Seconds() - bulletBefore;
         // The least disturbed frame and its own step.
         if (frames == 0 || frame < s_sweepFrame)
             s_sweepFrame = frame, s_sweepBullet = step;

@@ -19,6 +19,7 @@
 #include "engine/io/Settings.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/BulletStepTimer.h"
 #include "support/CountingAllocator.h"
 
 #include <algorithm>
@@ -84,29 +85,6 @@ LevelSizes ShippedLevelSizes() {
     return sizes;
 }
 
-// Bullet's own step, timed from its pre-tick call to its post-tick call: the interval holds the
-// collision detection, the solver and the integration of that step, and nothing of ours.
-class BulletStepTimer {
-public:
-    explicit BulletStepTimer(btDynamicsWorld& world) {
-        world.setInternalTickCallback(&BulletStepTimer::PreTick, this, true);
-        world.setInternalTickCallback(&BulletStepTimer::PostTick, this, false);
-    }
-    double Total() const { return m_total; }
-    void Reset() { m_total = 0; }
-
-private:
-    static void PreTick(btDynamicsWorld* world, btScalar) {
-        static_cast<BulletStepTimer*>(world->getWorldUserInfo())->m_start = Clock::now();
-    }
-    static void PostTick(btDynamicsWorld* world, btScalar) {
-        auto* self = static_cast<BulletStepTimer*>(world->getWorldUserInfo());
-        self->m_total += Microseconds(Clock::now() - self->m_start);
-    }
-    Clock::time_point m_start;
-    double m_total = 0;
-};
-
 // A fresh game on the given stored level, with the bot at the controls.
 struct PlayedGame {
     std::unique_ptr<Engine::Runtime> Runtime;
@@ -158,7 +136,7 @@ double PlayLevels(int levels, int& finished, double& bulletShare) {
         game.Runtime->Step();
     double wallSeconds = Microseconds(Clock::now() - start) / 1e6;
     finished = game.LevelsFinished;
-    bulletShare = bullet.Total() / 1e6 / wallSeconds;
+    bulletShare = bullet.Seconds() / wallSeconds;
     return Engine::Time::GameTime() / wallSeconds;
 }
 
@@ -215,7 +193,7 @@ Window PlaySteadyWindow(int level) {
     }
     window.FrameUs = Microseconds(Clock::now() - start) / MeasuredFrames;
     window.BotUs = game.BotUs / MeasuredFrames;
-    window.BulletUs = bullet.Total() / MeasuredFrames;
+    window.BulletUs = bullet.Seconds() * 1e6 / MeasuredFrames;
     window.Allocations = double(allocations) / MeasuredFrames;
     window.ZeroShare = double(zero) / MeasuredFrames;
     window.Objects = game.Bullet().getNumCollisionObjects();

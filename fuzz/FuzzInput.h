@@ -3,6 +3,7 @@
 // What every fuzz target shares: a scratch folder in memory, the input written there as a file
 // under the name a reader expects, the shipped assets, and a quiet log.
 #include "engine/core/Log.h"
+#include "engine/io/PersistentData.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,18 @@ inline std::filesystem::path ShippedAssets() {
 inline void QuietLog() {
     Engine::Log::SetLevel(Engine::LogLevel::Off);
     Engine::Log::SetStderrEnabled(false);
+}
+
+// For the save readers: the data folder is the scratch folder, emptied before each input.
+inline void FreshSaveFolder() {
+    static const bool ready = [] {
+        QuietLog();
+        Engine::PersistentData::SetOverride(ScratchFolder());
+        return true;
+    }();
+    (void)ready;
+    std::filesystem::remove_all(ScratchFolder());
+    std::filesystem::create_directories(ScratchFolder());
 }
 
 } // namespace KelvoFuzz

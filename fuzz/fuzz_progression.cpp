@@ -1,7 +1,6 @@
 // user.dat: the progression store reading any file. It either loads the file or moves it aside
 // and starts empty; what it loads, it writes back in a form it reads as the same store.
 #include "FuzzInput.h"
-#include "engine/io/PersistentData.h"
 #include "ui/ProgressionSystem.h"
 
 #include <cstdlib>
@@ -9,14 +8,7 @@
 using Kelvo::Core::ProgressionSystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        KelvoFuzz::QuietLog();
-        Engine::PersistentData::SetOverride(KelvoFuzz::ScratchFolder());
-        return true;
-    }();
-    (void)ready;
-    std::filesystem::remove_all(KelvoFuzz::ScratchFolder());
-    std::filesystem::create_directories(KelvoFuzz::ScratchFolder());
+    KelvoFuzz::FreshSaveFolder();
     KelvoFuzz::WriteInput(ProgressionSystem::_FILENAME, data, size);
     ProgressionSystem::Forget();
     const std::int32_t balance = ProgressionSystem::GetCurrency().Value();

@@ -1,19 +1,11 @@
 // The settings store reading any file: never crashes, and what it keeps it writes back readably.
 #include "FuzzInput.h"
-#include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        KelvoFuzz::QuietLog();
-        Engine::PersistentData::SetOverride(KelvoFuzz::ScratchFolder());
-        return true;
-    }();
-    (void)ready;
-    std::filesystem::remove_all(KelvoFuzz::ScratchFolder());
-    std::filesystem::create_directories(KelvoFuzz::ScratchFolder());
+    KelvoFuzz::FreshSaveFolder();
     KelvoFuzz::WriteInput(Engine::Settings::FileName, data, size);
     Engine::Settings::Reload();
     const std::int32_t level = Engine::Settings::GetInt("LEVEL", -7);
