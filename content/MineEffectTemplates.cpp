@@ -47,6 +47,16 @@ MineEffects BuildEffects(const EffectsTuning& tuning) {
     return effects;
 }
 
+Core::PoolSystemConfig::PoolConfig PoolFor(VFX& effect, std::int32_t size) {
+    effect.m_poolTag = effect.Owner().Name();
+    return {effect.m_poolTag, Engine::Ref<Engine::SceneObject>(effect.Owner()), size};
+}
+
+Core::PoolSystemConfig::PoolConfig PoolFor(GibPieces& debris, std::int32_t size) {
+    debris.m_poolTag = debris.Owner().Name();
+    return {debris.m_poolTag, Engine::Ref<Engine::SceneObject>(debris.Owner()), size};
+}
+
 GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color) {
     Engine::SceneObject& root = Engine::CreateTemplate(name);
     root.SetLayer(MinePhysicsLayers::Debris);

@@ -18,6 +18,10 @@ GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm:
 // A reward piece flying to the top of the view, returning itself under `tag`.
 Engine::SceneObject& BuildReward(const std::string& name, const std::string& tag, const RewardTuning& tuning,
                                  float length);
+// Gives an effect or debris template a pool of its own, tagged with the template's name and
+// holding `size` copies from boot: play then takes copies from it and hands them back.
+Core::PoolSystemConfig::PoolConfig PoolFor(VFX& effect, std::int32_t size);
+Core::PoolSystemConfig::PoolConfig PoolFor(GibPieces& debris, std::int32_t size);
 // The weak point with its normal and multi-target looks and the arrow.
 WeakPoint& BuildWeakPoint();
 // The level end: a floor that opens, with its effect, debris and collider.

@@ -178,6 +178,25 @@ SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& 
     return water;
 }
 
+// Copies made at boot, enough for the most that are alive at once in a level's play (a swept
+// layer of the largest level bursts all its blocks within a second), so play itself makes none;
+// a pool that runs dry still grows.
+constexpr std::int32_t HitEffectCopies = 8;
+constexpr std::int32_t DeathEffectCopies = 80;
+constexpr std::int32_t DebrisCopies = 80;
+
+std::vector<Core::PoolSystemConfig::PoolConfig> EffectPools(const MineTemplates& built) {
+    const MineEffects& effects = built.Effects;
+    return {MineParts::PoolFor(*effects.HitNormal, HitEffectCopies),
+            MineParts::PoolFor(*effects.HitPerfect, HitEffectCopies),
+            MineParts::PoolFor(*effects.HitNoDmg, HitEffectCopies),
+            MineParts::PoolFor(*effects.MaxPowerHit, HitEffectCopies),
+            MineParts::PoolFor(*effects.DestroyedFragile, DeathEffectCopies),
+            MineParts::PoolFor(*effects.Destroyed, DeathEffectCopies),
+            MineParts::PoolFor(*effects.DestroyedDiamond, DeathEffectCopies),
+            MineParts::PoolFor(*built.BlockDebris, DebrisCopies)};
+}
+
 } // namespace
 
 MineTemplates BuildMineTemplates(const AssetFiles& files) {
@@ -201,6 +220,7 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
     built.LevelEndTemplate =
         &MineParts::BuildLevelEnd(effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"));
     built.RewardPools = BuildRewards(mineFile, document);
+    built.EffectPools = EffectPools(built);
     built.Water = &BuildWater(mineFile, document);
     built.WaterTile = built.Water->WaterTemplate;
 

@@ -39,6 +39,8 @@ struct MineTemplates {
     MineEffects Effects;
     // The reward pieces' pools, "diamond_long" and "diamond_small", for the pool system's configuration.
     std::vector<Core::PoolSystemConfig::PoolConfig> RewardPools;
+    // The pools of the block effects and the block debris, each tagged with its template's name.
+    std::vector<Core::PoolSystemConfig::PoolConfig> EffectPools;
 };
 
 // Builds every mine-world template from the files "mine.json" and "levels.json". Throws

@@ -3,6 +3,8 @@
 #include "core/PoolSystem.h"
 #include "engine/core/Runtime.h"
 
+#include <stdexcept>
+
 namespace Kelvo::Content {
 namespace {
 
@@ -23,8 +25,18 @@ MineTemplates InstallMineWorld(const AssetFiles& files) {
     if (!pools)
         pools = &Engine::CreateTemplate("PoolSystem")
                      .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
-    pools->Config()->ObjectConfigs() = templates.RewardPools;
+    std::vector<Core::PoolSystemConfig::PoolConfig>& configs = pools->Config()->ObjectConfigs();
+    configs = templates.RewardPools;
+    configs.insert(configs.end(), templates.EffectPools.begin(), templates.EffectPools.end());
     return templates;
+}
+
+void AddPools(const std::vector<Core::PoolSystemConfig::PoolConfig>& more) {
+    Core::PoolSystem* pools = FindPoolSystemTemplate();
+    if (!pools)
+        throw std::logic_error("AddPools before InstallMineWorld");
+    std::vector<Core::PoolSystemConfig::PoolConfig>& configs = pools->Config()->ObjectConfigs();
+    configs.insert(configs.end(), more.begin(), more.end());
 }
 
 } // namespace Kelvo::Content

@@ -102,6 +102,36 @@ void PoolSystem::MakeAllAvailable() {
         entry.second.MakeAvailable();
 }
 
+bool PoolSystem::IsPooled(const std::string& tag) {
+    const PoolSystem* pools = Instance();
+    return !tag.empty() && pools && pools->HasPool(tag);
+}
+
+Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
+                                             glm::vec3 position, glm::quat rotation) {
+    if (!IsPooled(tag))
+        return Engine::Clone(original, position, rotation);
+    // A reused clone stays under the pool's storage object, which sits unrotated and unscaled.
+    Engine::SceneObject& clone = Instance()->Instantiate(tag);
+    clone.GetTransform().SetPosition(position);
+    clone.GetTransform().SetRotation(rotation);
+    return clone;
+}
+
+Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
+                                             Engine::Transform& parent) {
+    if (!IsPooled(tag))
+        return Engine::Clone(original, &parent);
+    Engine::SceneObject& clone = Instance()->Instantiate(tag);
+    Engine::Transform& transform = clone.GetTransform();
+    const Engine::Transform& authored = original.GetTransform();
+    transform.SetParent(&parent, false);
+    transform.SetLocalPosition(authored.LocalPosition());
+    transform.SetLocalRotation(authored.LocalRotation());
+    transform.SetLocalScale(authored.LocalScale());
+    return clone;
+}
+
 const PoolSystem::ObjectPool& PoolSystem::GetPool(const std::string& tag) const {
     auto pool = m_pools.find(tag);
     if (pool == m_pools.end())

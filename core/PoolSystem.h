@@ -83,6 +83,18 @@ public:
     // Marks every clone of every pool as available again without touching it.
     void MakeAllAvailable();
 
+    bool HasPool(const std::string& tag) const { return m_pools.contains(tag); }
+
+    // A clone of `original` for play: taken from the registered pool system's pool of that tag
+    // when there is one, else a fresh clone. Either way it is placed as a fresh clone would be:
+    // at a world position and rotation, or under `parent` at the original's local placement.
+    static Engine::SceneObject& TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
+                                            glm::vec3 position, glm::quat rotation);
+    static Engine::SceneObject& TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
+                                            Engine::Transform& parent);
+    // Whether an object of that pool tag goes back to a pool rather than being destroyed.
+    static bool IsPooled(const std::string& tag);
+
     // The pool of that tag, for inspection; throws std::invalid_argument for an unknown tag.
     const ObjectPool& GetPool(const std::string& tag) const;
     const std::shared_ptr<PoolSystemConfig>& Config() const { return m_config; }

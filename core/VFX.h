@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <vector>
 
 namespace Kelvo {
@@ -46,9 +47,20 @@ public:
     // Only Stop(true) removes the object.
     bool m_destroyManually = false;
     std::vector<Engine::Ref<Engine::ParticleSystem>> m_particleSystems;
+    // The pool this effect is taken from (PoolSystem::TakeOrClone); when the pool system has
+    // it, the removal hands the effect back instead of destroying it. Empty: never pooled.
+    std::string m_poolTag;
+
+protected:
+    void OnCreate() override;
 
 private:
     Engine::Task PlayAfterDelay(float delay);
+    Engine::Task RemoveAfter(float delay);
+    // Rewinds the particle systems to a fresh copy's state and hands the effect back.
+    void ReturnToPool();
+
+    std::vector<glm::vec4> m_startColors; // each system's start colour on creation, for reuse
 };
 
 } // namespace Kelvo

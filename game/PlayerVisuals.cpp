@@ -2,6 +2,7 @@
 
 #include "core/GameSounds.h"
 #include "core/JuiceUtils.h"
+#include "core/PoolSystem.h"
 #include "core/VFX.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -106,7 +107,9 @@ void PlayerVisuals::UpdatePose(glm::vec3 velocity, float deltaTime) {
 
 void PlayerVisuals::PlayEffect(const Engine::Ref<Kelvo::VFX>& effect) {
     if (const Kelvo::VFX* original = effect.Get())
-        Engine::Clone(*original, &GetTransform()).Play(0.0f);
+        Kelvo::Core::PoolSystem::TakeOrClone(original->m_poolTag, original->Owner(), GetTransform())
+            .GetComponent<Kelvo::VFX>()
+            ->Play(0.0f);
 }
 
 void PlayerVisuals::SetTrailsEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #include "mine/GibPieces.h"
 
+#include "core/PoolSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -11,7 +12,49 @@ constexpr float ExplosionRadius = 25.0f;
 constexpr float PieceObjectGrace = 1.0f;
 } // namespace
 
+void GibPieces::OnCreate() {
+    m_pieces.assign(m_renderers.size(), PieceState{});
+    for (std::size_t i = 0; i < m_renderers.size(); ++i)
+        if (const Engine::Renderer* renderer = m_renderers[i].Get()) {
+            const Engine::Transform& piece = renderer->GetTransform();
+            m_pieces[i] = {piece.LocalPosition(), piece.LocalRotation(), piece.LocalScale(),
+                           renderer->Owner().ActiveSelf()};
+        }
+    m_grassActive.assign(m_grass.size(), true);
+    for (std::size_t i = 0; i < m_grass.size(); ++i)
+        m_grassActive[i] = !m_grass[i] || m_grass[i]->ActiveSelf();
+}
+
+void GibPieces::RestorePieces() {
+    for (std::size_t i = 0; i < m_grass.size() && i < m_grassActive.size(); ++i)
+        if (m_grass[i])
+            m_grass[i]->SetActive(m_grassActive[i]);
+    for (std::size_t i = 0; i < m_renderers.size() && i < m_pieces.size(); ++i) {
+        Engine::Renderer* renderer = m_renderers[i].Get();
+        if (!renderer)
+            continue;
+        const PieceState& authored = m_pieces[i];
+        Engine::Transform& piece = renderer->GetTransform();
+        piece.SetLocalPosition(authored.LocalPosition);
+        piece.SetLocalRotation(authored.LocalRotation);
+        piece.SetLocalScale(authored.LocalScale);
+        renderer->SetEnabled(true);
+        if (i < m_rigidbodies.size())
+            if (Engine::Body* body = m_rigidbodies[i].Get()) {
+                // Still out of the world here, so this only sets what the body joins it with.
+                body->SetVelocity(glm::vec3(0.0f));
+                body->SetAngularVelocity(glm::vec3(0.0f));
+                body->SetEnabled(true);
+            }
+        renderer->Owner().SetActive(authored.Active);
+    }
+}
+
 void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
+    if (m_launched)
+        RestorePieces();
+    m_launched = true;
+    const bool pooled = Kelvo::Core::PoolSystem::IsPooled(m_poolTag);
     // Grass goes first, so that grass pieces among the debris count as inactive below.
     if (!grass)
         for (const auto& object : m_grass)
@@ -26,13 +69,18 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
                                Owner().Name());
             continue;
         }
-        LaunchPiece(*renderer, *m_rigidbodies[i], lifetimeMultiplier);
+        LaunchPiece(*renderer, *m_rigidbodies[i], lifetimeMultiplier, pooled);
     }
-    if (m_destroyThis)
+    if (!m_destroyThis)
+        return;
+    if (pooled)
+        StartTask(ReturnAfter(m_lifeTime.y + PieceObjectGrace));
+    else
         Engine::Destroy(Owner(), m_lifeTime.y + PieceObjectGrace);
 }
 
-void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier) {
+void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier,
+                            bool pooled) {
     const float life = Engine::Random::Range(m_lifeTime.x, m_lifeTime.y) * lifetimeMultiplier;
     StartTask(ScaleDown(renderer.GetTransform(), life));
     // The piece shrinks every frame for show: its shape follows in place, not rebuilt each step.
@@ -46,9 +94,33 @@ void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, floa
     const float strength = Engine::Random::Range(m_force.x, m_force.y);
     body.AddBlast(strength, GetTransform().Position(), ExplosionRadius);
     body.AddTorque(spin);
+    if (pooled) {
+        StartTask(RetirePiece(renderer, body, life));
+        return;
+    }
     Engine::Destroy(body, life);
     Engine::Destroy(renderer, life);
     Engine::Destroy(renderer.Owner(), life + PieceObjectGrace);
+}
+
+// The pooled form of a piece's end: switched off rather than destroyed, so it can fly again.
+Engine::Task GibPieces::RetirePiece(Engine::Renderer& renderer, Engine::Body& body, float life) {
+    const Engine::Ref<Engine::Renderer> shown(renderer);
+    const Engine::Ref<Engine::Body> moved(body);
+    co_await Engine::WaitSeconds{life};
+    if (moved)
+        moved->SetEnabled(false);
+    if (shown)
+        shown->SetEnabled(false);
+    co_await Engine::WaitSeconds{PieceObjectGrace};
+    if (shown)
+        shown->Owner().SetActive(false);
+}
+
+Engine::Task GibPieces::ReturnAfter(float delay) {
+    co_await Engine::WaitSeconds{delay};
+    // Handing back deactivates the debris, which ends this task and the pieces' own.
+    Kelvo::Core::PoolSystem::Instance()->Destroy(m_poolTag, Owner());
 }
 
 void GibPieces::Fields(Engine::FieldVisitor& v) {
@@ -58,6 +130,7 @@ void GibPieces::Fields(Engine::FieldVisitor& v) {
     v("m_force", m_force);
     v("m_grass", m_grass);
     v("m_destroyThis", m_destroyThis);
+    v("m_poolTag", m_poolTag);
 }
 
 Engine::Task GibPieces::ScaleDown(Engine::Transform& obj, float time) {

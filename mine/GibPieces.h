@@ -9,6 +9,8 @@
 #include "engine/render/Renderer.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <vector>
 
 // A burst of debris: pieces blown apart by an explosion force and a spin, each shrinking away
@@ -33,8 +35,30 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> m_grass;
     // Remove the whole debris object after the longest life time and one more second.
     bool m_destroyThis = true;
+    // The pool this debris is taken from (PoolSystem::TakeOrClone). When the pool system has it,
+    // spent pieces are switched off instead of destroyed, the debris goes back to the pool, and
+    // the next Initialize puts every piece back as it was authored. Empty: never pooled.
+    std::string m_poolTag;
+
+protected:
+    void OnCreate() override;
 
 private:
-    void LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier);
+    // A piece as authored, for putting it back when pooled debris is used again.
+    struct PieceState {
+        glm::vec3 LocalPosition{0.0f};
+        glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 LocalScale{1.0f};
+        bool Active = true;
+    };
+
+    void RestorePieces();
+    void LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier, bool pooled);
     Engine::Task ScaleDown(Engine::Transform& obj, float time);
+    Engine::Task RetirePiece(Engine::Renderer& renderer, Engine::Body& body, float life);
+    Engine::Task ReturnAfter(float delay);
+
+    std::vector<PieceState> m_pieces;    // entry i: the piece of m_renderers[i], on creation
+    std::vector<bool> m_grassActive;     // entry i: whether m_grass[i] was active, on creation
+    bool m_launched = false;
 };

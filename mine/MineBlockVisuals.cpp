@@ -1,6 +1,7 @@
 #include "mine/MineBlockVisuals.h"
 
 #include "core/GameSounds.h"
+#include "core/PoolSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "mine/GibPieces.h"
@@ -10,11 +11,13 @@ constexpr float HiddenBladeShare = 0.35f;
 constexpr float FragileDebrisLifetime = 0.7f;
 const glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-// Clones an effect template at a world placement and plays it at once; an unset slot plays
-// nothing.
+// Takes a copy of an effect template (from its pool when it has one) to a world placement and
+// plays it at once; an unset slot plays nothing.
 void PlayEffect(const Engine::Ref<Kelvo::VFX>& effect, glm::vec3 position, glm::quat rotation) {
-    if (effect)
-        Engine::Clone(*effect, position, rotation).Play(0);
+    if (const Kelvo::VFX* original = effect.Get())
+        Kelvo::Core::PoolSystem::TakeOrClone(original->m_poolTag, original->Owner(), position, rotation)
+            .GetComponent<Kelvo::VFX>()
+            ->Play(0);
 }
 } // namespace
 
@@ -85,9 +88,10 @@ void MineBlockVisuals::OnBlockDestroyed(MineBlock& block, bool) {
     const glm::vec3 position = GetTransform().Position();
     Kelvo::GameSounds::Play(Kelvo::SoundCue::BlockBreak);
     PlayEffect(effect, position, NoRotation);
-    if (m_gibs)
-        Engine::Clone(*m_gibs, position, NoRotation)
-            .Initialize(!fragile, fragile ? FragileDebrisLifetime : 1.0f);
+    if (const GibPieces* gibs = m_gibs.Get())
+        Kelvo::Core::PoolSystem::TakeOrClone(gibs->m_poolTag, gibs->Owner(), position, NoRotation)
+            .GetComponent<GibPieces>()
+            ->Initialize(!fragile, fragile ? FragileDebrisLifetime : 1.0f);
 }
 
 void MineBlockVisuals::Fields(Engine::FieldVisitor& v) {

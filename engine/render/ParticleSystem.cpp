@@ -48,6 +48,15 @@ void ParticleSystem::Stop() {
     m_emitting = false;
 }
 
+void ParticleSystem::Rewind() {
+    m_particles.clear(); // keeps its room for the next play
+    m_emitting = false;
+    m_playCount = 0;
+    m_cycleTime = 0;
+    m_rateCarry = 0;
+    m_nextBurst = 0;
+}
+
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i)
         EmitOne();

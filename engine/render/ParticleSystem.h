@@ -61,6 +61,9 @@ public:
     void Stop();
     // Removes every particle at once.
     void Clear() { m_particles.clear(); }
+    // Back to the state of a fresh copy: no particles, not emitting, never played. A reused
+    // copy (an effect taken from a pool) then plays exactly as a new one.
+    void Rewind();
     bool IsEmitting() const { return m_emitting; }
     // Emitting, or particles still alive.
     bool IsPlaying() const { return m_emitting || !m_particles.empty(); }
