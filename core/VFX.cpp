@@ -52,8 +52,11 @@ VFX& VFX::Stop(bool destroy) {
 
 void VFX::OnCreate() {
     m_startColors.clear();
-    for (const auto& system : m_particleSystems)
+    for (const auto& system : m_particleSystems) {
         m_startColors.push_back(system ? system->StartColor() : glm::vec4(1.0f));
+        if (system)
+            system->ReserveCycle();
+    }
 }
 
 void VFX::ReturnToPool() {

@@ -58,7 +58,7 @@ private:
     Engine::Task RetirePiece(Engine::Renderer& renderer, Engine::Body& body, float life);
     Engine::Task ReturnAfter(float delay);
 
-    std::vector<PieceState> m_pieces;    // entry i: the piece of m_renderers[i], on creation
-    std::vector<bool> m_grassActive;     // entry i: whether m_grass[i] was active, on creation
+    std::vector<PieceState> m_pieces; // entry i: the piece of m_renderers[i], on creation
+    std::vector<bool> m_grassActive;  // entry i: whether m_grass[i] was active, on creation
     bool m_launched = false;
 };

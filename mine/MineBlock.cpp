@@ -83,7 +83,10 @@ void MineBlock::KillBlock(bool invokeDestroyEvent, bool rewardResources, bool de
         SendRewards();
     // The object goes at the end of the frame; physics steps still to come in this frame must not
     // see it, or the player bounces off a dead block and its debris starts inside it.
-    for (Engine::Collider* collider : Owner().ComponentsInTree<Engine::Collider>(true))
+    // One list for every dying block, so that its room is reused.
+    static std::vector<Engine::Collider*> colliders;
+    Owner().ComponentsInTree(colliders, true);
+    for (Engine::Collider* collider : colliders)
         collider->SetEnabled(false);
     Engine::Destroy(Owner());
 }

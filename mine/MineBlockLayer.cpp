@@ -114,8 +114,11 @@ Engine::Task MineBlockLayer::DestroyBlocks(bool invokeDestroyEvent, float delay,
             return standing ? glm::distance(standing->GetTransform().Position(), *destroyPos)
                             : std::numeric_limits<float>::max();
         };
-        std::stable_sort(m_blocks.begin(), m_blocks.end(),
-                         [&](const auto& a, const auto& b) { return distanceOf(a) > distanceOf(b); });
+        // An insertion sort: stable, as the order of equally far blocks must not change, and
+        // without the buffer a library stable sort takes (a layer holds a few dozen blocks).
+        for (std::size_t i = 1; i < m_blocks.size(); ++i)
+            for (std::size_t j = i; j > 0 && distanceOf(m_blocks[j]) > distanceOf(m_blocks[j - 1]); --j)
+                std::swap(m_blocks[j], m_blocks[j - 1]);
     }
     for (std::size_t i = m_blocks.size(); i-- > 0;) {
         MineBlock* block = m_blocks[i].Get();

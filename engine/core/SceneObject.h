@@ -83,6 +83,11 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same into `found`, emptied first: a caller that keeps the list reuses its room.
+    template <class T> void ComponentsInTree(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        CollectInChildren(found, includeInactive);
+    }
     template <class T> T* GetComponentInParent() const {
         for (const SceneObject* object = this; object; object = object->m_parent)
             if (T* found = object->GetComponent<T>())

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -10,6 +11,11 @@
 #include <stdexcept>
 
 namespace Engine {
+
+namespace {
+// Before main, so that no Bullet object is made on the plain heap and freed into the lists.
+const bool s_bulletFreeLists = (UseBulletFreeLists(), true);
+} // namespace
 
 bool LayerFilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     return btCollisionDispatcher::needsCollision(a, b) && m_world.AllowsPair(a, b);
@@ -41,10 +47,21 @@ BulletWorld& BulletWorld::Current() {
     return PhysicsWorld::Of(Runtime::Current()).Simulation();
 }
 
+namespace {
+// A spare record when there is one (its lists keep their room), else a new one.
+template <class Slot> std::unique_ptr<Slot> TakeSlot(std::vector<std::unique_ptr<Slot>>& spares) {
+    if (spares.empty())
+        return std::make_unique<Slot>();
+    std::unique_ptr<Slot> slot = std::move(spares.back());
+    spares.pop_back();
+    return slot;
+}
+} // namespace
+
 void BulletWorld::AddCollider(Collider& collider) {
     if (collider.m_slot.Get())
         return;
-    auto slot = std::make_unique<ColliderSlot>();
+    auto slot = TakeSlot(m_spareColliders);
     slot->World = this;
     slot->Owner = &collider;
     slot->Xform = &collider.GetTransform();
@@ -75,14 +92,15 @@ void BulletWorld::ColliderChanged(Collider& collider) {
 void BulletWorld::AddBody(Body& body) {
     if (body.m_slot.Get())
         return;
-    auto slot = std::make_unique<BodySlot>();
+    auto slot = TakeSlot(m_spareBodies);
     slot->World = this;
     slot->Owner = &body;
     slot->Xform = &body.GetTransform();
     body.m_slot.Set(slot.get());
     QueueBody(*slot);
     // Colliders already in the world below this body now move with it.
-    for (Collider* collider : body.Owner().ComponentsInTree<Collider>(true))
+    body.Owner().ComponentsInTree(m_scratchColliders, true);
+    for (Collider* collider : m_scratchColliders)
         if (ColliderSlot* colliderSlot = collider->m_slot.Get())
             Rehome(*colliderSlot, FindBody(collider->Owner()));
     m_bodies.push_back(std::move(slot));
@@ -99,8 +117,8 @@ void BulletWorld::RemoveBody(Body& body) {
     body.m_slot.Set(nullptr);
     slot->Owner = nullptr;
     // Its colliders fall back to a body higher up, or become static.
-    std::vector<ColliderSlot*> attached = slot->Attached;
-    for (ColliderSlot* collider : attached)
+    m_scratchAttached = slot->Attached; // Rehome edits the list
+    for (ColliderSlot* collider : m_scratchAttached)
         Rehome(*collider, FindBody(collider->Owner->Owner()));
     QueueBody(*slot);
 }

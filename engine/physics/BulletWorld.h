@@ -126,6 +126,13 @@ private:
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
     ContactTracker m_contacts;
+    // Records of colliders and bodies that left the world, emptied and kept for the next ones
+    // that join: a body that leaves and comes back (pooled debris) makes no new records.
+    std::vector<std::unique_ptr<ColliderSlot>> m_spareColliders;
+    std::vector<std::unique_ptr<BodySlot>> m_spareBodies;
+    // Scratch lists of AddBody and RemoveBody, kept so that their room is reused.
+    std::vector<Collider*> m_scratchColliders;
+    std::vector<ColliderSlot*> m_scratchAttached;
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for

@@ -238,9 +238,42 @@ void BulletWorld::ApplyDamping(BodySlot& slot) const {
     slot.Rigid->setDamping(damping(slot.Owner->Drag()), damping(slot.Owner->AngularDrag()));
 }
 
+namespace {
+// Back to a new record's state, its Bullet objects freed, its lists empty but keeping their room.
+void Empty(ColliderSlot& slot) {
+    slot = ColliderSlot{};
+}
+void Empty(BodySlot& slot) {
+    std::vector<ColliderSlot*> attached = std::move(slot.Attached);
+    std::vector<ColliderSlot*> parts = std::move(slot.Parts);
+    slot = BodySlot{};
+    attached.clear();
+    parts.clear();
+    slot.Attached = std::move(attached);
+    slot.Parts = std::move(parts);
+}
+
+// Moves the records that left the world to the spares, keeping the order of the others.
+template <class Slot>
+void MoveDead(std::vector<std::unique_ptr<Slot>>& slots, std::vector<std::unique_ptr<Slot>>& spares) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i]->Owner) {
+            if (kept != i)
+                slots[kept] = std::move(slots[i]);
+            ++kept;
+        } else {
+            Empty(*slots[i]);
+            spares.push_back(std::move(slots[i]));
+        }
+    }
+    slots.resize(kept);
+}
+} // namespace
+
 void BulletWorld::EraseDead() {
-    std::erase_if(m_colliders, [](const std::unique_ptr<ColliderSlot>& slot) { return !slot->Owner; });
-    std::erase_if(m_bodies, [](const std::unique_ptr<BodySlot>& slot) { return !slot->Owner; });
+    MoveDead(m_colliders, m_spareColliders);
+    MoveDead(m_bodies, m_spareBodies);
 }
 
 void BulletWorld::WakeTouching(const btCollisionObject* object) {

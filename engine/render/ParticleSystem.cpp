@@ -36,6 +36,10 @@ void ParticleSystem::Play() {
     for (std::size_t i = 1; i < m_bursts.size(); ++i)
         for (std::size_t j = i; j > 0 && m_bursts[j].Time < m_bursts[j - 1].Time; --j)
             std::swap(m_bursts[j], m_bursts[j - 1]);
+    ReserveCycle();
+}
+
+void ParticleSystem::ReserveCycle() {
     // Room for what one cycle emits, taken once here rather than grown particle by particle.
     float cycle = m_emissionRate * std::max(m_duration, 0.0f) + 1.0f;
     for (const ParticleBurst& burst : m_bursts)

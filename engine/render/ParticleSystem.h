@@ -64,6 +64,9 @@ public:
     // Back to the state of a fresh copy: no particles, not emitting, never played. A reused
     // copy (an effect taken from a pool) then plays exactly as a new one.
     void Rewind();
+    // Takes room for the particles of one emission cycle (Play does it too), so that a copy made
+    // ahead of time plays without growing its storage.
+    void ReserveCycle();
     bool IsEmitting() const { return m_emitting; }
     // Emitting, or particles still alive.
     bool IsPlaying() const { return m_emitting || !m_particles.empty(); }
