@@ -3,7 +3,9 @@
 //   pre- and post-tick calls), on the smallest and the largest shipped level, bot on and off.
 //   The bot plays in both: "off" is the same frames less the bot's own time, since with no one
 //   at the controls the digger comes to rest within seconds and the step has nothing to do;
-// - heap allocations per steady frame of play with the bot, on the same two levels;
+// - heap allocations per steady frame of play with the bot, on the same two levels, and the
+//   worst of every shipped level (one window each); Bullet's memory comes through the global
+//   operator new too (the physics world's free lists refill from it), so it is counted;
 // - simulated seconds of play per wall-clock second for the first level and for all sixteen.
 // Every case boots a fresh game from a fresh data folder with the random source seeded, so no
 // figure depends on which cases ran before it.
@@ -233,6 +235,32 @@ void SteadyFrameAgainstBulletStep(benchmark::State& state) {
 }
 BENCHMARK(SteadyFrameAgainstBulletStep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same steady window on every shipped level, once each, for its allocations: the worst one.
+struct WorstLevel {
+    int Level = -1;
+    int Levels = 0;
+    double Allocations = 0;
+};
+WorstLevel s_worstLevel;
+
+void SteadyAllocationsOnEveryLevel(benchmark::State& state) {
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(std::string(Assets) + "/levels.json"));
+    const int count = static_cast<int>(levels["m_levels"].size());
+    for (auto _ : state) {
+        s_worstLevel = {};
+        for (int level = 0; level < count; ++level) {
+            Window window = PlaySteadyWindow(level);
+            if (s_worstLevel.Level < 0 || window.Allocations > s_worstLevel.Allocations)
+                s_worstLevel = {level, 0, window.Allocations};
+        }
+        s_worstLevel.Levels = count;
+    }
+    state.counters["levels"] = count;
+    state.counters["worst_level"] = s_worstLevel.Level;
+    state.counters["allocations"] = s_worstLevel.Allocations;
+}
+BENCHMARK(SteadyAllocationsOnEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void PrintGoal(const char* what, double value, const char* unit, bool met, const char* goal) {
     std::printf("%-62s %8.2f%s  (goal %s)%s\n", what, value, unit, goal, met ? "" : "  OVER GOAL");
 }
@@ -266,6 +294,12 @@ int main(int argc, char** argv) {
         std::string label = std::string("ALLOCATIONS per steady frame with the bot, ") + c.Name;
         PrintGoal(label.c_str(), c.Result.Allocations, "", c.Result.Allocations == 0, "0");
         std::printf("    (%.0f%% of its frames allocate nothing)\n", 100 * c.Result.ZeroShare);
+    }
+    if (s_worstLevel.Level >= 0) {
+        std::string label = "ALLOCATIONS per steady frame with the bot, worst of " +
+                            std::to_string(s_worstLevel.Levels) + " levels (" +
+                            std::to_string(s_worstLevel.Level) + ")";
+        PrintGoal(label.c_str(), s_worstLevel.Allocations, "", s_worstLevel.Allocations == 0, "0");
     }
     if (s_levelSpeed > 0)
         std::printf("%-62s %8.1f  simulated s per wall s\n", "SPEED whole first level", s_levelSpeed);
