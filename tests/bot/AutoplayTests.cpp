@@ -1,6 +1,7 @@
 #include "bot/AutoplayBot.h"
 #include "content/Content.h"
 #include "content/LevelResultReporter.h"
+#include "core/PoolSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
@@ -111,6 +112,39 @@ TEST_F(AutoplayTest, TheBotPlaysALevelToItsEndScreenAndOnIntoTheNext) {
     }
     EXPECT_EQ(m_bot.NewGamesAsked(), 1);
     EXPECT_EQ(log.Count("[Analytics] game started: level 1"), 1u) << "the next level is level 1";
+}
+
+// Every copy the pools have made is alive and parked: handed back, inactive, under "Pools".
+::testing::AssertionResult EveryPooledCopyIsBack() {
+    const auto* pools = Kelvo::Core::PoolSystem::Instance();
+    if (!pools)
+        return ::testing::AssertionFailure() << "no pool system";
+    for (const auto& config : pools->Config()->ObjectConfigs()) {
+        const auto& pool = pools->GetPool(config.Tag());
+        for (const auto& copy : pool.AllObjects()) {
+            if (!copy)
+                return ::testing::AssertionFailure() << config.Tag() << ": a copy was destroyed";
+            if (copy->ActiveSelf() || !copy->Parent() || copy->Parent()->Name() != "Pools")
+                return ::testing::AssertionFailure() << config.Tag() << ": a copy is still out";
+        }
+        if (pool.QueuedCount() != pool.AllObjects().size())
+            return ::testing::AssertionFailure()
+                   << config.Tag() << ": queued " << pool.QueuedCount() << " of " << pool.AllObjects().size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(AutoplayTest, EffectsAndDebrisOfALevelAreAllBackInTheirPoolsWhenTheNextLevelIsPrepared) {
+    int prepared = 0;
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(StepUntil([&] { return FindLine("Game Cleaned Up!", prepared) >= 0; }, 60 * 150));
+        prepared = FindLine("Game Cleaned Up!", prepared) + 1;
+        EXPECT_TRUE(EveryPooledCopyIsBack());
+        const auto& debris = Kelvo::Core::PoolSystem::Instance()->GetPool("BlockDebris");
+        EXPECT_EQ(debris.AllObjects().size(), static_cast<std::size_t>(debris.Config().Size()))
+            << "a small level never needs more than the copies made at boot";
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/PoolSystem.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "support/HeadlessFixture.h"
 
@@ -248,4 +249,48 @@ TEST_F(PoolSystemTest, SecondPoolSystemRemovesItsOwnObjectAndKeepsTheFirstRegist
     Engine::Destroy(first.Owner());
     Step();
     EXPECT_EQ(PoolSystem::Instance(), nullptr);
+}
+
+TEST_F(PoolSystemTest, TakeOrClonePlacesAPooledCopyAsAFreshCloneWouldAndFallsBackToCloning) {
+    SceneObject& holder = CreateObject("Holder");
+    holder.GetTransform().SetPosition({10, 0, 0});
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    diamond.GetTransform().SetLocalScale(glm::vec3(2.0f));
+
+    // Without a pool system, and with a tag it does not know: fresh clones.
+    SceneObject& unpooled = PoolSystem::TakeOrClone("diamond", diamond, {1, 1, 1}, turned);
+    EXPECT_FALSE(PoolSystem::IsPooled("diamond"));
+    EXPECT_EQ(unpooled.Parent(), nullptr);
+    MakePools({Entry("diamond", 1)});
+    EXPECT_FALSE(PoolSystem::IsPooled("")) << "an empty tag never names a pool";
+    EXPECT_FALSE(PoolSystem::IsPooled("ruby"));
+    EXPECT_NE(&PoolSystem::TakeOrClone("ruby", diamond, holder.GetTransform()),
+              PoolSystem::Instance()->GetPool("diamond").AllObjects()[0].Get());
+
+    SceneObject& pooled = *PoolSystem::Instance()->GetPool("diamond").AllObjects()[0];
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        SceneObject& placed = PoolSystem::TakeOrClone("diamond", diamond, {1, 1, 1}, turned);
+        EXPECT_EQ(&placed, &pooled);
+        EXPECT_TRUE(placed.ActiveSelf());
+        EXPECT_TRUE(ApproximatelyEqual(placed.GetTransform().Position(), glm::vec3(1, 1, 1)));
+        EXPECT_NEAR(glm::dot(placed.GetTransform().Rotation(), turned), 1.0f, 1e-5f);
+        PoolSystem::Instance()->Destroy("diamond", placed);
+
+        // Under a parent it takes the template's local placement, whatever it last had.
+        SceneObject& carried = PoolSystem::TakeOrClone("diamond", diamond, holder.GetTransform());
+        EXPECT_EQ(&carried, &pooled);
+        EXPECT_EQ(carried.Parent(), &holder);
+        EXPECT_TRUE(ApproximatelyEqual(carried.GetTransform().LocalPosition(), glm::vec3(1, 2, 3)));
+        EXPECT_TRUE(ApproximatelyEqual(carried.GetTransform().LocalScale(), glm::vec3(2.0f)));
+        EXPECT_NEAR(glm::dot(carried.GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0)), 1.0f, 1e-5f);
+        carried.GetTransform().SetLocalScale(glm::vec3(0.1f));
+        PoolSystem::Instance()->Destroy("diamond", carried);
+    }
+
+    // Run dry, the pool grows by a new clone.
+    SceneObject& first = PoolSystem::TakeOrClone("diamond", diamond, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    SceneObject& second = PoolSystem::TakeOrClone("diamond", diamond, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(PoolSystem::Instance()->GetPool("diamond").AllObjects().size(), 2u);
 }

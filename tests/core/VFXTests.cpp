@@ -1,3 +1,4 @@
+#include "core/PoolSystem.h"
 #include "core/VFX.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystem.h"
@@ -164,3 +165,47 @@ TEST_F(VFXTest, PlacementIsInWorldSpaceAndReparentingKeepsIt) {
 }
 
 } // namespace
+
+// A pooled effect: the removal hands it back, and taken again it plays as a fresh copy would.
+TEST_F(VFXTest, APooledEffectGoesBackToItsPoolAndComesBackRewound) {
+    VFX& original = *effectTemplate.GetComponent<VFX>();
+    original.m_poolTag = "effect";
+    using Kelvo::Core::PoolSystemConfig;
+    auto config = std::make_shared<PoolSystemConfig>(
+        std::vector<PoolSystemConfig::PoolConfig>{{"effect", &effectTemplate, 1}});
+    CreateObject("PoolSystem").AddComponent<Kelvo::Core::PoolSystem>(config);
+    auto take = [&]() -> VFX& {
+        return *Kelvo::Core::PoolSystem::TakeOrClone("effect", effectTemplate, {0, 5, 0},
+                                                     glm::quat(1, 0, 0, 0))
+                    .GetComponent<VFX>();
+    };
+    const glm::vec4 authored = original.m_particleSystems[0]->StartColor();
+
+    VFX& first = take();
+    Ref<SceneObject> object = first.Owner();
+    first.SetColor({1, 0, 0, 1}).Play(0);
+    Step(3);
+    EXPECT_GT(first.m_particleSystems[0]->ParticleCount(), 0u);
+    StepSeconds(1.05);
+    ASSERT_TRUE(object) << "handed back, not destroyed";
+    EXPECT_FALSE(object->ActiveSelf());
+    for (const auto& system : first.m_particleSystems) {
+        EXPECT_EQ(system->ParticleCount(), 0u);
+        EXPECT_FALSE(system->IsEmitting());
+        EXPECT_EQ(system->PlayCount(), 0);
+    }
+    EXPECT_EQ(first.m_particleSystems[0]->StartColor(), authored);
+
+    VFX& again = take();
+    EXPECT_EQ(&again, &first);
+    again.Play(0);
+    Step();
+    EXPECT_THAT(PlayCounts(again), ElementsAre(1, 1));
+
+    // A stop with removal hands it back too.
+    again.Stop(true);
+    StepSeconds(1.05);
+    EXPECT_TRUE(object);
+    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance()->GetPool("effect").QueuedCount(), 1u);
+}

@@ -1,3 +1,5 @@
+#include "core/PoolSystem.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/SphereCollider.h"
@@ -117,6 +119,77 @@ TEST_F(GibPiecesTest, ActivePieceWithoutABodyIsReportedAndTheRestFly) {
     EXPECT_FALSE(gibs.m_renderers[0]);
     EXPECT_FALSE(gibs.m_renderers[1]);
     EXPECT_TRUE(gibs.m_renderers[2]);
+}
+
+// Pooled debris: spent pieces are switched off rather than destroyed, the debris goes back to
+// its pool, and the next burst starts from every piece as authored, whatever the last one did.
+class PooledGibPiecesTest : public GibPiecesTest {
+protected:
+    PooledGibPiecesTest() {
+        debrisTemplate.GetComponent<GibPieces>()->m_poolTag = "debris";
+        using Kelvo::Core::PoolSystemConfig;
+        auto config = std::make_shared<PoolSystemConfig>(
+            std::vector<PoolSystemConfig::PoolConfig>{{"debris", &debrisTemplate, 1}});
+        CreateObject("PoolSystem").AddComponent<Kelvo::Core::PoolSystem>(config);
+    }
+
+    GibPieces& PooledBurst(bool grass, glm::vec3 position) {
+        GibPieces& gibs =
+            *Kelvo::Core::PoolSystem::TakeOrClone("debris", debrisTemplate, position, glm::quat(1, 0, 0, 0))
+                 .GetComponent<GibPieces>();
+        gibs.Initialize(grass, 1);
+        return gibs;
+    }
+};
+
+TEST_F(PooledGibPiecesTest, SpentDebrisIsHandedBackAndReusedAsFreshWithItsPiecesPutBack) {
+    GibPieces& first = PooledBurst(false, {0, 10, 0});
+    Ref<SceneObject> debris = first.Owner();
+    Ref<SceneObject> grass = first.m_grass[0];
+    StepSeconds(1.05);
+    EXPECT_FALSE(first.m_renderers[0]->Enabled()) << "switched off at the end of its life";
+    EXPECT_FALSE(first.m_rigidbodies[0]->Enabled());
+    StepSeconds(1.0);
+    ASSERT_TRUE(debris) << "handed back, not destroyed";
+    EXPECT_FALSE(debris->ActiveSelf());
+    for (const auto& renderer : first.m_renderers)
+        ASSERT_TRUE(renderer) << "pieces are kept for the next burst";
+
+    // The same debris again, elsewhere and with grass: every piece as authored, at rest.
+    GibPieces& again = PooledBurst(true, {20, 10, 0});
+    EXPECT_EQ(&again, &first);
+    for (std::size_t i = 0; i < std::size(Offsets); ++i) {
+        SCOPED_TRACE(i);
+        const Transform& piece = again.m_renderers[i]->GetTransform();
+        EXPECT_TRUE(piece.Owner().ActiveSelf());
+        EXPECT_TRUE(again.m_renderers[i]->Enabled());
+        EXPECT_TRUE(again.m_rigidbodies[i]->Enabled());
+        EXPECT_TRUE(ApproximatelyEqual(piece.LocalPosition(), Offsets[i]));
+        EXPECT_NEAR(piece.LocalScale().x, 0.4f, 0.01f) << "full size, less the first shrink step";
+    }
+    Step(3);
+    for (std::size_t i = 0; i < std::size(Offsets); ++i) {
+        SCOPED_TRACE(i);
+        // Blown away from the new centre, as a fresh burst there would be: nothing of the old
+        // flight's velocity carries over.
+        const Body& body = *again.m_rigidbodies[i];
+        EXPECT_GT(glm::dot(body.Velocity(), Offsets[i]), 0.5f);
+        EXPECT_NEAR(body.Position().x, 20.0f + Offsets[i].x, 0.6f);
+    }
+    EXPECT_TRUE(grass->ActiveSelf()) << "the grass is back for a burst with grass";
+    StepSeconds(2.1);
+    EXPECT_TRUE(debris);
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance()->GetPool("debris").AllObjects().size(), 1u)
+        << "one copy served both bursts";
+}
+
+TEST_F(PooledGibPiecesTest, ABurstWhileTheOnlyCopyFliesGrowsThePool) {
+    GibPieces& first = PooledBurst(true, {0, 10, 0});
+    GibPieces& second = PooledBurst(true, {5, 10, 0});
+    EXPECT_NE(&first, &second);
+    StepSeconds(2.1);
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance()->GetPool("debris").QueuedCount(), 2u)
+        << "both go back, the grown copy included";
 }
 
 } // namespace

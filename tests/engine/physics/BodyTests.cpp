@@ -284,3 +284,35 @@ TEST_F(BodyTest, AScaledBodyResizedInPlaceHasTheSizeOfOneBuiltAnew) {
             Step();
         }
 }
+
+// A body that leaves the world gives its record back for the next body that joins; neither may
+// carry anything of the other (shape, colliders, motion, contacts).
+TEST_F(BodyTest, BodiesLeavingAndJoiningTheWorldBehaveAsNewOnes) {
+    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    StepSeconds(0.2);
+    ball.SetActive(false);
+    Step();
+
+    SceneObject& crate = CreateObject("Crate");
+    crate.GetTransform().SetPosition({3, 3, 0});
+    crate.AddComponent<Body>();
+    crate.AddComponent<BoxCollider>().SetSize(glm::vec3(2.0f));
+    crate.AddComponent<KelvoTest::ContactRecorder>();
+    StepSeconds(2.0);
+    EXPECT_NEAR(PositionOf(crate).y, 1.5f, 0.05f) << "rests on its own box, not on the ball's shape";
+    EXPECT_NEAR(PositionOf(crate).x, 3.0f, 1e-3f);
+    ASSERT_EQ(Contacts(crate).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(crate).Collisions[0].ThisCollider, crate.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(crate).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+
+    // Back again, the ball falls on from where it left, onto the floor beside the crate.
+    const std::size_t ballContacts = Contacts(ball).Collisions.size();
+    ball.SetActive(true);
+    StepSeconds(2.0);
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(ball).x, 0.0f, 1e-3f);
+    ASSERT_EQ(Contacts(ball).Collisions.size(), ballContacts + 1);
+    EXPECT_EQ(Contacts(ball).Collisions.back().Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(crate).Collisions.size(), 1u);
+}
