@@ -41,7 +41,8 @@ void GibPieces::RestorePieces() {
         renderer->SetEnabled(true);
         if (i < m_rigidbodies.size())
             if (Engine::Body* body = m_rigidbodies[i].Get()) {
-                // Still out of the world here, so this only sets what the body joins it with.
+                // Not built into the physics world before its next step, so this sets the
+                // velocity the body starts with there.
                 body->SetVelocity(glm::vec3(0.0f));
                 body->SetAngularVelocity(glm::vec3(0.0f));
                 body->SetEnabled(true);
