@@ -64,12 +64,8 @@ void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const Col
     Followers& followers = it->second;
     std::erase(followers.Bodies, body);
     std::erase(followers.Colliders, collider);
-    if (!followers.Bodies.empty() || !followers.Colliders.empty())
-        return;
-    if (followers.Moved)
-        std::erase(m_moved, &transform);
-    transform.SetWatcher(nullptr);
-    m_followers.erase(it);
+    // An entry left empty stays, watching, until its transform goes: a body that leaves and comes
+    // back (pooled debris) then finds its entry and lists with their room, and takes no memory.
 }
 
 void BulletWorld::MarkMoved(Transform& transform) {
