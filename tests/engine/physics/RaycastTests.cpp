@@ -155,7 +155,8 @@ TEST_F(RaycastTest, MovesAreSeenAfterEveryHandOverOfATransform) {
 
     auto& sphere = *ball.GetComponent<SphereCollider>();
     sphere.SetEnabled(false);
-    EXPECT_EQ(ball.GetTransform().Watcher(), nullptr);
+    EXPECT_NE(ball.GetTransform().Watcher(), nullptr)
+        << "still watched with nothing following, so the collider comes back without new memory";
     ball.GetTransform().SetPosition({3, 0, 8});
     sphere.SetEnabled(true);
     EXPECT_FLOAT_EQ(distanceAhead({0, 0, 0}), -1.0f);
