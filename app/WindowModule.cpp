@@ -27,9 +27,12 @@ Engine::Sdl::OpenGameWindowFunction LoadModule(std::string& message) {
     // the missing name in the message, rather than in the middle of a frame.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        const char* reason = ::dlerror();
-        message =
-            "cannot load the window module " + path.string() + ": " + (reason ? reason : "unknown error");
+        const char* loaderReason = ::dlerror();
+        std::string reason = loaderReason ? loaderReason : "unknown error";
+        // The loader's reason usually starts with the path, which the message names already.
+        if (reason.rfind(path.string() + ": ", 0) == 0)
+            reason.erase(0, path.string().size() + 2);
+        message = "cannot load the window module " + path.string() + ": " + reason;
         return nullptr;
     }
     void* entry = ::dlsym(module, Engine::Sdl::OpenGameWindowSymbol);

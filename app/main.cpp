@@ -213,7 +213,7 @@ int RunInWindow(Options options) {
     }
     if (!runner && error == Engine::Sdl::WindowError::NoModule) {
         std::cerr << "miner: cannot open the game window: " << message
-                  << " (build it with `cmake --build` of this build folder; `miner --headless` needs none)\n";
+                  << " (`miner --headless` needs no module)\n";
         return ExitContent;
     }
     if (!runner) {
