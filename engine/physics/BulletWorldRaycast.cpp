@@ -19,9 +19,12 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == SlotBody)
-            return !static_cast<const BodySlot*>(object->getUserPointer())->Parts.empty();
-        return Accepts(BulletWorld::Resolve(object, -1));
+        if (object->getUserIndex() != SlotBody)
+            return Accepts(BulletWorld::Resolve(object, -1));
+        // A body is worth the shape test only if one of its parts could be the hit.
+        const auto& parts = static_cast<const BodySlot*>(object->getUserPointer())->Parts;
+        return std::any_of(parts.begin(), parts.end(),
+                           [this](const ColliderSlot* part) { return Accepts(part); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {

@@ -104,3 +104,35 @@ TEST_F(RaycastTest, RayStartingInsideAColliderPassesOutOfIt) {
     EXPECT_TRUE(Physics::Raycast({5, 7, 0}, {0, -1, 0}, 10.0f, hit));
     EXPECT_EQ(hit.Collider, box.GetComponent<BoxCollider>());
 }
+
+// A body of two parts on two layers: the mask picks the part, and a body with no part on the
+// mask lets the ray through to what lies behind it.
+TEST_F(RaycastTest, TheMaskPicksAmongABodysPartsOrPassesTheBody) {
+    SceneObject& body = Ball("Body", {0, 0, 4});
+    BodyOf(body).SetUseGravity(false);
+    body.SetLayer(1);
+    SceneObject& part = CreateObject("Part");
+    part.GetTransform().SetParent(&body.GetTransform());
+    part.GetTransform().SetLocalPosition({0, 0, -2});
+    part.AddComponent<BoxCollider>();
+    part.SetLayer(2);
+    SceneObject& wall = StaticBox("Wall", {0, 0, 10}, glm::vec3(1.0f), 0);
+
+    struct Case {
+        LayerMask Mask;
+        SceneObject* Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {AllLayers, &part, 1.5f},
+        {1u << 2, &part, 1.5f},
+        {1u << 1, &body, 3.5f},
+        {1u << 0, &wall, 9.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, c.Mask)) << c.Mask;
+        EXPECT_EQ(&hit.Collider->Owner(), c.Expected) << c.Mask;
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f) << c.Mask;
+    }
+}
