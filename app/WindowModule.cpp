@@ -37,7 +37,8 @@ Engine::Sdl::OpenGameWindowFunction LoadModule(std::string& message) {
     }
     void* entry = ::dlsym(module, Engine::Sdl::OpenGameWindowSymbol);
     if (!entry) {
-        message = "the window module " + path.string() + " has no " + Engine::Sdl::OpenGameWindowSymbol;
+        message = "cannot load the window module " + path.string() + ": it has no " +
+                  std::string(Engine::Sdl::OpenGameWindowSymbol);
         return nullptr;
     }
     return reinterpret_cast<Engine::Sdl::OpenGameWindowFunction>(entry);

@@ -60,14 +60,24 @@ protected:
 TEST_F(CopiedMinerTest, WithoutAUsableWindowModuleAWindowedRunGivesOneErrorAndExitsWithOne) {
     struct Case {
         const char* Name;
-        const char* ModuleContents; // null: no module file at all
+        const char* ModuleContents; // null: no module file at all, unless copied
+        const char* CopiedFrom;     // a real shared library without the module's entry point
     };
-    for (const Case& broken : {Case{"missing", nullptr}, Case{"not a library", "not a shared object\n"}}) {
+    const Case cases[] = {
+        {"missing", nullptr, nullptr},
+        {"not a library", "not a shared object\n", nullptr},
+        {"a library without the entry point", nullptr, "/usr/lib/x86_64-linux-gnu/libstb.so.0"},
+    };
+    for (const Case& broken : cases) {
         SCOPED_TRACE(broken.Name);
         const std::filesystem::path module = m_folder / "miner-window.so";
         std::filesystem::remove(module);
         if (broken.ModuleContents)
             std::ofstream(module) << broken.ModuleContents;
+        if (broken.CopiedFrom && std::filesystem::exists(broken.CopiedFrom))
+            std::filesystem::copy_file(broken.CopiedFrom, module);
+        else if (broken.CopiedFrom)
+            continue;
         // Loading the module comes before looking for a display, so this holds with or without one.
         const MinerRun outcome = RunMiner("--window 90x160 --frames 1", "", Executable());
         EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
