@@ -10,6 +10,11 @@ Transform::Transform(const Transform& other)
     : Component(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
       m_localScale(other.m_localScale) {}
 
+Transform::~Transform() {
+    if (m_watcher)
+        m_watcher->TransformGone(*this);
+}
+
 void Transform::Fields(FieldVisitor&) {}
 
 void Transform::SetLocalPosition(glm::vec3 position) {
@@ -33,6 +38,8 @@ void Transform::MarkWorldDirty() {
     // change made by someone else.
     m_worldDirty = true;
     ++m_worldVersion;
+    if (m_watcher)
+        m_watcher->PlacementChanged(*this);
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
         for (const auto& child : object->Children())
             child->GetTransform().MarkWorldDirty();

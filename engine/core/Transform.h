@@ -7,13 +7,27 @@
 
 namespace Engine {
 
+class Transform;
+
+// Hears of every change to a watched transform's world placement (also through an ancestor) and
+// of the transform's end, so it can look at what moved instead of at everything it tracks.
+class TransformWatcher {
+public:
+    virtual void PlacementChanged(Transform& transform) = 0;
+    virtual void TransformGone(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
 // the world placement derived from them. Every scene object has exactly one, created with it.
 class Transform final : public Component {
     ENGINE_COMPONENT(Transform)
 public:
     Transform() = default;
-    Transform(const Transform& other);
+    Transform(const Transform& other); // a copy is not watched
+    ~Transform() override;
 
     glm::vec3 LocalPosition() const { return m_localPosition; }
     glm::quat LocalRotation() const { return m_localRotation; }
@@ -62,6 +76,10 @@ public:
     // renderers compare it to notice movement.
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
+    // One watcher at most (the physics world of the runtime); null for none.
+    void SetWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+    TransformWatcher* Watcher() const { return m_watcher; }
+
     void Fields(FieldVisitor& v) override;
 
 private:
@@ -75,6 +93,7 @@ private:
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_worldDirty = true;
     std::uint64_t m_worldVersion = 1;
+    TransformWatcher* m_watcher = nullptr;
 };
 
 } // namespace Engine
