@@ -6,9 +6,15 @@
 
 namespace Engine {
 
+Transform::WatchHook Transform::s_watchHook = nullptr;
+
 Transform::Transform(const Transform& other)
     : Component(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
-      m_localScale(other.m_localScale) {}
+      m_localScale(other.m_localScale), m_watched(other.m_watched) {}
+
+void Transform::SetWatchHook(WatchHook hook) {
+    s_watchHook = hook;
+}
 
 void Transform::Fields(FieldVisitor&) {}
 
@@ -33,6 +39,7 @@ void Transform::MarkWorldDirty() {
     // change made by someone else.
     m_worldDirty = true;
     ++m_worldVersion;
+    TellWatcher();
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
         for (const auto& child : object->Children())
             child->GetTransform().MarkWorldDirty();

@@ -62,11 +62,25 @@ public:
     // renderers compare it to notice movement.
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
+    // A watched transform tells the watch hook of every change of its world placement (also
+    // through an ancestor or a new parent) and of its list of children, so a system that keeps
+    // derived placements in line (the UI layout) can redo only what changed. One hook for all.
+    using WatchHook = void (*)(Transform&);
+    static void SetWatchHook(WatchHook hook);
+    bool IsWatched() const { return m_watched; }
+    void SetWatched(bool watched) { m_watched = watched; }
+
     void Fields(FieldVisitor& v) override;
 
 private:
     friend class SceneObject;
+    friend class Cloner;
     void MarkWorldDirty();
+    void TellWatcher() {
+        if (m_watched && s_watchHook)
+            s_watchHook(*this);
+    }
+    static WatchHook s_watchHook;
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -75,6 +89,7 @@ private:
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_worldDirty = true;
     std::uint64_t m_worldVersion = 1;
+    bool m_watched = false;
 };
 
 } // namespace Engine
