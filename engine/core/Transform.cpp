@@ -6,14 +6,14 @@
 
 namespace Engine {
 
-Transform::WatchHook Transform::s_watchHook = nullptr;
-
 Transform::Transform(const Transform& other)
     : Component(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
-      m_localScale(other.m_localScale), m_watched(other.m_watched) {}
+      m_localScale(other.m_localScale) {}
 
-void Transform::SetWatchHook(WatchHook hook) {
-    s_watchHook = hook;
+Transform::~Transform() {
+    for (TransformWatcher* watcher : m_watchers)
+        if (watcher)
+            watcher->TransformGone(*this);
 }
 
 void Transform::Fields(FieldVisitor&) {}
@@ -39,7 +39,9 @@ void Transform::MarkWorldDirty() {
     // change made by someone else.
     m_worldDirty = true;
     ++m_worldVersion;
-    TellWatcher();
+    for (TransformWatcher* watcher : m_watchers)
+        if (watcher)
+            watcher->PlacementChanged(*this);
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
         for (const auto& child : object->Children())
             child->GetTransform().MarkWorldDirty();

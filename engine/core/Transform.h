@@ -7,13 +7,29 @@
 
 namespace Engine {
 
+class Transform;
+
+// Hears of every change to a watched transform's world placement (also through an ancestor) and
+// of the transform's end, so it can look at what moved instead of at everything it tracks; and,
+// if it cares, of a child coming to or leaving the transform's object.
+class TransformWatcher {
+public:
+    virtual void PlacementChanged(Transform& transform) = 0;
+    virtual void TransformGone(Transform& transform) = 0;
+    virtual void ChildrenChanged(Transform&) {}
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
 // the world placement derived from them. Every scene object has exactly one, created with it.
 class Transform final : public Component {
     ENGINE_COMPONENT(Transform)
 public:
     Transform() = default;
-    Transform(const Transform& other);
+    Transform(const Transform& other); // a copy is not watched
+    ~Transform() override;
 
     glm::vec3 LocalPosition() const { return m_localPosition; }
     glm::quat LocalRotation() const { return m_localRotation; }
@@ -62,13 +78,15 @@ public:
     // renderers compare it to notice movement.
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
-    // A watched transform tells the watch hook of every change of its world placement (also
-    // through an ancestor or a new parent) and of its list of children, so a system that keeps
-    // derived placements in line (the UI layout) can redo only what changed. One hook for all.
-    using WatchHook = void (*)(Transform&);
-    static void SetWatchHook(WatchHook hook);
-    bool IsWatched() const { return m_watched; }
-    void SetWatched(bool watched) { m_watched = watched; }
+    // One watcher at most in each slot: the physics world of the runtime follows bodies and
+    // colliders, the UI layout its elements. Null for none.
+    enum class WatchSlot { Bodies = 0, Layout = 1 };
+    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies) {
+        m_watchers[static_cast<int>(slot)] = watcher;
+    }
+    TransformWatcher* Watcher(WatchSlot slot = WatchSlot::Bodies) const {
+        return m_watchers[static_cast<int>(slot)];
+    }
 
     void Fields(FieldVisitor& v) override;
 
@@ -76,11 +94,11 @@ private:
     friend class SceneObject;
     friend class Cloner;
     void MarkWorldDirty();
-    void TellWatcher() {
-        if (m_watched && s_watchHook)
-            s_watchHook(*this);
+    void TellChildrenChanged() {
+        for (TransformWatcher* watcher : m_watchers)
+            if (watcher)
+                watcher->ChildrenChanged(*this);
     }
-    static WatchHook s_watchHook;
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -89,7 +107,7 @@ private:
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_worldDirty = true;
     std::uint64_t m_worldVersion = 1;
-    bool m_watched = false;
+    TransformWatcher* m_watchers[2] = {nullptr, nullptr};
 };
 
 } // namespace Engine

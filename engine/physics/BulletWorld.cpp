@@ -24,6 +24,8 @@ BulletWorld::BulletWorld()
 }
 
 BulletWorld::~BulletWorld() {
+    for (auto& [transform, followers] : m_followers)
+        const_cast<Transform*>(transform)->SetWatcher(nullptr);
     for (auto& body : m_bodies) {
         if (body->Owner)
             body->Owner->m_slot.Set(nullptr);
@@ -48,6 +50,8 @@ void BulletWorld::AddCollider(Collider& collider) {
     slot->World = this;
     slot->Owner = &collider;
     slot->Xform = &collider.GetTransform();
+    slot->Sequence = m_nextSequence++;
+    Follow(*slot->Xform).Colliders.push_back(slot.get());
     collider.m_slot.Set(slot.get());
     Rehome(*slot, FindBody(collider.Owner()));
     QueueCollider(*slot);
@@ -59,6 +63,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     if (!slot)
         return;
     collider.m_slot.Set(nullptr);
+    Unfollow(*slot->Xform, nullptr, slot);
     Rehome(*slot, nullptr);
     slot->Owner = nullptr;
     QueueCollider(*slot);
@@ -79,6 +84,8 @@ void BulletWorld::AddBody(Body& body) {
     slot->World = this;
     slot->Owner = &body;
     slot->Xform = &body.GetTransform();
+    slot->Sequence = m_nextSequence++;
+    Follow(*slot->Xform).Bodies.push_back(slot.get());
     body.m_slot.Set(slot.get());
     QueueBody(*slot);
     // Colliders already in the world below this body now move with it.
@@ -97,6 +104,7 @@ void BulletWorld::RemoveBody(Body& body) {
         body.m_angularVelocity = ToGlm(slot->Rigid->getAngularVelocity());
     }
     body.m_slot.Set(nullptr);
+    Unfollow(*slot->Xform, slot, nullptr);
     slot->Owner = nullptr;
     // Its colliders fall back to a body higher up, or become static.
     std::vector<ColliderSlot*> attached = slot->Attached;
@@ -207,6 +215,9 @@ void BulletWorld::QueueCollider(ColliderSlot& slot) {
         slot.Queued = true;
         m_queuedColliders.push_back(&slot);
     }
+    // Looked at by the sync after the flush, like a move.
+    if (slot.Owner)
+        MarkMoved(*slot.Xform);
 }
 
 void BulletWorld::QueueBody(BodySlot& slot) {
@@ -214,6 +225,8 @@ void BulletWorld::QueueBody(BodySlot& slot) {
         slot.Queued = true;
         m_queuedBodies.push_back(&slot);
     }
+    if (slot.Owner)
+        MarkMoved(*slot.Xform);
 }
 
 BodySlot* BulletWorld::FindBody(SceneObject& object) const {

@@ -3,6 +3,7 @@
 // Internal to engine/physics: the Bullet side of the physics world. Included only by the
 // physics .cpp files, never by game code.
 
+#include "engine/core/Transform.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -40,7 +42,8 @@ private:
 // One Bullet dynamics world and the records that tie its objects to bodies and colliders.
 // Bodies and colliders register when they become live and leave when they stop being live;
 // Bullet objects are built or rebuilt in a flush before every step and every ray cast.
-class BulletWorld {
+// It watches the transforms of its slots, so a sync looks only at what moved.
+class BulletWorld final : public TransformWatcher {
 public:
     BulletWorld();
     ~BulletWorld();
@@ -77,7 +80,23 @@ public:
     static SceneObject* LayerObject(const btCollisionObject* object);
     static BodySlot* BodyOf(const btCollisionObject* object);
 
+    void PlacementChanged(Transform& transform) override;
+    void TransformGone(Transform& transform) override;
+
 private:
+    // The live slots that follow one transform, and whether it moved since the last sync.
+    struct Followers {
+        std::vector<BodySlot*> Bodies;
+        std::vector<ColliderSlot*> Colliders;
+        bool Moved = false;
+    };
+    Followers& Follow(Transform& transform);
+    void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
+    void MarkMoved(Transform& transform);
+    // The followers of every transform that moved, in creation order; the moved list is emptied.
+    void TakeMoved();
+    void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const;
+
     void QueueCollider(ColliderSlot& slot);
     void QueueBody(BodySlot& slot);
     BodySlot* FindBody(SceneObject& object) const;
@@ -125,6 +144,11 @@ private:
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
+    std::unordered_map<const Transform*, Followers> m_followers;
+    std::vector<Transform*> m_moved;
+    std::vector<BodySlot*> m_syncBodies; // reused by each sync
+    std::vector<ColliderSlot*> m_syncColliders;
+    std::uint64_t m_nextSequence = 1;
     ContactTracker m_contacts;
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};

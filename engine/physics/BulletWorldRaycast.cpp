@@ -11,6 +11,28 @@ namespace Engine {
 
 namespace {
 
+// Where a ray from `from` to `to` enters the box, as a share of its length; above 1 when it
+// misses the box.
+btScalar EntryShare(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
+    btScalar enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar span = to[axis] - from[axis];
+        if (std::abs(span) < btScalar(1e-12)) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return 2;
+            continue;
+        }
+        btScalar near = (low[axis] - from[axis]) / span, far = (high[axis] - from[axis]) / span;
+        if (near > far)
+            std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return 2;
+    }
+    return enter;
+}
+
 // The nearest hit on a live collider of the mask; triggers only when asked.
 class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
 public:
@@ -18,10 +40,18 @@ public:
         : ClosestRayResultCallback(from, to), m_mask(mask), m_hitTriggers(hitTriggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // The tree hands over boxes in no particular order: a box that begins beyond the nearest
+        // hit so far cannot hold a nearer one (its shape lies inside it), so its shape goes untested.
+        if (EntryShare(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax) >
+            m_closestHitFraction + EntrySlack)
+            return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == SlotBody)
-            return !static_cast<const BodySlot*>(object->getUserPointer())->Parts.empty();
-        return Accepts(BulletWorld::Resolve(object, -1));
+        if (object->getUserIndex() != SlotBody)
+            return Accepts(BulletWorld::Resolve(object, -1));
+        // A body is worth the shape test only if one of its parts could be the hit.
+        const auto& parts = static_cast<const BodySlot*>(object->getUserPointer())->Parts;
+        return std::any_of(parts.begin(), parts.end(),
+                           [this](const ColliderSlot* part) { return Accepts(part); });
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -44,6 +74,8 @@ private:
         return (m_mask >> (slot->Owner->Owner().Layer() & 31)) & 1u;
     }
 
+    // Room for rounding between the box test and the shape test.
+    static constexpr btScalar EntrySlack = btScalar(1e-5);
     LayerMask m_mask;
     bool m_hitTriggers;
 };

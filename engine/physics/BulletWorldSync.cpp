@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeFactory.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -31,10 +33,15 @@ bool ScaleChanged(const ColliderSlot& slot) {
 } // namespace
 
 void BulletWorld::SyncTransforms() {
-    for (auto& body : m_bodies)
+    if (m_moved.empty())
+        return;
+    TakeMoved();
+    for (BodySlot* body : m_syncBodies)
         if (body->Owner && body->Rigid && body->Xform->WorldVersion() != body->SyncedVersion)
             SyncBody(*body);
-    for (auto& slot : m_colliders) {
+    // A body put back where it was carries its colliders along: they are looked at below.
+    AddFollowersOfMoved(m_syncColliders);
+    for (ColliderSlot* slot : m_syncColliders) {
         if (!slot->Owner || !slot->Valid || slot->Xform->WorldVersion() == slot->SyncedVersion)
             continue;
         // Parts on the body's own object move with the body and are handled above.
@@ -43,6 +50,77 @@ void BulletWorld::SyncTransforms() {
         if (ownPose)
             SyncCollider(*slot);
     }
+}
+
+BulletWorld::Followers& BulletWorld::Follow(Transform& transform) {
+    transform.SetWatcher(this);
+    return m_followers[&transform];
+}
+
+void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider) {
+    auto it = m_followers.find(&transform);
+    if (it == m_followers.end())
+        return;
+    Followers& followers = it->second;
+    std::erase(followers.Bodies, body);
+    std::erase(followers.Colliders, collider);
+    if (!followers.Bodies.empty() || !followers.Colliders.empty())
+        return;
+    if (followers.Moved)
+        std::erase(m_moved, &transform);
+    transform.SetWatcher(nullptr);
+    m_followers.erase(it);
+}
+
+void BulletWorld::MarkMoved(Transform& transform) {
+    auto it = m_followers.find(&transform);
+    if (it == m_followers.end() || it->second.Moved)
+        return;
+    it->second.Moved = true;
+    m_moved.push_back(&transform);
+}
+
+void BulletWorld::PlacementChanged(Transform& transform) {
+    MarkMoved(transform);
+}
+
+void BulletWorld::TransformGone(Transform& transform) {
+    auto it = m_followers.find(&transform);
+    if (it == m_followers.end())
+        return;
+    if (it->second.Moved)
+        std::erase(m_moved, &transform);
+    m_followers.erase(it);
+}
+
+void BulletWorld::TakeMoved() {
+    m_syncBodies.clear();
+    m_syncColliders.clear();
+    for (Transform* transform : m_moved) {
+        Followers& followers = m_followers.at(transform);
+        followers.Moved = false;
+        m_syncBodies.insert(m_syncBodies.end(), followers.Bodies.begin(), followers.Bodies.end());
+        m_syncColliders.insert(m_syncColliders.end(), followers.Colliders.begin(), followers.Colliders.end());
+    }
+    m_moved.clear();
+    // The order in which slots were created, as a walk over all of them would meet them.
+    const auto byCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
+    std::sort(m_syncBodies.begin(), m_syncBodies.end(), byCreation);
+    std::sort(m_syncColliders.begin(), m_syncColliders.end(), byCreation);
+}
+
+void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const {
+    if (m_moved.empty())
+        return;
+    for (Transform* transform : m_moved) {
+        const Followers& followers = m_followers.at(transform);
+        colliders.insert(colliders.end(), followers.Colliders.begin(), followers.Colliders.end());
+    }
+    const auto byCreation = [](const ColliderSlot* a, const ColliderSlot* b) {
+        return a->Sequence < b->Sequence;
+    };
+    std::sort(colliders.begin(), colliders.end(), byCreation);
+    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
 void BulletWorld::SyncBody(BodySlot& slot) {

@@ -31,6 +31,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> Object;
     btTransform Offset = btTransform::getIdentity(); // centre offset in the object's frame
     int ChildIndex = -1;                             // place in the body's compound shape
+    std::uint64_t Sequence = 0;                      // creation order, the order of syncing
     std::uint64_t SyncedVersion = 0;
     glm::vec3 SyncedScale{1.0f};
     bool Valid = false;  // the authored dimensions could be built
@@ -49,6 +50,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> Parts;    // the non-trigger colliders of its shape, in child order
     glm::vec3 PreVelocity{0.0f};         // velocities just before the step's contacts are solved
     glm::vec3 PreAngularVelocity{0.0f};
+    std::uint64_t Sequence = 0; // creation order, the order of syncing
     std::uint64_t SyncedVersion = 0;
     bool Dynamic = false;  // the rigid body in the world is dynamic (not kinematic)
     bool WasActive = true; // awake after the previous step, so its last move is written back

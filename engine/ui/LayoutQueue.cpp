@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutQueue.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine::Ui {
@@ -18,11 +17,10 @@ void LayoutQueue::AddEverything() {
 }
 
 void LayoutQueue::Watch(RectTransform& element) {
-    Transform::SetWatchHook(&LayoutQueue::OnWatchedTransformChanged);
-    element.GetTransform().SetWatched(true);
+    element.GetTransform().SetWatcher(&s_watcher, Transform::WatchSlot::Layout);
 }
 
-void LayoutQueue::OnWatchedTransformChanged(Transform& transform) {
+void LayoutQueue::Watcher::Queue(Transform& transform) {
     if (s_inPass || !transform.HasOwner())
         return;
     if (RectTransform* element = transform.Owner().GetComponent<RectTransform>())

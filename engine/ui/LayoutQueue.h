@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Rect.h"
 
 #include <vector>
-
-namespace Engine {
-class Transform;
-}
 
 namespace Engine::Ui {
 
@@ -47,7 +44,17 @@ public:
     static void Clear(const Rect& screen);
 
 private:
-    static void OnWatchedTransformChanged(Transform& transform);
+    // Queues the element on a watched transform that moved or whose children changed.
+    class Watcher final : public TransformWatcher {
+    public:
+        void PlacementChanged(Transform& transform) override { Queue(transform); }
+        void ChildrenChanged(Transform& transform) override { Queue(transform); }
+        void TransformGone(Transform&) override {}
+
+    private:
+        static void Queue(Transform& transform);
+    };
+    static inline Watcher s_watcher;
 
     static inline bool s_inPass = false;
     static inline bool s_everything = true;

@@ -104,3 +104,69 @@ TEST_F(RaycastTest, RayStartingInsideAColliderPassesOutOfIt) {
     EXPECT_TRUE(Physics::Raycast({5, 7, 0}, {0, -1, 0}, 10.0f, hit));
     EXPECT_EQ(hit.Collider, box.GetComponent<BoxCollider>());
 }
+
+// A body of two parts on two layers: the mask picks the part, and a body with no part on the
+// mask lets the ray through to what lies behind it.
+TEST_F(RaycastTest, TheMaskPicksAmongABodysPartsOrPassesTheBody) {
+    SceneObject& body = Ball("Body", {0, 0, 4});
+    BodyOf(body).SetUseGravity(false);
+    body.SetLayer(1);
+    SceneObject& part = CreateObject("Part");
+    part.GetTransform().SetParent(&body.GetTransform());
+    part.GetTransform().SetLocalPosition({0, 0, -2});
+    part.AddComponent<BoxCollider>();
+    part.SetLayer(2);
+    SceneObject& wall = StaticBox("Wall", {0, 0, 10}, glm::vec3(1.0f), 0);
+
+    struct Case {
+        LayerMask Mask;
+        SceneObject* Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {AllLayers, &part, 1.5f},
+        {1u << 2, &part, 1.5f},
+        {1u << 1, &body, 3.5f},
+        {1u << 0, &wall, 9.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, c.Mask)) << c.Mask;
+        EXPECT_EQ(&hit.Collider->Owner(), c.Expected) << c.Mask;
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f) << c.Mask;
+    }
+}
+
+// The world looks only at transforms it follows; each hand-over between a body and a static
+// collider, and each collider that leaves and comes back, must leave the right ones followed.
+TEST_F(RaycastTest, MovesAreSeenAfterEveryHandOverOfATransform) {
+    SceneObject& ball = Ball("Ball", {0, 0, 5});
+    BodyOf(ball).SetUseGravity(false);
+    Step();
+    RaycastHit hit;
+    const auto distanceAhead = [&](glm::vec3 from) {
+        return Physics::Raycast(from, {0, 0, 1}, 20.0f, hit) ? hit.Distance : -1.0f;
+    };
+
+    Destroy(BodyOf(ball)); // the sphere stays as a static collider on the same transform
+    Step();
+    ball.GetTransform().SetPosition({0, 0, 8});
+    EXPECT_NEAR(distanceAhead({0, 0, 0}), 7.5f, 1e-3f);
+
+    auto& sphere = *ball.GetComponent<SphereCollider>();
+    sphere.SetEnabled(false);
+    EXPECT_EQ(ball.GetTransform().Watcher(), nullptr);
+    ball.GetTransform().SetPosition({3, 0, 8});
+    sphere.SetEnabled(true);
+    EXPECT_FLOAT_EQ(distanceAhead({0, 0, 0}), -1.0f);
+    EXPECT_NEAR(distanceAhead({3, 0, 0}), 7.5f, 1e-3f);
+
+    SceneObject& twin = Clone(ball, glm::vec3(6, 0, 8), glm::quat(1, 0, 0, 0));
+    twin.GetTransform().SetPosition({6, 0, 4});
+    EXPECT_NEAR(distanceAhead({6, 0, 0}), 3.5f, 1e-3f);
+    Destroy(ball);
+    Step();
+    twin.GetTransform().SetPosition({6, 0, 2});
+    EXPECT_NEAR(distanceAhead({6, 0, 0}), 1.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(distanceAhead({3, 0, 0}), -1.0f);
+}
