@@ -1,5 +1,6 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "AutoplaySession.h"
+#include "WindowModule.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
-#include "engine/sdl/WindowRunner.h"
 #include "ui/ProgressionSystem.h"
 
 #include <CLI/CLI.hpp>
@@ -205,11 +205,16 @@ int RunInWindow(Options options) {
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
     std::string message;
     // Declared before the runtime so that the window outlives the renderer inside it.
-    auto runner = Engine::Sdl::WindowRunner::Open(options.Window, error, message);
+    auto runner = OpenGameWindow(options.Window, error, message);
     if (!runner && error == Engine::Sdl::WindowError::NoDisplay) {
         std::cerr << "miner: no display to open a window on; run `miner --headless --autoplay`, or start it "
                      "under `xvfb-run`\n";
         return ExitUsage;
+    }
+    if (!runner && error == Engine::Sdl::WindowError::NoModule) {
+        std::cerr << "miner: cannot open the game window: " << message
+                  << " (`miner --headless` needs no module)\n";
+        return ExitContent;
     }
     if (!runner) {
         std::cerr << "miner: cannot open the game window: " << message << "\n";

@@ -38,6 +38,7 @@ void Transform::MarkWorldDirty() {
     // unread: a reader that records a version right after its own write must still see the next
     // change made by someone else.
     m_worldDirty = true;
+    m_inverseDirty = true;
     ++m_worldVersion;
     for (TransformWatcher* watcher : m_watchers)
         if (watcher)
@@ -49,8 +50,14 @@ void Transform::MarkWorldDirty() {
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (m_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
+        // Translation, rotation and scale put together directly: the same numbers as multiplying
+        // the three matrices, whose other terms are exact zeros and ones.
+        const glm::mat3 rotation = glm::mat3_cast(m_localRotation);
+        glm::mat4 local(1.0f);
+        local[0] = glm::vec4(rotation[0] * m_localScale.x, 0.0f);
+        local[1] = glm::vec4(rotation[1] * m_localScale.y, 0.0f);
+        local[2] = glm::vec4(rotation[2] * m_localScale.z, 0.0f);
+        local[3] = glm::vec4(m_localPosition, 1.0f);
         if (const Transform* parent = Parent()) {
             m_localToWorld = parent->LocalToWorld() * local;
             m_worldRotation = glm::normalize(parent->Rotation() * m_localRotation);
@@ -63,8 +70,12 @@ const glm::mat4& Transform::LocalToWorld() const {
     return m_localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const glm::mat4& Transform::WorldToLocal() const {
+    if (m_inverseDirty) {
+        m_worldToLocal = glm::inverse(LocalToWorld());
+        m_inverseDirty = false;
+    }
+    return m_worldToLocal;
 }
 
 glm::vec3 Transform::Position() const {
@@ -99,8 +110,15 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both parts first, then one change: a moved body's placement is written every step.
+    if (const Transform* parent = Parent()) {
+        m_localPosition = glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f));
+        m_localRotation = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+    } else {
+        m_localPosition = position;
+        m_localRotation = glm::normalize(rotation);
+    }
+    MarkWorldDirty();
 }
 
 glm::vec3 Transform::Forward() const {

@@ -55,7 +55,7 @@ public:
     glm::vec3 Up() const;      // world +y
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 PointToWorld(glm::vec3 local) const;
     glm::vec3 PointToLocal(glm::vec3 world) const;
     glm::vec3 DirectionToWorld(glm::vec3 local) const; // rotation only
@@ -105,7 +105,9 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 m_worldToLocal{1.0f};
     mutable bool m_worldDirty = true;
+    mutable bool m_inverseDirty = true;
     std::uint64_t m_worldVersion = 1;
     TransformWatcher* m_watchers[2] = {nullptr, nullptr};
 };

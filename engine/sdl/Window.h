@@ -20,8 +20,8 @@ struct WindowSettings {
     bool FitToDisplay = true;
 };
 
-// Why a window could not be opened.
-enum class WindowError { None, NoDisplay, NoOpenGl };
+// Why a window could not be opened (NoModule: the window backend itself could not be loaded).
+enum class WindowError { None, NoDisplay, NoOpenGl, NoModule };
 
 // The game's one SDL window with its OpenGL 3.3 core context. Drawing happens at the drawable
 // size, which is larger than the window size on high-density screens. SDL's video subsystem,

@@ -12,14 +12,6 @@
 
 namespace Engine::Sdl {
 
-std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder) {
-    const std::filesystem::path shipped = assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
-    std::error_code ignored;
-    if (!assetsFolder.empty() && std::filesystem::exists(shipped, ignored))
-        return shipped;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}
-
 std::unique_ptr<WindowRunner> WindowRunner::Open(WindowRunOptions options, WindowError& error,
                                                  std::string& message) {
     // A screenshot has exactly the size asked for, whatever the screen.

@@ -13,16 +13,18 @@ struct MinerRun {
     std::string Output; // standard output and standard error together
 };
 
-// `prefix` goes before the command (an environment assignment, say). Each run's default data
-// folder is a fresh one of its own, removed afterwards, so runs of tests side by side never share
-// (or clean up) each other's saves; a run that passes --data-dir uses that folder as usual.
-inline MinerRun RunMiner(const std::string& arguments, const std::string& prefix = "") {
+// `prefix` goes before the command (an environment assignment, say); `executable` is the built
+// `miner` unless a test runs a copy of it. Each run's default data folder is a fresh one of its
+// own, removed afterwards, so runs of tests side by side never share (or clean up) each other's
+// saves; a run that passes --data-dir uses that folder as usual.
+inline MinerRun RunMiner(const std::string& arguments, const std::string& prefix = "",
+                         const std::string& executable = KELVO_MINER_PATH) {
     std::string home = (std::filesystem::temp_directory_path() / "kelvo-run-XXXXXX").string();
     MinerRun run;
     if (!::mkdtemp(home.data()))
         return run;
     const std::string command =
-        "XDG_DATA_HOME='" + home + "' " + prefix + "'" + KELVO_MINER_PATH + "' " + arguments + " 2>&1";
+        "XDG_DATA_HOME='" + home + "' " + prefix + "'" + executable + "' " + arguments + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))

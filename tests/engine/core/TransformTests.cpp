@@ -1,5 +1,6 @@
 #include "support/HeadlessFixture.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 using namespace Engine;
@@ -72,4 +73,36 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
     parent.SetActive(true);
     EXPECT_TRUE(child.IsActiveInTree());
     EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), std::invalid_argument);
+}
+
+// The world-to-local matrix is kept between changes; every change above or at the transform
+// must drop it, or world placements written through the parent land in the wrong spot.
+TEST_F(TransformTest, WorldPlacementsWrittenUnderAMovedParentLandWhereAsked) {
+    Transform& grandparent = CreateObject("G").GetTransform();
+    Transform& parent = CreateObject("P", &grandparent).GetTransform();
+    Transform& child = CreateObject("C", &parent).GetTransform();
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 2, 3)));
+    const std::function<void()> changes[] = {
+        [&] {
+            grandparent.SetPosition({4, 0, 0});
+        },
+        [&] {
+            parent.SetLocalScale({2, 1, 0.5f});
+        },
+        [&] { parent.SetLocalRotation(turn); },
+        [&] {
+            grandparent.SetPositionAndRotation({0, -3, 1}, glm::inverse(turn));
+        },
+        [&] { parent.SetParent(nullptr, false); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        child.SetPositionAndRotation({1, 2, 3}, turn); // reads and keeps the parent's inverse
+        changes[i]();
+        child.SetPositionAndRotation({-1, 5, 2}, turn);
+        ExpectNear(child.Position(), {-1, 5, 2});
+        ExpectNear(child.Rotation() * glm::vec3(0, 0, 1), turn * glm::vec3(0, 0, 1));
+        child.SetPosition({7, 1, 1});
+        ExpectNear(child.Position(), {7, 1, 1});
+    }
 }
