@@ -86,6 +86,7 @@ SceneObject& Cloner::Clone(const SceneObject& original, Transform* parent, const
         copy->m_parent = &parentObject;
         copy->SetSceneRecursive(parentObject.GetScene());
         parentObject.m_children.push_back(std::move(copy));
+        parent->TellChildrenChanged();
     } else {
         Runtime::Current().ActiveScene().AdoptRoot(std::move(copy));
     }

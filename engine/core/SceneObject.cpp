@@ -77,6 +77,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromContainer() {
     if (m_parent) {
+        m_parent->m_transform->TellChildrenChanged();
         auto& siblings = m_parent->m_children;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
@@ -105,6 +106,7 @@ void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
         if (parent->m_scene != m_scene)
             SetSceneRecursive(parent->m_scene);
         parent->m_children.push_back(std::move(self));
+        parent->m_transform->TellChildrenChanged();
     } else {
         m_scene->AdoptRoot(std::move(self));
     }

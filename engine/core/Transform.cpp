@@ -11,8 +11,9 @@ Transform::Transform(const Transform& other)
       m_localScale(other.m_localScale) {}
 
 Transform::~Transform() {
-    if (m_watcher)
-        m_watcher->TransformGone(*this);
+    for (TransformWatcher* watcher : m_watchers)
+        if (watcher)
+            watcher->TransformGone(*this);
 }
 
 void Transform::Fields(FieldVisitor&) {}
@@ -39,8 +40,9 @@ void Transform::MarkWorldDirty() {
     m_worldDirty = true;
     m_inverseDirty = true;
     ++m_worldVersion;
-    if (m_watcher)
-        m_watcher->PlacementChanged(*this);
+    for (TransformWatcher* watcher : m_watchers)
+        if (watcher)
+            watcher->PlacementChanged(*this);
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
         for (const auto& child : object->Children())
             child->GetTransform().MarkWorldDirty();

@@ -10,11 +10,13 @@ namespace Engine {
 class Transform;
 
 // Hears of every change to a watched transform's world placement (also through an ancestor) and
-// of the transform's end, so it can look at what moved instead of at everything it tracks.
+// of the transform's end, so it can look at what moved instead of at everything it tracks; and,
+// if it cares, of a child coming to or leaving the transform's object.
 class TransformWatcher {
 public:
     virtual void PlacementChanged(Transform& transform) = 0;
     virtual void TransformGone(Transform& transform) = 0;
+    virtual void ChildrenChanged(Transform&) {}
 
 protected:
     ~TransformWatcher() = default;
@@ -76,15 +78,27 @@ public:
     // renderers compare it to notice movement.
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
-    // One watcher at most (the physics world of the runtime); null for none.
-    void SetWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
-    TransformWatcher* Watcher() const { return m_watcher; }
+    // One watcher at most in each slot: the physics world of the runtime follows bodies and
+    // colliders, the UI layout its elements. Null for none.
+    enum class WatchSlot { Bodies = 0, Layout = 1 };
+    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies) {
+        m_watchers[static_cast<int>(slot)] = watcher;
+    }
+    TransformWatcher* Watcher(WatchSlot slot = WatchSlot::Bodies) const {
+        return m_watchers[static_cast<int>(slot)];
+    }
 
     void Fields(FieldVisitor& v) override;
 
 private:
     friend class SceneObject;
+    friend class Cloner;
     void MarkWorldDirty();
+    void TellChildrenChanged() {
+        for (TransformWatcher* watcher : m_watchers)
+            if (watcher)
+                watcher->ChildrenChanged(*this);
+    }
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -95,7 +109,7 @@ private:
     mutable bool m_worldDirty = true;
     mutable bool m_inverseDirty = true;
     std::uint64_t m_worldVersion = 1;
-    TransformWatcher* m_watcher = nullptr;
+    TransformWatcher* m_watchers[2] = {nullptr, nullptr};
 };
 
 } // namespace Engine

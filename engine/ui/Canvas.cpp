@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/LayoutQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,35 @@ std::vector<Ref<Canvas>>& LiveCanvases() {
 }
 } // namespace
 
+// Each of these changes the scale, or which elements are laid out: the next pass does them all.
+void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+    m_referenceResolution = resolution;
+    LayoutQueue::AddEverything();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    m_matchWidthOrHeight = match;
+    LayoutQueue::AddEverything();
+}
+
+void Canvas::SetMatchShortSide(bool match) {
+    m_matchShortSide = match;
+    LayoutQueue::AddEverything();
+}
+
+void Canvas::SetMinimumUnits(glm::vec2 units) {
+    m_minimumUnits = units;
+    LayoutQueue::AddEverything();
+}
+
 void Canvas::OnEnabled() {
+    LayoutQueue::AddEverything();
     std::erase_if(LiveCanvases(), [](const Ref<Canvas>& live) { return !live; });
     LiveCanvases().emplace_back(this);
 }
 
 void Canvas::OnDisabled() {
+    LayoutQueue::AddEverything();
     std::erase_if(LiveCanvases(), [this](const Ref<Canvas>& live) { return !live || live.Get() == this; });
 }
 

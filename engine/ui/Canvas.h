@@ -24,16 +24,16 @@ class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     glm::vec2 ReferenceResolution() const { return m_referenceResolution; }
-    void SetReferenceResolution(glm::vec2 resolution) { m_referenceResolution = resolution; }
+    void SetReferenceResolution(glm::vec2 resolution);
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
+    void SetMatchWidthOrHeight(float match);
     bool MatchShortSide() const { return m_matchShortSide; }
-    void SetMatchShortSide(bool match) { m_matchShortSide = match; }
+    void SetMatchShortSide(bool match);
     // The least canvas units the screen spans across and up (0: no limit): on a screen too short
     // or too narrow for them the scale shrinks until they fit, so a tall layout still fits a
     // landscape window, only smaller.
     glm::vec2 MinimumUnits() const { return m_minimumUnits; }
-    void SetMinimumUnits(glm::vec2 units) { m_minimumUnits = units; }
+    void SetMinimumUnits(glm::vec2 units);
     int SortOrder() const { return m_sortOrder; }
     void SetSortOrder(int order) { m_sortOrder = order; }
 

@@ -1,9 +1,34 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine::Ui {
+
+void LayoutGroup::SetAxis(LayoutAxis axis) {
+    m_axis = axis;
+    QueueLayout();
+}
+
+void LayoutGroup::SetSpacing(float spacing) {
+    m_spacing = spacing;
+    QueueLayout();
+}
+
+void LayoutGroup::SetPadding(float padding) {
+    m_padding = padding;
+    QueueLayout();
+}
+
+void LayoutGroup::QueueLayout() {
+    if (!HasOwner())
+        return;
+    if (RectTransform* own = Owner().GetComponent<RectTransform>())
+        own->NeedLayout();
+    else
+        LayoutQueue::AddEverything();
+}
 
 void LayoutGroup::Arrange() {
     const bool vertical = m_axis == LayoutAxis::Vertical;

@@ -16,11 +16,11 @@ class LayoutGroup final : public Component {
     ENGINE_COMPONENT(LayoutGroup)
 public:
     LayoutAxis Axis() const { return m_axis; }
-    void SetAxis(LayoutAxis axis) { m_axis = axis; }
+    void SetAxis(LayoutAxis axis);
     float Spacing() const { return m_spacing; }
-    void SetSpacing(float spacing) { m_spacing = spacing; }
+    void SetSpacing(float spacing);
     float Padding() const { return m_padding; }
-    void SetPadding(float padding) { m_padding = padding; }
+    void SetPadding(float padding);
 
     // Places the children now.
     void Arrange();
@@ -31,7 +31,14 @@ public:
         v("m_padding", m_padding);
     }
 
+protected:
+    void OnEnabled() override { QueueLayout(); }
+    void OnDisabled() override { QueueLayout(); }
+
 private:
+    // Asks the next layout pass to arrange the children again.
+    void QueueLayout();
+
     LayoutAxis m_axis = LayoutAxis::Vertical;
     float m_spacing = 0;
     float m_padding = 0;

@@ -3,12 +3,33 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutQueue.h"
 
 namespace Engine::Ui {
 
 RectTransform::RectTransform(const RectTransform& other)
     : Component(other), m_anchorMin(other.m_anchorMin), m_anchorMax(other.m_anchorMax),
       m_pivot(other.m_pivot), m_anchoredPosition(other.m_anchoredPosition), m_sizeDelta(other.m_sizeDelta) {}
+
+void RectTransform::OnCreate() {
+    LayoutQueue::Watch(*this);
+    SyncTransform();
+    NeedLayout();
+}
+
+void RectTransform::NeedLayout() {
+    if (LayoutQueue::InPass() || !HasOwner())
+        return;
+    if (const SceneObject* parent = Owner().Parent(); parent && parent->GetComponent<LayoutGroup>()) {
+        if (RectTransform* group = parent->GetComponent<RectTransform>())
+            group->NeedLayout();
+        else
+            LayoutQueue::AddEverything();
+        return;
+    }
+    LayoutQueue::Add(*this);
+}
 
 bool RectTransform::IsScreenRoot() const {
     const Canvas* canvas = Owner().GetComponent<Canvas>();
@@ -128,6 +149,8 @@ void RectTransform::PlaceTransform(const Engine::Rect& screen) {
 }
 
 Engine::Rect RectTransform::SyncInLayoutPass(const Engine::Rect& parent, float scale, bool screenRoot) {
+    m_queuedForLayout = false;
+    LayoutQueue::Watch(*this);
     if (screenRoot) {
         const Engine::Rect screen = Canvas::ScreenRect();
         PlaceTransform(screen);
@@ -144,12 +167,14 @@ void RectTransform::SetAnchorMin(glm::vec2 anchor) {
     AdoptOutsideMove();
     m_anchorMin = anchor;
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor) {
     AdoptOutsideMove();
     m_anchorMax = anchor;
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
@@ -157,24 +182,28 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     m_anchorMin = min;
     m_anchorMax = max;
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     AdoptOutsideMove();
     m_pivot = pivot;
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     m_anchoredPosition = position;
     m_writtenLocal.reset(); // the value given wins over any earlier move of the transform
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
     AdoptOutsideMove();
     m_sizeDelta = size;
     SyncTransform();
+    NeedLayout();
 }
 
 void RectTransform::Fields(FieldVisitor& v) {

@@ -18,6 +18,10 @@ namespace Engine::Ui {
 // bottom-left), so game code may also place an element by setting its transform position: the
 // anchored position follows at the next read. Layout ignores rotation and scale of the
 // transforms; hit tests and drawing apply them through the transform.
+//
+// The UI system's layout pass redoes only elements queued since the last pass (LayoutQueue):
+// the setters here, a move of the transform or an ancestor's, the element coming, going or
+// switching on or off, all queue it.
 class RectTransform final : public Component {
     ENGINE_COMPONENT(RectTransform)
 public:
@@ -62,15 +66,23 @@ public:
     // parent's screen rectangle (the screen when the parent has none) and its canvas's scale
     // instead of having it climb to the root. Returns its own screen rectangle for its children.
     Engine::Rect SyncInLayoutPass(const Engine::Rect& parent, float scale, bool screenRoot);
+    // Its parent's screen rectangle; the screen when the parent has none.
+    Engine::Rect ParentScreenRect() const;
+    // Asks the next layout pass to redo this element and everything under it (the whole group
+    // when a layout group places it).
+    void NeedLayout();
+    bool IsQueuedForLayout() const { return m_queuedForLayout; }
 
     void Fields(FieldVisitor& v) override;
 
 protected:
-    void OnCreate() override { SyncTransform(); }
+    void OnCreate() override;
+    void OnEnabled() override { NeedLayout(); }
+    void OnDisabled() override { NeedLayout(); }
 
 private:
+    friend class LayoutQueue;
     bool IsScreenRoot() const;
-    Engine::Rect ParentScreenRect() const;
     // The anchors' span in pixels inside the parent's rectangle.
     Engine::Rect AnchorSpan(const Engine::Rect& parent) const;
     // Its screen rectangle inside the parent's, at the canvas's scale.
@@ -89,6 +101,7 @@ private:
     glm::vec2 m_sizeDelta{100.0f};
     // The local position this component last gave its transform.
     mutable std::optional<glm::vec3> m_writtenLocal;
+    bool m_queuedForLayout = false;
 };
 
 } // namespace Engine::Ui

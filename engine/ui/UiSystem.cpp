@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/RectTransform.h"
 
 #include <memory>
@@ -61,6 +62,18 @@ void SyncTree(const SceneObject& object, const Rect& parent, float scale, bool s
         SyncTree(*child, own, scale, false);
 }
 
+// One queued element and its subtree, from its parent's rectangle: what the whole pass would do
+// there. Elements off every live canvas are not laid out, as the whole pass does not reach them.
+void SyncQueued(RectTransform& element) {
+    const SceneObject& object = element.Owner();
+    const Canvas* root = Canvas::RootOf(object);
+    if (!root || !root->IsLive())
+        return;
+    const bool screenRoot = object.GetComponent<Canvas>() == root;
+    const Rect parent = screenRoot ? Canvas::ScreenRect() : element.ParentScreenRect();
+    SyncTree(object, parent, root->ScaleFactor(), screenRoot);
+}
+
 } // namespace
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
@@ -84,8 +97,20 @@ void UiSystem::Draw() {
 }
 
 void UiSystem::SyncLayouts() {
-    for (Canvas* canvas : Canvas::InDrawOrder())
-        SyncTree(canvas->Owner(), Canvas::ScreenRect(), canvas->ScaleFactor(), true);
+    const Rect screen = Canvas::ScreenRect();
+    {
+        LayoutQueue::PassScope pass;
+        if (LayoutQueue::NeedsEverything(screen)) {
+            for (Canvas* canvas : Canvas::InDrawOrder())
+                SyncTree(canvas->Owner(), screen, canvas->ScaleFactor(), true);
+        } else {
+            const auto& queued = LayoutQueue::Queued();
+            for (std::size_t i = 0; i < queued.size(); ++i)
+                if (RectTransform* element = queued[i].Get(); element && element->IsQueuedForLayout())
+                    SyncQueued(*element);
+        }
+    }
+    LayoutQueue::Clear(screen);
 }
 
 Graphic* UiSystem::ElementAt(glm::vec2 screenPoint) {
