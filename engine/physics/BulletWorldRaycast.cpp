@@ -33,6 +33,51 @@ btScalar EntryShare(const btVector3& from, const btVector3& to, const btVector3&
     return enter;
 }
 
+// A ray against a box shape worked out directly: Bullet's general convex test costs thousands of
+// instructions per shape. Unsure when the ray starts inside or on the box, where Bullet's own test
+// decides.
+enum class BoxRay { Miss, Hit, Unsure };
+
+BoxRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                     btScalar& share, btVector3& normal) {
+    const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 start = pose.invXform(from), end = pose.invXform(to);
+    btScalar enter = 0, leave = 1;
+    int face = -1;
+    btScalar side = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar span = end[axis] - start[axis];
+        if (std::abs(span) < btScalar(1e-12)) {
+            if (start[axis] < -half[axis] || start[axis] > half[axis])
+                return BoxRay::Miss;
+            continue;
+        }
+        btScalar near = (-half[axis] - start[axis]) / span, far = (half[axis] - start[axis]) / span;
+        btScalar nearSide = -1;
+        if (near > far) {
+            std::swap(near, far);
+            nearSide = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            face = axis;
+            side = nearSide;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return BoxRay::Miss;
+    }
+    if (face < 0)
+        return BoxRay::Unsure;
+    share = enter;
+    btVector3 local(0, 0, 0);
+    local[face] = side;
+    normal = pose.getBasis() * local;
+    return BoxRay::Hit;
+}
+
 // The nearest hit on a live collider of the mask; triggers only when asked.
 class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
 public:
@@ -46,12 +91,26 @@ public:
             m_closestHitFraction + EntrySlack)
             return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() != SlotBody)
-            return Accepts(BulletWorld::Resolve(object, -1));
-        // A body is worth the shape test only if one of its parts could be the hit.
-        const auto& parts = static_cast<const BodySlot*>(object->getUserPointer())->Parts;
-        return std::any_of(parts.begin(), parts.end(),
-                           [this](const ColliderSlot* part) { return Accepts(part); });
+        if (!WorthTesting(*object))
+            return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+            return true;
+        btScalar share = 0;
+        btVector3 normal;
+        switch (RayAgainstBox(*object, m_rayFromWorld, m_rayToWorld, share, normal)) {
+        case BoxRay::Miss:
+            return false;
+        case BoxRay::Unsure:
+            return true;
+        case BoxRay::Hit:
+            break;
+        }
+        if (share < m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult result(object, nullptr, normal, share);
+            // Bullet hands the callback over as const here; the search itself owns it.
+            const_cast<NearestHit*>(this)->addSingleResult(result, true);
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -66,6 +125,15 @@ public:
     ColliderSlot* Hit = nullptr;
 
 private:
+    bool WorthTesting(const btCollisionObject& object) const {
+        if (object.getUserIndex() != SlotBody)
+            return Accepts(BulletWorld::Resolve(&object, -1));
+        // A body is worth the shape test only if one of its parts could be the hit.
+        const auto& parts = static_cast<const BodySlot*>(object.getUserPointer())->Parts;
+        return std::any_of(parts.begin(), parts.end(),
+                           [this](const ColliderSlot* part) { return Accepts(part); });
+    }
+
     bool Accepts(const ColliderSlot* slot) const {
         if (!slot || !slot->Owner)
             return false;

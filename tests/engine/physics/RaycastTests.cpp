@@ -171,3 +171,37 @@ TEST_F(RaycastTest, MovesAreSeenAfterEveryHandOverOfATransform) {
     EXPECT_NEAR(distanceAhead({6, 0, 0}), 1.5f, 1e-3f);
     EXPECT_FLOAT_EQ(distanceAhead({3, 0, 0}), -1.0f);
 }
+
+// Boxes are hit by a direct test: turned and stretched boxes, a ray grazing past an edge, and a
+// ray that starts inside a box all give what the box's shape says.
+TEST_F(RaycastTest, TurnedAndStretchedBoxesAreHitOnTheirFaces) {
+    SceneObject& edgeOn = StaticBox("EdgeOn", {0, 0, 5});
+    edgeOn.GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    SceneObject& tall = StaticBox("Tall", {3, 0, 5}, {1, 3, 1});
+    tall.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    SceneObject& far = StaticBox("Far", {6, 0, 9}, {4, 4, 1});
+    SceneObject& around = StaticBox("Around", {6, 0, 0}, {2, 2, 2});
+
+    struct Case {
+        glm::vec3 From;
+        SceneObject* Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, &edgeOn, 5.0f - std::sqrt(0.5f)}, // the turned box's edge points at the ray
+        {{0.72f, 0, 0}, nullptr, 0.0f},               // just past that edge
+        {{3, 0, 0}, &tall, 3.5f},                     // the long side now lies along the ray
+        {{6, 0, 0}, &far, 8.5f},                      // from inside a box: the box is not hit
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.From, {0, 0, 1}, 20.0f, hit);
+        ASSERT_EQ(found, c.Expected != nullptr) << c.From.x;
+        if (!found)
+            continue;
+        EXPECT_EQ(&hit.Collider->Owner(), c.Expected) << c.From.x;
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f) << c.From.x;
+        EXPECT_NEAR(glm::length(hit.Normal), 1.0f, 1e-4f);
+    }
+    (void)around;
+}
