@@ -33,13 +33,12 @@ btScalar EntryShare(const btVector3& from, const btVector3& to, const btVector3&
     return enter;
 }
 
-// A ray against a box shape worked out directly: Bullet's general convex test costs thousands of
-// instructions per shape. Unsure when the ray starts inside or on the box, where Bullet's own test
-// decides.
-enum class BoxRay { Miss, Hit, Unsure };
+// Rays against boxes and balls are worked out directly: Bullet's general convex test costs
+// thousands of instructions per shape. Unsure: left to Bullet's own test.
+enum class ShapeRay { Miss, Hit, Unsure };
 
-BoxRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-                     btScalar& share, btVector3& normal) {
+ShapeRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                       btScalar& share, btVector3& normal) {
     const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btTransform& pose = object.getWorldTransform();
@@ -51,7 +50,7 @@ BoxRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, con
         const btScalar span = end[axis] - start[axis];
         if (std::abs(span) < btScalar(1e-12)) {
             if (start[axis] < -half[axis] || start[axis] > half[axis])
-                return BoxRay::Miss;
+                return ShapeRay::Miss;
             continue;
         }
         btScalar near = (-half[axis] - start[axis]) / span, far = (half[axis] - start[axis]) / span;
@@ -67,15 +66,40 @@ BoxRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, con
         }
         leave = std::min(leave, far);
         if (enter > leave)
-            return BoxRay::Miss;
+            return ShapeRay::Miss;
     }
     if (face < 0)
-        return BoxRay::Unsure;
+        return ShapeRay::Unsure;
     share = enter;
     btVector3 local(0, 0, 0);
     local[face] = side;
     normal = pose.getBasis() * local;
-    return BoxRay::Hit;
+    return ShapeRay::Hit;
+}
+
+// A ray against a ball shape worked out directly. A ray that starts inside the ball does not hit
+// it (as with Bullet's own test); one that starts on its surface is left to Bullet.
+ShapeRay RayAgainstBall(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                        btScalar& share, btVector3& normal) {
+    const btScalar radius = static_cast<const btSphereShape&>(*object.getCollisionShape()).getRadius();
+    const btVector3 centre = object.getWorldTransform().getOrigin();
+    const btVector3 span = to - from, offset = from - centre;
+    const btScalar outside = offset.length2() - radius * radius;
+    const btScalar onSurface = btScalar(1e-6) * radius * radius;
+    if (outside < -onSurface)
+        return ShapeRay::Miss;
+    if (outside <= onSurface)
+        return ShapeRay::Unsure;
+    const btScalar a = span.length2(), halfB = offset.dot(span);
+    const btScalar discriminant = halfB * halfB - a * outside;
+    if (a <= 0 || discriminant < 0)
+        return ShapeRay::Miss;
+    const btScalar enter = (-halfB - std::sqrt(discriminant)) / a;
+    if (enter < 0 || enter > 1)
+        return ShapeRay::Miss;
+    share = enter;
+    normal = (offset + span * enter) / radius;
+    return ShapeRay::Hit;
 }
 
 // The nearest hit on a live collider of the mask; triggers only when asked.
@@ -93,16 +117,20 @@ public:
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!WorthTesting(*object))
             return false;
-        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        const int shape = object->getCollisionShape()->getShapeType();
+        if (shape != BOX_SHAPE_PROXYTYPE && shape != SPHERE_SHAPE_PROXYTYPE)
             return true;
         btScalar share = 0;
         btVector3 normal;
-        switch (RayAgainstBox(*object, m_rayFromWorld, m_rayToWorld, share, normal)) {
-        case BoxRay::Miss:
+        const ShapeRay outcome = shape == BOX_SHAPE_PROXYTYPE
+                                     ? RayAgainstBox(*object, m_rayFromWorld, m_rayToWorld, share, normal)
+                                     : RayAgainstBall(*object, m_rayFromWorld, m_rayToWorld, share, normal);
+        switch (outcome) {
+        case ShapeRay::Miss:
             return false;
-        case BoxRay::Unsure:
+        case ShapeRay::Unsure:
             return true;
-        case BoxRay::Hit:
+        case ShapeRay::Hit:
             break;
         }
         if (share < m_closestHitFraction) {

@@ -172,15 +172,20 @@ TEST_F(RaycastTest, MovesAreSeenAfterEveryHandOverOfATransform) {
     EXPECT_FLOAT_EQ(distanceAhead({3, 0, 0}), -1.0f);
 }
 
-// Boxes are hit by a direct test: turned and stretched boxes, a ray grazing past an edge, and a
-// ray that starts inside a box all give what the box's shape says.
-TEST_F(RaycastTest, TurnedAndStretchedBoxesAreHitOnTheirFaces) {
+// Boxes and balls are hit by a direct test: turned and stretched boxes, rays grazing past an edge
+// or a ball, and rays that start inside a shape all give what the shape says.
+TEST_F(RaycastTest, BoxesAndBallsAreHitWhereTheirShapesSay) {
     SceneObject& edgeOn = StaticBox("EdgeOn", {0, 0, 5});
     edgeOn.GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     SceneObject& tall = StaticBox("Tall", {3, 0, 5}, {1, 3, 1});
     tall.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     SceneObject& far = StaticBox("Far", {6, 0, 9}, {4, 4, 1});
     SceneObject& around = StaticBox("Around", {6, 0, 0}, {2, 2, 2});
+    SceneObject& ball = Ball("Ball", {9, 0, 0}, 1.0f);
+    BodyOf(ball).SetUseGravity(false);
+    SceneObject& behindBall = StaticBox("BehindBall", {9, 0, 6});
+    SceneObject& aside = Ball("Aside", {12, 0.6f, 4}, 1.0f);
+    BodyOf(aside).SetUseGravity(false);
 
     struct Case {
         glm::vec3 From;
@@ -192,6 +197,9 @@ TEST_F(RaycastTest, TurnedAndStretchedBoxesAreHitOnTheirFaces) {
         {{0.72f, 0, 0}, nullptr, 0.0f},               // just past that edge
         {{3, 0, 0}, &tall, 3.5f},                     // the long side now lies along the ray
         {{6, 0, 0}, &far, 8.5f},                      // from inside a box: the box is not hit
+        {{9, 0, 0}, &behindBall, 5.5f},               // from inside a ball: the ball is not hit
+        {{12, 0, 0}, &aside, 4.0f - 0.8f},            // a ball met off its centre
+        {{13.1f, 0.6f, 0}, nullptr, 0.0f},            // just past a ball
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -200,8 +208,9 @@ TEST_F(RaycastTest, TurnedAndStretchedBoxesAreHitOnTheirFaces) {
         if (!found)
             continue;
         EXPECT_EQ(&hit.Collider->Owner(), c.Expected) << c.From.x;
-        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f) << c.From.x;
+        EXPECT_NEAR(hit.Distance, c.Distance, 2e-3f) << c.From.x; // Bullet's own test is this close
         EXPECT_NEAR(glm::length(hit.Normal), 1.0f, 1e-4f);
     }
     (void)around;
+    (void)behindBall;
 }
