@@ -18,7 +18,7 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::i
     Engine::SceneObject& results = Engine::CreateObject("LevelResults");
     Engine::KeepAcrossScenes(results);
     results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
-        [this, &runtime, &out](const Kelvo::Content::LevelResult& result) {
+        [this, &out](const Kelvo::Content::LevelResult& result) {
             out << result.Line() << std::endl;
             m_levelStartFrame = Engine::Time::FrameCount();
             if (++m_finished < m_levels)
