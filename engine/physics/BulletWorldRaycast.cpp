@@ -6,31 +6,45 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Engine {
 
 namespace {
 
-// Where a ray from `from` to `to` enters the box, as a share of its length; above 1 when it
-// misses the box.
-btScalar EntryShare(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
-    btScalar enter = 0, leave = 1;
+// Where a ray from `from` to `to` enters the box from `low` to `high`: the share of its length,
+// and the face (axis and side, -1 for the low face); face -1 when the ray starts inside or on the
+// box. Nothing when it misses.
+struct BoxEntry {
+    btScalar Share = 0;
+    int Face = -1;
+    btScalar Side = 0;
+};
+
+std::optional<BoxEntry> EnterBox(const btVector3& from, const btVector3& to, const btVector3& low,
+                                 const btVector3& high) {
+    BoxEntry entry;
+    btScalar leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
         const btScalar span = to[axis] - from[axis];
         if (std::abs(span) < btScalar(1e-12)) {
             if (from[axis] < low[axis] || from[axis] > high[axis])
-                return 2;
+                return std::nullopt;
             continue;
         }
         btScalar near = (low[axis] - from[axis]) / span, far = (high[axis] - from[axis]) / span;
-        if (near > far)
+        btScalar nearSide = -1;
+        if (near > far) {
             std::swap(near, far);
-        enter = std::max(enter, near);
+            nearSide = 1;
+        }
+        if (near > entry.Share)
+            entry = {near, axis, nearSide};
         leave = std::min(leave, far);
-        if (enter > leave)
-            return 2;
+        if (entry.Share > leave)
+            return std::nullopt;
     }
-    return enter;
+    return entry;
 }
 
 // Rays against boxes and balls are worked out directly: Bullet's general convex test costs
@@ -42,37 +56,14 @@ ShapeRay RayAgainstBox(const btCollisionObject& object, const btVector3& from, c
     const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btTransform& pose = object.getWorldTransform();
-    const btVector3 start = pose.invXform(from), end = pose.invXform(to);
-    btScalar enter = 0, leave = 1;
-    int face = -1;
-    btScalar side = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const btScalar span = end[axis] - start[axis];
-        if (std::abs(span) < btScalar(1e-12)) {
-            if (start[axis] < -half[axis] || start[axis] > half[axis])
-                return ShapeRay::Miss;
-            continue;
-        }
-        btScalar near = (-half[axis] - start[axis]) / span, far = (half[axis] - start[axis]) / span;
-        btScalar nearSide = -1;
-        if (near > far) {
-            std::swap(near, far);
-            nearSide = 1;
-        }
-        if (near > enter) {
-            enter = near;
-            face = axis;
-            side = nearSide;
-        }
-        leave = std::min(leave, far);
-        if (enter > leave)
-            return ShapeRay::Miss;
-    }
-    if (face < 0)
+    const std::optional<BoxEntry> entry = EnterBox(pose.invXform(from), pose.invXform(to), -half, half);
+    if (!entry)
+        return ShapeRay::Miss;
+    if (entry->Face < 0)
         return ShapeRay::Unsure;
-    share = enter;
+    share = entry->Share;
     btVector3 local(0, 0, 0);
-    local[face] = side;
+    local[entry->Face] = entry->Side;
     normal = pose.getBasis() * local;
     return ShapeRay::Hit;
 }
@@ -111,8 +102,9 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // The tree hands over boxes in no particular order: a box that begins beyond the nearest
         // hit so far cannot hold a nearer one (its shape lies inside it), so its shape goes untested.
-        if (EntryShare(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax) >
-            m_closestHitFraction + EntrySlack)
+        const std::optional<BoxEntry> entry =
+            EnterBox(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!entry || entry->Share > m_closestHitFraction + EntrySlack)
             return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!WorthTesting(*object))

@@ -26,6 +26,9 @@ std::uint64_t CleanVersion(const Transform& transform) {
     return transform.WorldVersion();
 }
 
+// The order in which slots were created, as a walk over all of them would meet them.
+constexpr auto ByCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
+
 bool ScaleChanged(const ColliderSlot& slot) {
     return slot.Xform->LossyScale() != slot.SyncedScale;
 }
@@ -99,10 +102,8 @@ void BulletWorld::TakeMoved() {
         m_syncColliders.insert(m_syncColliders.end(), followers.Colliders.begin(), followers.Colliders.end());
     }
     m_moved.clear();
-    // The order in which slots were created, as a walk over all of them would meet them.
-    const auto byCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
-    std::sort(m_syncBodies.begin(), m_syncBodies.end(), byCreation);
-    std::sort(m_syncColliders.begin(), m_syncColliders.end(), byCreation);
+    std::sort(m_syncBodies.begin(), m_syncBodies.end(), ByCreation);
+    std::sort(m_syncColliders.begin(), m_syncColliders.end(), ByCreation);
 }
 
 void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const {
@@ -112,10 +113,7 @@ void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) con
         const Followers& followers = m_followers.at(transform);
         colliders.insert(colliders.end(), followers.Colliders.begin(), followers.Colliders.end());
     }
-    const auto byCreation = [](const ColliderSlot* a, const ColliderSlot* b) {
-        return a->Sequence < b->Sequence;
-    };
-    std::sort(colliders.begin(), colliders.end(), byCreation);
+    std::sort(colliders.begin(), colliders.end(), ByCreation);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
