@@ -29,6 +29,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,6 +176,10 @@ struct Window {
     double Ratio(bool bot) const { return BulletUs > 0 ? (FrameUs - (bot ? 0 : BotUs)) / BulletUs : 0; }
 };
 
+// With KELVO_ALLOCATION_STACKS set, the call stack of every allocation in a steady window is
+// kept and printed at the end.
+const bool s_recordStacks = std::getenv("KELVO_ALLOCATION_STACKS") != nullptr;
+
 Window PlaySteadyWindow(int level) {
     PlayedGame game(level, FrameStep);
     // The bot taps the menu and plays into the level; the wobble of every block settles.
@@ -185,6 +190,7 @@ Window PlaySteadyWindow(int level) {
     Window window;
     long long allocations = 0;
     int zero = 0;
+    KelvoBench::g_allocationStacks.SetRecording(s_recordStacks);
     Clock::time_point start = Clock::now();
     for (int i = 0; i < MeasuredFrames; ++i) {
         long long before = KelvoBench::Allocations();
@@ -193,6 +199,7 @@ Window PlaySteadyWindow(int level) {
         allocations += made;
         zero += made == 0;
     }
+    KelvoBench::g_allocationStacks.SetRecording(false);
     window.FrameUs = Microseconds(Clock::now() - start) / MeasuredFrames;
     window.BotUs = game.BotUs / MeasuredFrames;
     window.BulletUs = bullet.Seconds() * 1e6 / MeasuredFrames;
@@ -240,6 +247,7 @@ struct WorstLevel {
     int Level = -1;
     int Levels = 0;
     double Allocations = 0;
+    std::string Each; // every level's figure, in level order
 };
 WorstLevel s_worstLevel;
 
@@ -250,8 +258,11 @@ void SteadyAllocationsOnEveryLevel(benchmark::State& state) {
         s_worstLevel = {};
         for (int level = 0; level < count; ++level) {
             Window window = PlaySteadyWindow(level);
+            char figure[16];
+            std::snprintf(figure, sizeof figure, " %.2f", window.Allocations);
+            s_worstLevel.Each += figure;
             if (s_worstLevel.Level < 0 || window.Allocations > s_worstLevel.Allocations)
-                s_worstLevel = {level, 0, window.Allocations};
+                s_worstLevel.Level = level, s_worstLevel.Allocations = window.Allocations;
         }
         s_worstLevel.Levels = count;
     }
@@ -300,6 +311,7 @@ int main(int argc, char** argv) {
                             std::to_string(s_worstLevel.Levels) + " levels (" +
                             std::to_string(s_worstLevel.Level) + ")";
         PrintGoal(label.c_str(), s_worstLevel.Allocations, "", s_worstLevel.Allocations == 0, "0");
+        std::printf("    (levels 0 to %d:%s)\n", s_worstLevel.Levels - 1, s_worstLevel.Each.c_str());
     }
     if (s_levelSpeed > 0)
         std::printf("%-62s %8.1f  simulated s per wall s\n", "SPEED whole first level", s_levelSpeed);
@@ -310,6 +322,8 @@ int main(int argc, char** argv) {
     if (s_runSpeed > 0)
         std::printf("    (Bullet's own steps took %.0f%% of that run's wall-clock time)\n",
                     100 * s_runBulletShare);
+    if (s_recordStacks)
+        KelvoBench::g_allocationStacks.Print();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 // Counts heap allocations of the whole program. Include this header in exactly one source file
-// of a benchmark program: it replaces the global allocation functions.
+// of a benchmark program: it replaces the global allocation functions. With recording on
+// (AllocationStacks.h), each allocation's call stack is kept too.
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "support/AllocationStacks.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -19,6 +22,7 @@ inline long long Allocations() {
 
 void* operator new(std::size_t size) {
     KelvoBench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    KelvoBench::g_allocationStacks.Record();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -28,6 +32,7 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, std::align_val_t align) {
     KelvoBench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    KelvoBench::g_allocationStacks.Record();
     std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return p;

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Engine {
@@ -23,12 +24,13 @@ ObjectId ObjectRegistry::Add(Object* object) {
         s_free.pop_back();
     } else {
         index = static_cast<std::uint32_t>(s_slots.size());
-        s_slots.push_back(Slot{nullptr, 0});
+        s_slots.push_back(Slot{nullptr, s_generationBase});
     }
     Slot& slot = s_slots[index];
     slot.Target = object;
     if (++slot.Generation == 0) // generation 0 is reserved for "none"
         slot.Generation = 1;
+    s_highestGeneration = std::max(s_highestGeneration, slot.Generation);
     return ObjectId{index, slot.Generation};
 }
 
@@ -44,6 +46,20 @@ void ObjectRegistry::Remove(ObjectId id) {
 
 std::size_t ObjectRegistry::LiveCount() {
     return s_slots.size() - 1 - s_free.size();
+}
+
+bool ObjectRegistry::StartAfresh() {
+    if (LiveCount() != 0)
+        return false;
+    // Every slot restarts at one generation above all handed out, so old ids never match again
+    // and ids compare with each other as they would in a fresh process.
+    s_generationBase = s_highestGeneration;
+    for (Slot& slot : s_slots)
+        slot.Generation = s_generationBase;
+    s_free.clear();
+    for (std::uint32_t index = static_cast<std::uint32_t>(s_slots.size()) - 1; index >= 1; --index)
+        s_free.push_back(index);
+    return true;
 }
 
 void ThrowEmptyReference(std::string_view typeName) {

@@ -52,6 +52,11 @@ public:
         return slot.Generation == id.Generation ? slot.Target : nullptr;
     }
     static std::size_t LiveCount();
+    // With no object live, makes the registry hand out ids as a fresh process would (lowest slot
+    // first, and generations ordered as from the start), so that whatever ordered by id before
+    // does not carry into the next runtime; every id handed out before stays stale. False, and
+    // nothing changes, while any object is live.
+    static bool StartAfresh();
 
 private:
     struct Slot {
@@ -60,6 +65,8 @@ private:
     };
     static inline std::vector<Slot> s_slots{Slot{nullptr, 0}};
     static inline std::vector<std::uint32_t> s_free;
+    static inline std::uint32_t s_generationBase = 0; // every generation handed out so far is at most this
+    static inline std::uint32_t s_highestGeneration = 0;
 };
 
 // Untyped weak reference; the typed form below is what code uses.

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,6 +34,10 @@ Runtime::~Runtime() {
     m_systemLookup.clear();
     m_systems.clear();
     s_current = m_previous;
+    // Everything of this runtime is gone: the next one starts from empty task frame lists and,
+    // when no other runtime holds objects, from ids handed out as in a fresh process.
+    TaskFramePool::HandBack();
+    ObjectRegistry::StartAfresh();
 }
 
 Runtime& Runtime::Current() {

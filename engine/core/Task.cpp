@@ -1,9 +1,9 @@
 #include "engine/core/Task.h"
 
+#include "engine/core/FreeLists.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TaskScheduler.h"
 
-#include <array>
 #include <new>
 
 namespace Engine {
@@ -11,39 +11,38 @@ namespace Engine {
 // ---- frame pool ----------------------------------------------------------------------------
 
 namespace {
-constexpr std::size_t PoolGranule = 64;
-constexpr std::size_t PoolClasses = 32; // frames up to 2 KiB are pooled
-
-struct FreeNode {
-    FreeNode* Next;
-};
-std::array<FreeNode*, PoolClasses> s_freeFrames{};
-
-std::size_t ClassOf(std::size_t size) {
-    return (size + PoolGranule - 1) / PoolGranule;
-}
+// Frames up to 2 KiB are kept, in classes of 64 bytes.
+constinit FreeLists s_frames{64, 32};
 } // namespace
 
 void* TaskFramePool::Allocate(std::size_t size) {
-    std::size_t sizeClass = ClassOf(size);
-    if (sizeClass >= PoolClasses)
+    std::size_t sizeClass = s_frames.ClassOf(size);
+    if (sizeClass >= s_frames.Classes())
         return ::operator new(size);
-    if (FreeNode* node = s_freeFrames[sizeClass]) {
-        s_freeFrames[sizeClass] = node->Next;
-        return node;
-    }
-    return ::operator new(sizeClass* PoolGranule);
+    return s_frames.Take(sizeClass);
 }
 
 void TaskFramePool::Release(void* frame, std::size_t size) {
-    std::size_t sizeClass = ClassOf(size);
-    if (sizeClass >= PoolClasses) {
+    std::size_t sizeClass = s_frames.ClassOf(size);
+    if (sizeClass >= s_frames.Classes()) {
         ::operator delete(frame);
         return;
     }
-    auto* node = static_cast<FreeNode*>(frame);
-    node->Next = s_freeFrames[sizeClass];
-    s_freeFrames[sizeClass] = node;
+    s_frames.Give(frame, sizeClass);
+}
+
+void TaskFramePool::Reserve(std::size_t frameSize, std::size_t count) {
+    std::size_t sizeClass = s_frames.ClassOf(frameSize);
+    if (sizeClass < s_frames.Classes())
+        s_frames.Reserve(sizeClass, count);
+}
+
+void TaskFramePool::HandBack() {
+    s_frames.Release();
+}
+
+std::size_t TaskFramePool::Kept(std::size_t frameSize) {
+    return s_frames.Kept(s_frames.ClassOf(frameSize));
 }
 
 // ---- coroutine plumbing ----------------------------------------------------------------------

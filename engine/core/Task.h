@@ -14,11 +14,18 @@ class TaskScheduler;
 struct TaskRecord;
 
 // Task frames come from size-classed free lists, so starting and resuming tasks in a steady
-// frame does not touch the heap once the lists are warm.
+// frame does not touch the heap once the lists are warm. The lists are process-wide: a runtime
+// hands them back when it ends, so the next one starts from the same empty state.
 class TaskFramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Release(void* frame, std::size_t size);
+    // Keeps `count` frames ready for frames of `frameSize` bytes.
+    static void Reserve(std::size_t frameSize, std::size_t count);
+    // Hands every kept frame back to the heap.
+    static void HandBack();
+    // Frames kept for frames of `frameSize` bytes.
+    static std::size_t Kept(std::size_t frameSize);
 };
 
 // A resumable routine: the return type of coroutines that the frame loop advances. A Task is

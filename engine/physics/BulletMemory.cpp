@@ -1,7 +1,8 @@
 #include "engine/physics/BulletMemory.h"
 
+#include "engine/core/FreeLists.h"
+
 #include <LinearMath/btAlignedAllocator.h>
-#include <array>
 #include <cstddef>
 #include <new>
 
@@ -18,29 +19,20 @@ namespace Engine {
 namespace {
 // Each block starts with a header that names its size class; Bullet sees the memory after it.
 constexpr std::size_t Header = alignof(std::max_align_t) > 16 ? alignof(std::max_align_t) : 16;
-constexpr std::size_t Granule = 32;
-constexpr std::size_t Classes = 64; // blocks up to 2 KiB are kept; larger ones go back to the heap
-constexpr std::size_t Unpooled = Classes;
-
-struct FreeBlock {
-    FreeBlock* Next;
-};
-std::array<FreeBlock*, Classes> s_free{};
-
-std::size_t ClassOf(std::size_t size) {
-    return (size + Granule - 1) / Granule;
-}
+// Blocks up to 2 KiB are kept, in classes of 32 bytes; larger ones go back to the heap.
+constinit FreeLists s_blocks{32, 64};
+constexpr std::size_t Unpooled = FreeLists::MaxClasses;
 
 void* Allocate(std::size_t size) {
-    std::size_t sizeClass = ClassOf(size);
+    std::size_t sizeClass = s_blocks.ClassOf(size + Header);
     void* block = nullptr;
-    if (sizeClass < Classes && s_free[sizeClass]) {
-        block = s_free[sizeClass];
-        s_free[sizeClass] = s_free[sizeClass]->Next;
+    if (sizeClass < s_blocks.Classes()) {
+        block = s_blocks.Take(sizeClass);
     } else {
-        block = ::operator new(Header + (sizeClass < Classes ? sizeClass * Granule : size));
+        block = ::operator new(Header + size);
+        sizeClass = Unpooled;
     }
-    *static_cast<std::size_t*>(block) = sizeClass < Classes ? sizeClass : Unpooled;
+    *static_cast<std::size_t*>(block) = sizeClass;
     return static_cast<std::byte*>(block) + Header;
 }
 
@@ -49,13 +41,10 @@ void Free(void* memory) {
         return;
     void* block = static_cast<std::byte*>(memory) - Header;
     std::size_t sizeClass = *static_cast<std::size_t*>(block);
-    if (sizeClass >= Classes) {
+    if (sizeClass == Unpooled)
         ::operator delete(block);
-        return;
-    }
-    auto* node = static_cast<FreeBlock*>(block);
-    node->Next = s_free[sizeClass];
-    s_free[sizeClass] = node;
+    else
+        s_blocks.Give(block, sizeClass);
 }
 } // namespace
 
@@ -67,6 +56,17 @@ void UseBulletFreeLists() {
     }();
     (void)installed;
 #endif
+}
+
+void HandBackBulletFreeLists() {
+    s_blocks.Release();
+}
+
+std::size_t KeptBulletBlocks() {
+    std::size_t kept = 0;
+    for (std::size_t sizeClass = 0; sizeClass < s_blocks.Classes(); ++sizeClass)
+        kept += s_blocks.Kept(sizeClass);
+    return kept;
 }
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 
 // Internal to engine/physics: where Bullet takes its heap memory from.
 
+#include <cstddef>
+
 namespace Engine {
 
 // Makes Bullet take its memory from size-classed free lists: a block Bullet frees is kept for
@@ -9,5 +11,10 @@ namespace Engine {
 // debris) do not touch the heap once the lists are warm. Runs once, before main, ahead of any
 // Bullet object; builds with AddressSanitizer keep Bullet on the plain heap so it can check it.
 void UseBulletFreeLists();
+// Hands every block the lists keep back to the heap; the physics world does it when it ends, so
+// each world starts from the same state whatever ran before it in the process.
+void HandBackBulletFreeLists();
+// Blocks the lists keep, of every size.
+std::size_t KeptBulletBlocks();
 
 } // namespace Engine

@@ -29,6 +29,10 @@ BulletWorld::BulletWorld()
     m_dynamics.setForceUpdateAllAabbs(false);
 }
 
+BulletWorld::FreeListsHandBack::~FreeListsHandBack() {
+    HandBackBulletFreeLists();
+}
+
 BulletWorld::~BulletWorld() {
     for (auto& [transform, followers] : m_followers)
         const_cast<Transform*>(transform)->SetWatcher(nullptr);

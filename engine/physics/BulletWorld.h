@@ -125,6 +125,11 @@ private:
     void ApplyQueued(float step);
     void WriteBack();
 
+    // First so that it goes last: once Bullet's parts are gone, its free lists hand their blocks
+    // back, and the next world starts from the same empty lists.
+    struct FreeListsHandBack {
+        ~FreeListsHandBack();
+    } m_freeListsHandBack;
     // Bullet's parts, in construction order.
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
