@@ -3,18 +3,22 @@
 #include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
 #include "core/GameSounds.h"
+#include "core/PoolSystem.h"
 #include "core/UIMessages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Physics.h"
 #include "engine/services/Analytics.h"
 #include "game/CloudManager.h"
 #include "game/PlayerController.h"
 #include "mine/MineBlock.h"
 #include "mine/SpawnWater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -64,10 +68,27 @@ void MinerGameManager::OnEnabled() {
         MessageSystem::Listener<BlockDestroyedMessage>::Bind<&Self::OnBlockDestroyed>(this));
 }
 
+namespace {
+// Room in the physics world for every pooled copy that carries bodies (debris) to be in play at
+// once, made while the level is fresh so that bursts in play take nothing from the heap.
+void ReservePooledBodies() {
+    const Core::PoolSystem* pools = Core::PoolSystem::Instance();
+    if (!pools || !pools->Config())
+        return;
+    int bodies = 0;
+    for (const auto& config : pools->Config()->ObjectConfigs())
+        if (const Engine::SceneObject* original = config.Template().Get())
+            bodies += std::max(config.Size(), 0) *
+                      static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
+    Engine::Physics::ReserveBodies(bodies);
+}
+} // namespace
+
 void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
     m_levelEnded = false;
     m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
+    ReservePooledBodies();
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();

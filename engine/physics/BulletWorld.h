@@ -60,6 +60,10 @@ public:
     void RemoveBody(Body& body);
     void BodyChanged(Body& body);
 
+    // Room for `bodies` more box bodies with one collider each: spare records, list room, and
+    // Bullet's blocks for them in its free lists.
+    void ReserveBodies(int bodies);
+
     // One simulation step of exactly `step` seconds, then the contact calls.
     void Step(float step);
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,

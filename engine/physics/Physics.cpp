@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -13,6 +14,10 @@ PhysicsWorld& World() {
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                       LayerMask layerMask, bool hitTriggers) {
     return World().Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+
+void Physics::ReserveBodies(int bodies) {
+    World().Simulation().ReserveBodies(bodies);
 }
 
 void Physics::SetLayerCollision(int a, int b, bool collide) {

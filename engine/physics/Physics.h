@@ -35,6 +35,11 @@ public:
     static void SetLayerCollision(int a, int b, bool collide);
     static bool LayersCollide(int a, int b);
 
+    // Makes room for `bodies` more box bodies, each with one collider, to join at once without
+    // touching the heap: the world's records and Bullet's own memory for them are made now.
+    // For a known peak (pooled copies), called before play.
+    static void ReserveBodies(int bodies);
+
     static glm::vec3 Gravity();
     static void SetGravity(glm::vec3 gravity);
 };
