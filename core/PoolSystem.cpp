@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TaskScheduler.h"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -55,6 +56,21 @@ void PoolSystem::CreatePools() {
         m_pools.try_emplace(config.Tag(), config, storage.GetTransform(),
                             static_cast<std::int32_t>(startUpCount));
     }
+}
+
+void PoolSystem::ReserveForCopiesInUse() const {
+    if (!m_config)
+        return;
+    Engine::TaskFrameReserve reserve;
+    for (const PoolSystemConfig::PoolConfig& config : m_config->ObjectConfigs()) {
+        Engine::SceneObject* original = config.Template().Get();
+        if (!original || config.Size() <= 0)
+            continue;
+        for (Engine::Component* component : original->ComponentsInTree<Engine::Component>(true))
+            if (auto* reserving = dynamic_cast<ReservesForCopies*>(component))
+                reserving->ReserveForCopies(static_cast<std::size_t>(config.Size()), reserve);
+    }
+    Engine::TaskScheduler::Current().Reserve(reserve.Held());
 }
 
 void PoolSystem::LazyPoolInitialization() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PoolSystemConfig.h"
+#include "core/ReservesForCopies.h"
 #include "core/ReuseQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -84,6 +85,10 @@ public:
     void MakeAllAvailable();
 
     bool HasPool(const std::string& tag) const { return m_pools.contains(tag); }
+
+    // Makes ready what every pool's copies need when all are in use at once, beyond the copies
+    // themselves: the frames and records of the tasks they run. Called before play.
+    void ReserveForCopiesInUse() const;
 
     // A clone of `original` for play: taken from the registered pool system's pool of that tag
     // when there is one, else a fresh clone. Either way it is placed as a fresh clone would be:

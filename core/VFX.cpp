@@ -69,6 +69,11 @@ void VFX::ReturnToPool() {
     Core::PoolSystem::Instance()->Destroy(m_poolTag, Owner());
 }
 
+void VFX::ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) {
+    reserve.Hold(copies, [this] { return PlayAfterDelay(0.0f); });
+    reserve.Hold(copies, [this] { return RemoveAfter(0.0f); });
+}
+
 Engine::Task VFX::RemoveAfter(float delay) {
     co_await Engine::WaitSeconds{delay};
     // Handing back deactivates the effect, which ends this task and any pending play.

@@ -69,12 +69,13 @@ void MinerGameManager::OnEnabled() {
 }
 
 namespace {
-// Room in the physics world for every pooled copy that carries bodies (debris) to be in play at
-// once, made while the level is fresh so that bursts in play take nothing from the heap.
-void ReservePooledBodies() {
+// Room for every pooled copy to be in play at once, its tasks and its bodies (debris), made while
+// the level is fresh so that bursts in play take nothing from the heap.
+void ReserveForPooledCopies() {
     const Core::PoolSystem* pools = Core::PoolSystem::Instance();
     if (!pools || !pools->Config())
         return;
+    pools->ReserveForCopiesInUse();
     int bodies = 0;
     for (const auto& config : pools->Config()->ObjectConfigs())
         if (const Engine::SceneObject* original = config.Template().Get())
@@ -88,7 +89,7 @@ void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
     m_levelEnded = false;
     m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
-    ReservePooledBodies();
+    ReserveForPooledCopies();
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();

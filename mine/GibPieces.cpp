@@ -80,6 +80,17 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
         Engine::Destroy(Owner(), m_lifeTime.y + PieceObjectGrace);
 }
 
+void GibPieces::ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) {
+    const std::size_t pieces = std::min(m_renderers.size(), m_rigidbodies.size());
+    if (pieces == 0 || !m_renderers[0] || !m_rigidbodies[0])
+        return;
+    Engine::Renderer& renderer = *m_renderers[0];
+    Engine::Body& body = *m_rigidbodies[0];
+    reserve.Hold(copies, [&] { return ReturnAfter(0.0f); });
+    reserve.Hold(copies * pieces, [&] { return ScaleDown(renderer.GetTransform(), 0.0f); });
+    reserve.Hold(copies * pieces, [&] { return RetirePiece(renderer, body, 0.0f); });
+}
+
 void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier,
                             bool pooled) {
     const float life = Engine::Random::Range(m_lifeTime.x, m_lifeTime.y) * lifetimeMultiplier;

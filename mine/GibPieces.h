@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReservesForCopies.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -15,7 +16,7 @@
 
 // A burst of debris: pieces blown apart by an explosion force and a spin, each shrinking away
 // over its own life time and then removed, and finally the whole debris object.
-class GibPieces final : public Engine::Component {
+class GibPieces final : public Engine::Component, public Kelvo::Core::ReservesForCopies {
     ENGINE_COMPONENT(GibPieces)
 public:
     GibPieces() = default;
@@ -39,6 +40,9 @@ public:
     // spent pieces are switched off instead of destroyed, the debris goes back to the pool, and
     // the next Initialize puts every piece back as it was authored. Empty: never pooled.
     std::string m_poolTag;
+
+    // Per copy in use: its hand-back and, for every piece, its shrink and its retirement.
+    void ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) override;
 
 protected:
     void OnCreate() override;

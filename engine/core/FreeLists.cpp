@@ -10,6 +10,7 @@ void* FreeLists::Take(std::size_t sizeClass) {
         --m_kept[sizeClass];
         return node;
     }
+    ++m_heapTakes;
     return ::operator new(BlockSize(sizeClass));
 }
 

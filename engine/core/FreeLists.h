@@ -33,6 +33,8 @@ public:
     // Hands every kept block back to the heap (blocks in use are not affected).
     void Release();
     std::size_t Kept(std::size_t sizeClass) const { return sizeClass < m_classes ? m_kept[sizeClass] : 0; }
+    // How many blocks Take had to get from the heap, ever.
+    std::size_t HeapTakes() const { return m_heapTakes; }
 
 private:
     struct Node {
@@ -42,6 +44,7 @@ private:
     std::size_t m_classes;
     std::array<Node*, MaxClasses> m_heads{};
     std::array<std::size_t, MaxClasses> m_kept{};
+    std::size_t m_heapTakes = 0;
 };
 
 } // namespace Engine

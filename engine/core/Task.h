@@ -88,6 +88,23 @@ private:
     Handle m_handle;
 };
 
+// Makes frames ready for tasks that will run at once later: it holds unstarted tasks (nothing of
+// them runs) and drops them all together when it goes, so their frames wait in the frame pool
+// for as many tasks of those sizes at once.
+class TaskFrameReserve {
+public:
+    // Holds `count` tasks made by `make`, a callable returning a Task.
+    template <class Make> void Hold(std::size_t count, Make&& make) {
+        m_held.reserve(m_held.size() + count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_held.push_back(make());
+    }
+    std::size_t Held() const { return m_held.size(); }
+
+private:
+    std::vector<Task> m_held;
+};
+
 // Names a started task. It can stop the task and can be awaited; it reads as finished once the
 // task has ended, was stopped, or ended with its owner.
 class TaskHandle {

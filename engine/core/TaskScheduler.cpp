@@ -40,6 +40,16 @@ TaskRecord& TaskScheduler::Acquire() {
     return record;
 }
 
+void TaskScheduler::Reserve(std::size_t tasks) {
+    const std::size_t records = m_recordCount + tasks;
+    while (m_chunks.size() * ChunkSize < records)
+        m_chunks.push_back(std::make_unique<TaskRecord[]>(ChunkSize));
+    m_free.reserve(records);
+    for (std::vector<WaitEntry>* list :
+         {&m_frameWaits, &m_frameWaitsSpare, &m_endOfFrame, &m_endOfFrameSpare})
+        list->reserve(list->size() + tasks);
+}
+
 TaskRecord* TaskScheduler::Find(TaskHandle handle) const {
     if (handle.Index() >= m_recordCount)
         return nullptr;

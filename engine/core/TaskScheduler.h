@@ -56,6 +56,9 @@ public:
     void ParkUntil(Task::Handle leaf, WaitUntil until);
 
     std::size_t RunningCount() const { return m_running; }
+    // Room for `tasks` more tasks to be started and parked at once without touching the heap
+    // (their frames are reserved apart, see Task::ReserveFrames).
+    void Reserve(std::size_t tasks);
     static TaskScheduler& Current() { return *s_current; }
     // The runtime's clocks, read by the waits.
     void SetTime(const TimeState* time) { m_timeState = time; }

@@ -62,6 +62,18 @@ void HandBackBulletFreeLists() {
     s_blocks.Release();
 }
 
+bool BulletUsesFreeLists() {
+#ifdef KELVO_BULLET_PLAIN_HEAP
+    return false;
+#else
+    return true;
+#endif
+}
+
+std::size_t BulletHeapTakes() {
+    return s_blocks.HeapTakes();
+}
+
 std::size_t KeptBulletBlocks() {
     std::size_t kept = 0;
     for (std::size_t sizeClass = 0; sizeClass < s_blocks.Classes(); ++sizeClass)

@@ -16,5 +16,9 @@ void UseBulletFreeLists();
 void HandBackBulletFreeLists();
 // Blocks the lists keep, of every size.
 std::size_t KeptBulletBlocks();
+// Whether Bullet takes its memory from the lists (not under AddressSanitizer), and how many
+// blocks the lists had to take from the heap so far.
+bool BulletUsesFreeLists();
+std::size_t BulletHeapTakes();
 
 } // namespace Engine

@@ -145,6 +145,11 @@ private:
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void DropPredictiveContacts() { releasePredictiveContacts(); }
+        // Room in the world's lists of objects for `more` bodies.
+        void ReserveBodies(int more) {
+            getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
+            m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
+        }
     };
     DynamicsWorld m_dynamics;
     btEmptyShape m_emptyShape;

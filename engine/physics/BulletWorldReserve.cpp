@@ -23,27 +23,33 @@ void KeepSpares(std::vector<std::unique_ptr<Slot>>& spares, std::size_t count, s
         spares.push_back(std::make_unique<Slot>());
 }
 
-// Makes and drops, through Bullet's own allocation, what `count` box bodies in a broadphase
-// hold: rigid bodies, shapes, broadphase proxies and tree nodes. Their blocks stay in the free
-// lists for the bodies that join later. The scratch broadphase keeps the world's own untouched.
+// Makes and drops, through Bullet's own allocation, what `count` box bodies with one collider
+// each can hold at once: a rigid body, and the collider's own collision object for when it stays
+// on as a static one after its body left (a retiring debris piece), each with a shape, a
+// broadphase proxy and tree nodes; a second shape for a shape rebuilt while the old one is still
+// held. Their blocks stay in the free lists for the bodies that join later. A scratch broadphase
+// keeps the world's own untouched.
 void WarmBulletBlocks(int count) {
     std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    shapes.reserve(count);
-    bodies.reserve(count);
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    shapes.reserve(2 * std::size_t(count));
+    objects.reserve(2 * std::size_t(count));
     btDbvtBroadphase broadphase;
     for (int i = 0; i < count; ++i) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get());
-        bodies.push_back(std::make_unique<btRigidBody>(info));
+        objects.push_back(std::make_unique<btRigidBody>(info));
+        objects.push_back(std::make_unique<btCollisionObject>());
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         // Apart from each other, so the scratch broadphase makes no pairs.
         btVector3 low(3.0f * float(i), 0.0f, 0.0f);
-        btBroadphaseProxy* proxy = broadphase.createProxy(low, low + btVector3(1, 1, 1), BOX_SHAPE_PROXYTYPE,
-                                                          bodies.back().get(), 1, -1, nullptr);
-        bodies.back()->setBroadphaseHandle(proxy);
+        objects[i]->setBroadphaseHandle(broadphase.createProxy(
+            low, low + btVector3(1, 1, 1), BOX_SHAPE_PROXYTYPE, objects[i].get(), 1, -1, nullptr));
     }
-    for (auto& body : bodies)
-        broadphase.destroyProxy(body->getBroadphaseHandle(), nullptr);
+    for (auto& object : objects)
+        broadphase.destroyProxy(object->getBroadphaseHandle(), nullptr);
 }
 
 } // namespace
@@ -65,6 +71,7 @@ void BulletWorld::ReserveBodies(int bodies) {
     ReserveMore(m_syncBodies, more);
     ReserveMore(m_syncColliders, more);
     ReserveMore(m_moved, more);
+    m_dynamics.ReserveBodies(bodies);
     WarmBulletBlocks(bodies);
 }
 

@@ -1,0 +1,110 @@
+#include "engine/core/FreeLists.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Engine::FreeLists;
+
+TEST(FreeListsTest, AGivenBlockIsTakenAgainByItsClassWithoutTheHeap) {
+    FreeLists lists{32, 8};
+    const std::size_t small = lists.ClassOf(20), large = lists.ClassOf(100);
+    void* a = lists.Take(small);
+    void* b = lists.Take(large);
+    EXPECT_EQ(lists.HeapTakes(), 2u);
+    lists.Give(a, small);
+    lists.Give(b, large);
+    EXPECT_EQ(lists.Take(large), b); // each class keeps its own blocks
+    EXPECT_EQ(lists.Take(small), a);
+    EXPECT_EQ(lists.HeapTakes(), 2u);
+    lists.Give(a, small);
+    lists.Give(b, large);
+    lists.Release();
+}
+
+TEST(FreeListsTest, ReleaseHandsEveryKeptBlockBackAndTheNextTakesComeFromTheHeapAgain) {
+    FreeLists lists{32, 8};
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(lists.Take(2));
+    for (void* block : blocks)
+        lists.Give(block, 2);
+    EXPECT_EQ(lists.Kept(2), 5u);
+    lists.Release();
+    EXPECT_EQ(lists.Kept(2), 0u);
+    const std::size_t before = lists.HeapTakes();
+    lists.Give(lists.Take(2), 2);
+    EXPECT_EQ(lists.HeapTakes(), before + 1);
+    lists.Release();
+}
+
+TEST(FreeListsTest, AReservedPeakIsTakenWithoutTheHeapAndOnlyTheMissingBlocksAreMade) {
+    FreeLists lists{32, 8};
+    lists.Give(lists.Take(3), 3);
+    lists.Reserve(3, 4); // one kept already: three more are made
+    EXPECT_EQ(lists.Kept(3), 4u);
+    EXPECT_EQ(lists.HeapTakes(), 1u);
+    std::vector<void*> peak;
+    for (int i = 0; i < 4; ++i)
+        peak.push_back(lists.Take(3));
+    EXPECT_EQ(lists.HeapTakes(), 1u);
+    for (void* block : peak)
+        lists.Give(block, 3);
+    lists.Reserve(3, 2); // enough kept: nothing made
+    EXPECT_EQ(lists.Kept(3), 4u);
+    lists.Release();
+}
+
+Engine::Task Idle() {
+    co_return;
+}
+
+TEST(TaskFramePoolTest, FramesOfDroppedTasksAreKeptUntilHandedBack) {
+    Engine::TaskFramePool::HandBack();
+    std::vector<Engine::Task> tasks;
+    for (int i = 0; i < 3; ++i)
+        tasks.push_back(Idle()); // lazy: the frame exists, nothing runs
+    tasks.clear();
+    // Any frame size of this coroutine: the kept count of its class is three.
+    std::size_t kept = 0;
+    for (std::size_t size = 64; size <= 2048 && kept == 0; size += 64)
+        kept = Engine::TaskFramePool::Kept(size);
+    EXPECT_EQ(kept, 3u);
+    Engine::TaskFramePool::HandBack();
+    for (std::size_t size = 64; size <= 2048; size += 64)
+        EXPECT_EQ(Engine::TaskFramePool::Kept(size), 0u);
+}
+
+struct Thing : Engine::Object {};
+
+TEST(ObjectRegistryTest, StartingAfreshHandsOutIdsInFreshOrderAndOldIdsStayStale) {
+    // Whatever earlier tests left, start from an empty registry.
+    ASSERT_TRUE(Engine::ObjectRegistry::StartAfresh());
+    std::vector<Engine::ObjectId> first;
+    {
+        std::vector<std::unique_ptr<Thing>> things;
+        for (int i = 0; i < 4; ++i)
+            things.push_back(std::make_unique<Thing>());
+        things.erase(things.begin() + 1); // a slot freed out of order
+        things.push_back(std::make_unique<Thing>());
+        for (auto& thing : things)
+            first.push_back(thing->Id());
+        EXPECT_FALSE(Engine::ObjectRegistry::StartAfresh()); // objects are live: nothing changes
+    }
+    ASSERT_TRUE(Engine::ObjectRegistry::StartAfresh());
+    std::vector<std::unique_ptr<Thing>> again;
+    for (int i = 0; i < 4; ++i)
+        again.push_back(std::make_unique<Thing>());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(again[i]->Id().Index, static_cast<std::uint32_t>(i + 1)) << i; // lowest slot first
+        EXPECT_EQ(again[i]->Id().Generation, again[0]->Id().Generation) << i;    // as if never used
+    }
+    for (Engine::ObjectId old : first)
+        EXPECT_EQ(Engine::ObjectRegistry::Find(old), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "PhysicsFixture.h"
+#include "engine/physics/BulletMemory.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace KelvoTest {
+namespace {
+
+class ReserveTest : public PhysicsTest {
+protected:
+    // A row of box bodies far enough apart that none touches another.
+    std::vector<Engine::SceneObject*> Boxes(int count, float z) {
+        std::vector<Engine::SceneObject*> boxes;
+        for (int i = 0; i < count; ++i) {
+            Engine::SceneObject& box = Engine::CreateObject("Box");
+            box.GetTransform().SetPosition({3.0f * float(i), 50.0f, z});
+            box.AddComponent<Engine::Body>().SetUseGravity(false);
+            box.AddComponent<Engine::BoxCollider>();
+            boxes.push_back(&box);
+        }
+        return boxes;
+    }
+    // Makes the world build its Bullet objects for what joined.
+    static void Flush() {
+        Engine::RaycastHit hit;
+        Engine::Physics::Raycast({0.0f, -100.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.0f, hit);
+    }
+};
+
+TEST_F(ReserveTest, AReservedPeakOfBoxBodiesJoinsWithoutBulletTakingFromTheHeap) {
+    if (!Engine::BulletUsesFreeLists())
+        GTEST_SKIP() << "Bullet is on the plain heap in this build";
+    Boxes(5, 0.0f); // some already in the world
+    Flush();
+    Engine::Physics::ReserveBodies(40);
+    const std::size_t before = Engine::BulletHeapTakes();
+    Boxes(40, 10.0f);
+    Flush();
+    EXPECT_EQ(Engine::BulletHeapTakes(), before);
+}
+
+TEST_F(ReserveTest, WithoutReservingTheSamePeakTakesFromTheHeap) {
+    // The counterpart that shows the test above measures something.
+    if (!Engine::BulletUsesFreeLists())
+        GTEST_SKIP() << "Bullet is on the plain heap in this build";
+    Engine::HandBackBulletFreeLists();
+    const std::size_t before = Engine::BulletHeapTakes();
+    Boxes(40, 10.0f);
+    Flush();
+    EXPECT_GT(Engine::BulletHeapTakes(), before);
+}
+
+} // namespace
+} // namespace KelvoTest
