@@ -145,11 +145,8 @@ private:
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void DropPredictiveContacts() { releasePredictiveContacts(); }
-        // Room in the world's lists of objects for `more` bodies.
-        void ReserveBodies(int more) {
-            getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
-            m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
-        }
+        // Room in the world's lists of objects, and in the island finder, for `more` bodies.
+        void ReserveBodies(int more);
     };
     DynamicsWorld m_dynamics;
     btEmptyShape m_emptyShape;

@@ -3,6 +3,7 @@
 
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -54,6 +55,13 @@ void WarmBulletBlocks(int count) {
 
 } // namespace
 
+void BulletWorld::DynamicsWorld::ReserveBodies(int more) {
+    getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
+    m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
+    btUnionFind& islands = getSimulationIslandManager()->getUnionFind();
+    islands.allocate(std::max(islands.getNumElements(), getNumCollisionObjects() + more));
+}
+
 void BulletWorld::ReserveBodies(int bodies) {
     if (bodies <= 0)
         return;
@@ -71,8 +79,10 @@ void BulletWorld::ReserveBodies(int bodies) {
     ReserveMore(m_syncBodies, more);
     ReserveMore(m_syncColliders, more);
     ReserveMore(m_moved, more);
-    m_dynamics.ReserveBodies(bodies);
-    WarmBulletBlocks(bodies);
+    // What is queued has no Bullet objects yet; the next flush builds them from the same lists.
+    const int queued = static_cast<int>(m_queuedColliders.size() + m_queuedBodies.size());
+    m_dynamics.ReserveBodies(bodies + queued);
+    WarmBulletBlocks(bodies + queued);
 }
 
 } // namespace Engine
