@@ -116,9 +116,9 @@ private:
 
     void SyncTransforms();
     void SyncBody(BodySlot& slot);
-    // A body whose one collider changed scale gets its shape resized in place; false when it
-    // must be rebuilt.
-    bool RescaleInPlace(BodySlot& slot);
+    // A body whose one collider changed to `scale` gets its shape resized in place; false when
+    // it must be rebuilt.
+    bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     void SyncCollider(ColliderSlot& slot);
     void ApplyDamping(BodySlot& slot) const;
@@ -145,7 +145,7 @@ private:
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
     std::unordered_map<const Transform*, Followers> m_followers;
-    std::vector<Transform*> m_moved;
+    std::vector<Followers*> m_moved;     // entries of m_followers (their addresses stay put)
     std::vector<BodySlot*> m_syncBodies; // reused by each sync
     std::vector<ColliderSlot*> m_syncColliders;
     std::uint64_t m_nextSequence = 1;
