@@ -136,6 +136,14 @@ private:
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void DropPredictiveContacts() { releasePredictiveContacts(); }
+
+    protected:
+        // Only bodies with continuous collision can make a look-ahead contact, so only they are
+        // handed to Bullet's look-ahead, which would otherwise integrate every body once more.
+        void createPredictiveContacts(btScalar step) override;
+
+    private:
+        std::vector<btRigidBody*> m_sweptBodies;
     };
     DynamicsWorld m_dynamics;
     btEmptyShape m_emptyShape;
