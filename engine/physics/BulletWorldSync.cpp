@@ -19,13 +19,6 @@ bool PoseIsFinite(const Transform& transform) {
     return IsFinite(transform.Position()) && IsFinite(transform.Rotation());
 }
 
-// A transform changed while its world placement is still unread keeps its version, so the
-// placement is read here: the next change after this one bumps the version again.
-std::uint64_t CleanVersion(const Transform& transform) {
-    transform.LocalToWorld();
-    return transform.WorldVersion();
-}
-
 // The order in which slots were created, as a walk over all of them would meet them.
 constexpr auto ByCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
 
@@ -128,7 +121,7 @@ void BulletWorld::SyncBody(BodySlot& slot) {
                    slot.Owner->Owner().Name());
         const btTransform& kept = slot.Rigid->getWorldTransform();
         slot.Xform->SetPositionAndRotation(ToGlm(kept.getOrigin()), ToGlm(kept.getRotation()));
-        slot.SyncedVersion = CleanVersion(*slot.Xform);
+        slot.SyncedVersion = slot.Xform->WorldVersion();
         return;
     }
     slot.SyncedVersion = slot.Xform->WorldVersion();
@@ -256,10 +249,10 @@ void BulletWorld::WriteBack() {
         if (active || slot->WasActive) {
             const btTransform& pose = slot->Rigid->getWorldTransform();
             slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            slot->SyncedVersion = CleanVersion(*slot->Xform);
+            slot->SyncedVersion = slot->Xform->WorldVersion();
             if (slot->Compound)
                 for (ColliderSlot* part : slot->Parts)
-                    part->SyncedVersion = CleanVersion(*part->Xform);
+                    part->SyncedVersion = part->Xform->WorldVersion();
         }
         slot->WasActive = active;
     }
