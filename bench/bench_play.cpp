@@ -7,7 +7,8 @@
 //   worst of every shipped level (one window each); Bullet's memory comes through the global
 //   operator new too (the physics world's free lists refill from it), so it is counted;
 // - simulated seconds of play per wall-clock second for the first level and for all sixteen.
-// Every case boots a fresh game from a fresh data folder with the random source seeded, so no
+// Every case boots a fresh game from a fresh data folder with the random source seeded, and a
+// runtime that ends hands back the process-wide free lists and restarts object ids, so no
 // figure depends on which cases ran before it.
 #include "bot/AutoplayBot.h"
 #include "content/Content.h"
@@ -144,8 +145,6 @@ double PlayLevels(int levels, int& finished, double& bulletShare) {
 }
 
 // The sixteen shipped levels one after another, as `miner --headless --autoplay --levels 16`.
-// Registered first: object ids, which order the contact calls, carry over from earlier games in
-// the same process, so only the first game of a process plays exactly as `miner` does.
 void WholeSixteenLevelSpeed(benchmark::State& state) {
     for (auto _ : state)
         s_runSpeed = PlayLevels(16, s_runLevels, s_runBulletShare);
