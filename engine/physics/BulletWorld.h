@@ -138,7 +138,12 @@ private:
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
+    // The solver, with a way to make room for its per-step list of bodies.
+    class Solver : public btSequentialImpulseConstraintSolver {
+    public:
+        void ReserveBodies(int bodies) { m_tmpSolverBodyPool.reserve(bodies + 1); }
+    };
+    Solver m_solver;
     // The dynamics world, with a way to drop its look-ahead contacts of continuous collision:
     // they are not tied to the pair cache, so they would outlive a removed object.
     class DynamicsWorld : public btDiscreteDynamicsWorld {

@@ -83,6 +83,7 @@ void BulletWorld::ReserveBodies(int bodies) {
     // What is queued has no Bullet objects yet; the next flush builds them from the same lists.
     const int queued = static_cast<int>(m_queuedColliders.size() + m_queuedBodies.size());
     m_dynamics.ReserveBodies(bodies + queued);
+    m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + bodies + queued);
     WarmBulletBlocks(bodies + queued);
 }
 
