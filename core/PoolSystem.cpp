@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TaskScheduler.h"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -58,10 +57,9 @@ void PoolSystem::CreatePools() {
     }
 }
 
-void PoolSystem::ReserveForCopiesInUse() const {
+void PoolSystem::ReserveForCopiesInUse(Engine::TaskFrameReserve& reserve) const {
     if (!m_config)
         return;
-    Engine::TaskFrameReserve reserve;
     for (const PoolSystemConfig::PoolConfig& config : m_config->ObjectConfigs()) {
         Engine::SceneObject* original = config.Template().Get();
         if (!original || config.Size() <= 0)
@@ -70,7 +68,6 @@ void PoolSystem::ReserveForCopiesInUse() const {
             if (auto* reserving = dynamic_cast<ReservesForCopies*>(component))
                 reserving->ReserveForCopies(static_cast<std::size_t>(config.Size()), reserve);
     }
-    Engine::TaskScheduler::Current().Reserve(reserve.Held());
 }
 
 void PoolSystem::LazyPoolInitialization() {

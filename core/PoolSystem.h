@@ -86,9 +86,9 @@ public:
 
     bool HasPool(const std::string& tag) const { return m_pools.contains(tag); }
 
-    // Makes ready what every pool's copies need when all are in use at once, beyond the copies
-    // themselves: the frames and records of the tasks they run. Called before play.
-    void ReserveForCopiesInUse() const;
+    // Holds in `reserve` the tasks that every pool's copies run when all are in use at once, so
+    // that their frames are ready when the reserve goes. Called before play.
+    void ReserveForCopiesInUse(Engine::TaskFrameReserve& reserve) const;
 
     // A clone of `original` for play: taken from the registered pool system's pool of that tag
     // when there is one, else a fresh clone. Either way it is placed as a fresh clone would be:

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
 #include "engine/physics/Body.h"
@@ -69,18 +70,19 @@ void MinerGameManager::OnEnabled() {
 }
 
 namespace {
-// Room for every pooled copy to be in play at once, its tasks and its bodies (debris), made while
-// the level is fresh so that bursts in play take nothing from the heap.
+// Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), made
+// while the level is fresh so that bursts in play take nothing from the heap.
 void ReserveForPooledCopies() {
-    const Core::PoolSystem* pools = Core::PoolSystem::Instance();
-    if (!pools || !pools->Config())
-        return;
-    pools->ReserveForCopiesInUse();
+    Engine::TaskFrameReserve reserve;
     int bodies = 0;
-    for (const auto& config : pools->Config()->ObjectConfigs())
-        if (const Engine::SceneObject* original = config.Template().Get())
-            bodies += std::max(config.Size(), 0) *
-                      static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
+    if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config()) {
+        pools->ReserveForCopiesInUse(reserve);
+        for (const auto& config : pools->Config()->ObjectConfigs())
+            if (const Engine::SceneObject* original = config.Template().Get())
+                bodies += std::max(config.Size(), 0) *
+                          static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
+    }
+    Engine::TaskScheduler::Current().Reserve(reserve.Held());
     Engine::Physics::ReserveBodies(bodies);
 }
 } // namespace
