@@ -23,7 +23,9 @@ constexpr std::size_t Header = alignof(std::max_align_t) > 16 ? alignof(std::max
 constinit FreeLists s_blocks{32, 64};
 constexpr std::size_t Unpooled = FreeLists::MaxClasses;
 
-void* Allocate(std::size_t size) {
+// Unused where Bullet stays on the plain heap (AddressSanitizer builds).
+
+[[maybe_unused]] void* Allocate(std::size_t size) {
     std::size_t sizeClass = s_blocks.ClassOf(size + Header);
     void* block = nullptr;
     if (sizeClass < s_blocks.Classes()) {
@@ -36,7 +38,7 @@ void* Allocate(std::size_t size) {
     return static_cast<std::byte*>(block) + Header;
 }
 
-void Free(void* memory) {
+[[maybe_unused]] void Free(void* memory) {
     if (!memory)
         return;
     void* block = static_cast<std::byte*>(memory) - Header;
