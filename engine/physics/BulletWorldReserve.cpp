@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,30 +25,38 @@ void KeepSpares(std::vector<std::unique_ptr<Slot>>& spares, std::size_t count, s
         spares.push_back(std::make_unique<Slot>());
 }
 
-// Makes and drops, through Bullet's own allocation, what `count` box bodies with one collider
-// each can hold at once: a rigid body, and the collider's own collision object for when it stays
-// on as a static one after its body left (a retiring debris piece), each with a shape, a
-// broadphase proxy and tree nodes; a second shape for a shape rebuilt while the old one is still
-// held. Their blocks stay in the free lists for the bodies that join later. A scratch broadphase
-// keeps the world's own untouched.
-void WarmBulletBlocks(int count) {
+// Makes and drops, through Bullet's own allocation, what `bodies` rigid bodies and `colliders`
+// collision objects of their own hold at once: each with a broadphase proxy and tree nodes, and
+// two box shapes per collider (a shape is rebuilt while the old one is still held). Their blocks
+// stay in the free lists for what joins later. A scratch broadphase keeps the world's own
+// untouched.
+void WarmBulletBlocks(int bodies, int colliders) {
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    shapes.reserve(2 * std::size_t(count));
-    objects.reserve(2 * std::size_t(count));
-    btDbvtBroadphase broadphase;
-    for (int i = 0; i < count; ++i) {
+    shapes.reserve(2 * std::size_t(colliders) + 1);
+    objects.reserve(std::size_t(bodies) + std::size_t(colliders));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    for (int i = 0; i < 2 * colliders; ++i)
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get());
+    for (int i = 0; i < bodies; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.front().get());
         objects.push_back(std::make_unique<btRigidBody>(info));
-        objects.push_back(std::make_unique<btCollisionObject>());
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        // Apart from each other, so the scratch broadphase makes no pairs.
-        btVector3 low(3.0f * float(i), 0.0f, 0.0f);
-        objects[i]->setBroadphaseHandle(broadphase.createProxy(
-            low, low + btVector3(1, 1, 1), BOX_SHAPE_PROXYTYPE, objects[i].get(), 1, -1, nullptr));
+    for (int i = 0; i < colliders; ++i)
+        objects.push_back(std::make_unique<btCollisionObject>());
+    btDbvtBroadphase broadphase;
+    // No pairs are looked for, and the boxes are scattered so that the tree stays shallow (boxes
+    // in a row would make it a list and every insert walk it).
+    broadphase.m_deferedcollide = true;
+    std::uint32_t scatter = 1;
+    auto next = [&scatter] {
+        scatter = scatter * 1664525u + 1013904223u;
+        return float(scatter >> 8) / float(1u << 24) * 1000.0f;
+    };
+    for (auto& object : objects) {
+        btVector3 low(next(), next(), next());
+        object->setBroadphaseHandle(broadphase.createProxy(low, low + btVector3(1, 1, 1), BOX_SHAPE_PROXYTYPE,
+                                                           object.get(), 1, -1, nullptr));
     }
     for (auto& object : objects)
         broadphase.destroyProxy(object->getBroadphaseHandle(), nullptr);
@@ -81,10 +90,13 @@ void BulletWorld::ReserveBodies(int bodies) {
     ReserveMore(m_syncColliders, more);
     ReserveMore(m_moved, more);
     // What is queued has no Bullet objects yet; the next flush builds them from the same lists.
-    const int queued = static_cast<int>(m_queuedColliders.size() + m_queuedBodies.size());
-    m_dynamics.ReserveBodies(bodies + queued);
-    m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + bodies + queued);
-    WarmBulletBlocks(bodies + queued);
+    // A pooled body's collider can stand on its own once its body left (a retiring piece).
+    const int queuedBodies = static_cast<int>(m_queuedBodies.size());
+    const int queuedColliders = static_cast<int>(m_queuedColliders.size());
+    const int joining = bodies + queuedBodies + queuedColliders;
+    m_dynamics.ReserveBodies(joining);
+    m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
+    WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);
 }
 
 } // namespace Engine
