@@ -29,6 +29,19 @@ BulletWorld::BulletWorld()
     m_dynamics.setForceUpdateAllAabbs(false);
 }
 
+void BulletWorld::DynamicsWorld::createPredictiveContacts(btScalar step) {
+    releasePredictiveContacts();
+    m_sweptBodies.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.0f); // as the look-ahead does for every body it is given
+        if (body->getCcdSquareMotionThreshold() != 0.0f)
+            m_sweptBodies.push_back(body);
+    }
+    if (!m_sweptBodies.empty())
+        createPredictiveContactsInternal(m_sweptBodies.data(), static_cast<int>(m_sweptBodies.size()), step);
+}
+
 BulletWorld::~BulletWorld() {
     for (auto& [transform, followers] : m_followers)
         const_cast<Transform*>(transform)->SetWatcher(nullptr);

@@ -116,9 +116,9 @@ private:
 
     void SyncTransforms();
     void SyncBody(BodySlot& slot);
-    // A body whose one collider changed scale gets its shape resized in place; false when it
-    // must be rebuilt.
-    bool RescaleInPlace(BodySlot& slot);
+    // A body whose one collider changed to `scale` gets its shape resized in place; false when
+    // it must be rebuilt.
+    bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     void SyncCollider(ColliderSlot& slot);
     void ApplyDamping(BodySlot& slot) const;
@@ -136,6 +136,14 @@ private:
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void DropPredictiveContacts() { releasePredictiveContacts(); }
+
+    protected:
+        // Only bodies with continuous collision can make a look-ahead contact, so only they are
+        // handed to Bullet's look-ahead, which would otherwise integrate every body once more.
+        void createPredictiveContacts(btScalar step) override;
+
+    private:
+        std::vector<btRigidBody*> m_sweptBodies;
     };
     DynamicsWorld m_dynamics;
     btEmptyShape m_emptyShape;
@@ -145,7 +153,7 @@ private:
     std::vector<ColliderSlot*> m_queuedColliders;
     std::vector<BodySlot*> m_queuedBodies;
     std::unordered_map<const Transform*, Followers> m_followers;
-    std::vector<Transform*> m_moved;
+    std::vector<Followers*> m_moved;     // entries of m_followers (their addresses stay put)
     std::vector<BodySlot*> m_syncBodies; // reused by each sync
     std::vector<ColliderSlot*> m_syncColliders;
     std::uint64_t m_nextSequence = 1;
@@ -157,6 +165,7 @@ private:
     // Scratch lists of AddBody and RemoveBody, kept so that their room is reused.
     std::vector<Collider*> m_scratchColliders;
     std::vector<ColliderSlot*> m_scratchAttached;
+    std::vector<const btDbvtNode*> m_rayStack; // the ray walk's stack, kept for its room
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for

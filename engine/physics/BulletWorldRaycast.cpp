@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -143,6 +144,8 @@ public:
     }
 
     ColliderSlot* Hit = nullptr;
+    // Room for rounding between the box test and the shape test.
+    static constexpr btScalar EntrySlack = btScalar(1e-5);
 
 private:
     bool WorthTesting(const btCollisionObject& object) const {
@@ -162,10 +165,57 @@ private:
         return (m_mask >> (slot->Owner->Owner().Layer() & 31)) & 1u;
     }
 
-    // Room for rounding between the box test and the shape test.
-    static constexpr btScalar EntrySlack = btScalar(1e-5);
     LayerMask m_mask;
     bool m_hitTriggers;
+};
+
+// Bullet's walk of its tree for a ray visits every box the ray passes through. This walk visits
+// them in the very same order (so ties between equally near hits fall as before) but skips a box
+// that begins beyond the nearest hit so far, and everything inside it.
+class RayWalk {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, std::vector<const btDbvtNode*>& stack)
+        : m_from(from), m_stack(stack) {
+        // The ray as Bullet's own ray test describes it: unit direction, inverse, signs, length.
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_inverse[axis] =
+                direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_inverse[axis] < btScalar(0);
+        }
+        m_length = direction.dot(to - from);
+    }
+
+    // Hands every leaf of `tree` that the ray may reach to `visit`, in Bullet's order.
+    template <class Visit> void Walk(const btDbvt& tree, const NearestHit& nearest, Visit&& visit) {
+        if (!tree.m_root)
+            return;
+        m_stack.clear();
+        m_stack.push_back(tree.m_root);
+        while (!m_stack.empty()) {
+            const btDbvtNode* node = m_stack.back();
+            m_stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar enter = 1;
+            if (!btRayAabb2(m_from, m_inverse, m_signs, bounds, enter, 0, m_length))
+                continue;
+            if (enter > (nearest.m_closestHitFraction + NearestHit::EntrySlack) * m_length)
+                continue;
+            if (node->isinternal()) {
+                m_stack.push_back(node->childs[0]);
+                m_stack.push_back(node->childs[1]);
+            } else {
+                visit(static_cast<btBroadphaseProxy*>(node->data));
+            }
+        }
+    }
+
+private:
+    btVector3 m_from, m_inverse;
+    unsigned int m_signs[3] = {0, 0, 0};
+    btScalar m_length = 0;
+    std::vector<const btDbvtNode*>& m_stack;
 };
 
 } // namespace
@@ -185,7 +235,18 @@ bool BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistan
     SyncTransforms();
     Flush();
     NearestHit nearest(ToBullet(origin), ToBullet(end), mask, hitTriggers);
-    m_dynamics.rayTest(nearest.m_rayFromWorld, nearest.m_rayToWorld, nearest);
+    const btTransform fromPose(btQuaternion::getIdentity(), nearest.m_rayFromWorld);
+    const btTransform toPose(btQuaternion::getIdentity(), nearest.m_rayToWorld);
+    RayWalk walk(nearest.m_rayFromWorld, nearest.m_rayToWorld, m_rayStack);
+    auto testLeaf = [&](btBroadphaseProxy* proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (nearest.m_closestHitFraction > 0 && nearest.needsCollision(proxy))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), nearest);
+    };
+    // Moving objects first, then resting ones, as Bullet's broadphase keeps them.
+    walk.Walk(m_broadphase.m_sets[0], nearest, testLeaf);
+    walk.Walk(m_broadphase.m_sets[1], nearest, testLeaf);
     if (!nearest.hasHit() || !nearest.Hit)
         return false;
     hit.Collider = nearest.Hit->Owner;

@@ -19,18 +19,17 @@ bool PoseIsFinite(const Transform& transform) {
     return IsFinite(transform.Position()) && IsFinite(transform.Rotation());
 }
 
-// A transform changed while its world placement is still unread keeps its version, so the
-// placement is read here: the next change after this one bumps the version again.
-std::uint64_t CleanVersion(const Transform& transform) {
-    transform.LocalToWorld();
-    return transform.WorldVersion();
-}
-
 // The order in which slots were created, as a walk over all of them would meet them.
 constexpr auto ByCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
 
 bool ScaleChanged(const ColliderSlot& slot) {
     return slot.Xform->LossyScale() != slot.SyncedScale;
+}
+
+// Sorts into creation order; the moved lists mostly come in that order already.
+template <class Slot> void SortByCreation(std::vector<Slot*>& slots) {
+    if (!std::is_sorted(slots.begin(), slots.end(), ByCreation))
+        std::sort(slots.begin(), slots.end(), ByCreation);
 }
 
 } // namespace
@@ -76,7 +75,7 @@ void BulletWorld::MarkMoved(Transform& transform) {
     if (it == m_followers.end() || it->second.Moved)
         return;
     it->second.Moved = true;
-    m_moved.push_back(&transform);
+    m_moved.push_back(&it->second);
 }
 
 void BulletWorld::PlacementChanged(Transform& transform) {
@@ -88,32 +87,31 @@ void BulletWorld::TransformGone(Transform& transform) {
     if (it == m_followers.end())
         return;
     if (it->second.Moved)
-        std::erase(m_moved, &transform);
+        std::erase(m_moved, &it->second);
     m_followers.erase(it);
 }
 
 void BulletWorld::TakeMoved() {
     m_syncBodies.clear();
     m_syncColliders.clear();
-    for (Transform* transform : m_moved) {
-        Followers& followers = m_followers.at(transform);
-        followers.Moved = false;
-        m_syncBodies.insert(m_syncBodies.end(), followers.Bodies.begin(), followers.Bodies.end());
-        m_syncColliders.insert(m_syncColliders.end(), followers.Colliders.begin(), followers.Colliders.end());
+    for (Followers* followers : m_moved) {
+        followers->Moved = false;
+        for (BodySlot* body : followers->Bodies)
+            m_syncBodies.push_back(body);
+        for (ColliderSlot* collider : followers->Colliders)
+            m_syncColliders.push_back(collider);
     }
     m_moved.clear();
-    std::sort(m_syncBodies.begin(), m_syncBodies.end(), ByCreation);
-    std::sort(m_syncColliders.begin(), m_syncColliders.end(), ByCreation);
+    SortByCreation(m_syncBodies);
+    SortByCreation(m_syncColliders);
 }
 
 void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const {
     if (m_moved.empty())
         return;
-    for (Transform* transform : m_moved) {
-        const Followers& followers = m_followers.at(transform);
-        colliders.insert(colliders.end(), followers.Colliders.begin(), followers.Colliders.end());
-    }
-    std::sort(colliders.begin(), colliders.end(), ByCreation);
+    for (const Followers* followers : m_moved)
+        colliders.insert(colliders.end(), followers->Colliders.begin(), followers->Colliders.end());
+    SortByCreation(colliders);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
@@ -123,13 +121,13 @@ void BulletWorld::SyncBody(BodySlot& slot) {
                    slot.Owner->Owner().Name());
         const btTransform& kept = slot.Rigid->getWorldTransform();
         slot.Xform->SetPositionAndRotation(ToGlm(kept.getOrigin()), ToGlm(kept.getRotation()));
-        slot.SyncedVersion = CleanVersion(*slot.Xform);
+        slot.SyncedVersion = slot.Xform->WorldVersion();
         return;
     }
     slot.SyncedVersion = slot.Xform->WorldVersion();
     for (ColliderSlot* part : slot.Parts)
-        if (ScaleChanged(*part)) {
-            if (RescaleInPlace(slot))
+        if (const glm::vec3 scale = part->Xform->LossyScale(); scale != part->SyncedScale) {
+            if (RescaleInPlace(slot, scale))
                 break;
             QueueCollider(*part);
             QueueBody(slot);
@@ -153,14 +151,13 @@ void BulletWorld::SyncBody(BodySlot& slot) {
     m_dynamics.updateSingleAabb(slot.Rigid.get());
 }
 
-bool BulletWorld::RescaleInPlace(BodySlot& slot) {
+bool BulletWorld::RescaleInPlace(BodySlot& slot, glm::vec3 scale) {
     // Only a body whose shape is its one collider's own: a compound keeps child bounds of its own.
     if (!slot.Owner->ResizesInPlace() || slot.Compound || slot.Parts.size() != 1)
         return false;
     ColliderSlot& part = *slot.Parts[0];
     if (!part.InBodyShape || !part.Shape || !part.Owner || part.Xform != slot.Xform)
         return false;
-    const glm::vec3 scale = part.Xform->LossyScale();
     const ColliderShape shape = part.Owner->Shape();
     btTransform offset;
     if (!IsFinite(scale) || !ShapeFactory::Check(shape).empty() ||
@@ -252,10 +249,10 @@ void BulletWorld::WriteBack() {
         if (active || slot->WasActive) {
             const btTransform& pose = slot->Rigid->getWorldTransform();
             slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            slot->SyncedVersion = CleanVersion(*slot->Xform);
+            slot->SyncedVersion = slot->Xform->WorldVersion();
             if (slot->Compound)
                 for (ColliderSlot* part : slot->Parts)
-                    part->SyncedVersion = CleanVersion(*part->Xform);
+                    part->SyncedVersion = part->Xform->WorldVersion();
         }
         slot->WasActive = active;
     }

@@ -1,5 +1,10 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 using namespace Engine;
 
 class RaycastTest : public KelvoTest::PhysicsTest {};
@@ -213,4 +218,114 @@ TEST_F(RaycastTest, BoxesAndBallsAreHitWhereTheirShapesSay) {
     }
     (void)around;
     (void)behindBall;
+}
+
+// The ray walk skips whole parts of the physics tree that lie beyond the nearest hit so far. On a
+// crowded field of turned boxes and of balls (resting and moving parts of the tree both) it must
+// still find the nearest shape, as a plain search through every shape finds it.
+namespace {
+
+struct Shape {
+    const SceneObject* Object;
+    glm::mat4 ToLocal; // world to the shape's own frame (boxes)
+    glm::vec3 Half;    // boxes: half size; balls: x is the radius
+    glm::vec3 Centre;  // balls
+    bool IsBall;
+};
+
+// Where the ray first enters the shape, in world units; Missed or Inside (it starts in the shape).
+constexpr float Missed = -1.0f, Inside = -2.0f;
+float Entry(const Shape& shape, glm::vec3 from, glm::vec3 direction) {
+    if (shape.IsBall) {
+        const glm::vec3 offset = from - shape.Centre;
+        const float b = glm::dot(offset, direction),
+                    c = glm::dot(offset, offset) - shape.Half.x * shape.Half.x;
+        const float discriminant = b * b - c;
+        if (c <= 0)
+            return Inside;
+        const float enter = -b - std::sqrt(std::max(discriminant, 0.0f));
+        return discriminant < 0 || enter < 0 ? Missed : enter;
+    }
+    const glm::vec3 origin(shape.ToLocal * glm::vec4(from, 1)), way(shape.ToLocal * glm::vec4(direction, 0));
+    float enter = -1e30f, leave = 1e30f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(way[axis]) < 1e-9f) {
+            if (std::abs(origin[axis]) > shape.Half[axis])
+                return Missed;
+            continue;
+        }
+        float a = (-shape.Half[axis] - origin[axis]) / way[axis],
+              b = (shape.Half[axis] - origin[axis]) / way[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    if (enter > leave || leave < 0)
+        return Missed;
+    return enter < 0 ? Inside : enter;
+}
+
+} // namespace
+
+TEST_F(RaycastTest, SkippingFarPartsOfTheTreeLosesNoNearerHit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-6.0f, 6.0f), size(0.3f, 1.5f), unit(-1.0f, 1.0f);
+    std::vector<SceneObject*> boxes, balls;
+    for (int i = 0; i < 150; ++i) {
+        SceneObject& box = StaticBox("Box" + std::to_string(i), {place(random), place(random), place(random)},
+                                     {size(random), size(random), size(random)});
+        box.GetTransform().SetRotation(
+            glm::normalize(glm::quat(1.0f, unit(random), unit(random), unit(random))));
+        boxes.push_back(&box);
+    }
+    for (int i = 0; i < 30; ++i) {
+        SceneObject& ball =
+            Ball("Ball" + std::to_string(i), {place(random), place(random), place(random)}, size(random) / 2);
+        // Half of them rest, half drift: both parts of the tree hold balls.
+        BodyOf(ball).SetUseGravity(false);
+        if (i % 2)
+            BodyOf(ball).SetVelocity({unit(random), unit(random), unit(random)});
+        balls.push_back(&ball);
+    }
+    Step(5); // resting shapes move to the resting part of the tree
+    std::vector<Shape> shapes;
+    for (SceneObject* box : boxes)
+        shapes.push_back({box, box->GetTransform().WorldToLocal(),
+                          box->GetComponent<BoxCollider>()->Size() / 2.0f, glm::vec3(0), false});
+    for (SceneObject* ball : balls)
+        shapes.push_back({ball, glm::mat4(1), glm::vec3(ball->GetComponent<SphereCollider>()->Radius()),
+                          ball->GetTransform().Position(), true});
+
+    int hits = 0, checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const glm::vec3 from(place(random) * 1.5f, place(random) * 1.5f, place(random) * 1.5f);
+        const glm::vec3 direction = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)));
+        float nearest = 30.0f, second = 30.0f;
+        const Shape* expected = nullptr;
+        bool inside = false;
+        for (const Shape& shape : shapes) {
+            const float entry = Entry(shape, from, direction);
+            inside |= entry == Inside;
+            if (entry >= 0 && entry < nearest) {
+                second = nearest;
+                nearest = entry;
+                expected = &shape;
+            } else if (entry >= 0 && entry < second) {
+                second = entry;
+            }
+        }
+        // Rays from inside a shape and near ties are no test of the walk.
+        if (inside || (expected && second - nearest < 1e-3f))
+            continue;
+        ++checked;
+        RaycastHit hit;
+        const bool found = Physics::Raycast(from, direction, 30.0f, hit);
+        ASSERT_EQ(found, expected != nullptr) << i;
+        if (!found)
+            continue;
+        ++hits;
+        EXPECT_EQ(&hit.Collider->Owner(), expected->Object) << i;
+        EXPECT_NEAR(hit.Distance, nearest, 2e-3f) << i;
+    }
+    EXPECT_GT(checked, 300); // the field is crowded enough to be a test
+    EXPECT_GT(hits, 100);
 }
