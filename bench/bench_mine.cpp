@@ -75,6 +75,14 @@ int LargestLevel(const MineBlockManager& builder) {
     return best;
 }
 
+// The pools the game boots with: rewards, then effects and debris.
+std::vector<Kelvo::Core::PoolSystemConfig::PoolConfig>
+GamePools(const Kelvo::Content::MineTemplates& templates) {
+    std::vector<Kelvo::Core::PoolSystemConfig::PoolConfig> pools = templates.RewardPools;
+    pools.insert(pools.end(), templates.EffectPools.begin(), templates.EffectPools.end());
+    return pools;
+}
+
 // A headless world with the mine content: hub, pools, a main camera and the level builder.
 struct MineWorld {
     ManualClock* clock = nullptr;
@@ -87,7 +95,7 @@ struct MineWorld {
         CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>();
         CreateObject("Camera").AddComponent<Camera>().SetPrimary(true);
         CreateObject("Pools").AddComponent<Kelvo::Core::PoolSystem>(
-            std::make_shared<Kelvo::Core::PoolSystemConfig>(templates.RewardPools));
+            std::make_shared<Kelvo::Core::PoolSystemConfig>(GamePools(templates)));
         builder = &Clone(*templates.Manager);
     }
     void DestroyLevel() {
@@ -246,8 +254,10 @@ struct SweepWorld : MineWorld {
         layer.ToggleLock(false);
         return layer;
     }
-    // Removes what earlier rounds left: debris, effects and layers.
+    // Removes what earlier rounds left: debris and effects go back to their pools, as they do
+    // at the end of their lives in play, and the layers are destroyed.
     void ClearRound() {
+        Kelvo::Core::PoolSystem::Instance()->DestroyAll();
         std::vector<SceneObject*> leftovers;
         for (const auto& root : runtime.ActiveScene().Roots())
             if (root->GetComponent<GibPieces>() || root->GetComponent<Kelvo::VFX>() ||

@@ -55,6 +55,9 @@ public:
     virtual std::string_view TypeName() const = 0;
     // One address per class that declares ENGINE_COMPONENT itself: equal keys, equal classes.
     virtual const void* TypeKey() const = 0;
+    // One address per abstract family of components (ENGINE_COMPONENT_FAMILY), shared by every
+    // class below it; null outside a family.
+    virtual const void* FamilyKey() const { return nullptr; }
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual std::uint32_t Phases() const = 0;
 
@@ -125,6 +128,20 @@ public:                                                                         
         if (!std::is_same_v<decltype(&ClassName::EveryPhysicsStep), void (Base::*)()>)                       \
             phases |= ::Engine::PhaseEveryPhysicsStep;                                                       \
         return phases;                                                                                       \
+    }                                                                                                        \
+                                                                                                             \
+private:
+
+// Declared by an abstract component class that heads a family (colliders, say): lookups of the
+// family compare one key instead of casting through the hierarchy. A family has one head.
+#define ENGINE_COMPONENT_FAMILY(ClassName)                                                                   \
+public:                                                                                                      \
+    static const void* StaticFamilyKey() {                                                                   \
+        static const char key = 0;                                                                           \
+        return &key;                                                                                         \
+    }                                                                                                        \
+    const void* FamilyKey() const final {                                                                    \
+        return StaticFamilyKey();                                                                            \
     }                                                                                                        \
                                                                                                              \
 private:

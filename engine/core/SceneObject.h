@@ -21,6 +21,12 @@ concept NamesItself = std::is_final_v<T> && std::is_base_of_v<Component, T> && r
     T::StaticTypeName();
 } && std::is_same_v<decltype(&T::TypeName), std::string_view (T::*)() const>;
 
+// A component class that heads a family (ENGINE_COMPONENT_FAMILY in the class itself).
+template <class T>
+concept HeadsFamily = std::is_base_of_v<Component, T> && requires {
+    T::StaticFamilyKey();
+} && std::is_same_v<decltype(&T::FamilyKey), const void* (T::*)() const>;
+
 // An entity of the scene graph: a name, a physics/render layer, an active flag, a transform and
 // components. It owns its children and its components; its scene (or parent) owns it.
 class SceneObject final : public Object {
@@ -105,10 +111,15 @@ private:
     // The component as a T, or null. A final component type that names itself is matched by its
     // class's key, one call and one comparison, far less than a cast through the hierarchy:
     // lookups of such types run for every element of every frame. Nothing derives from a final
-    // type, so a component with T's key is a T.
+    // type, so a component with T's key is a T. The head of a family is matched the same way
+    // by the family's key.
     template <class T> static T* As(Component* component) {
         if constexpr (NamesItself<T>) {
             if (component->TypeKey() != T::StaticTypeKey())
+                return nullptr;
+            return static_cast<T*>(component);
+        } else if constexpr (HeadsFamily<T>) {
+            if (component->FamilyKey() != T::StaticFamilyKey())
                 return nullptr;
             return static_cast<T*>(component);
         } else {

@@ -267,8 +267,9 @@ void BulletWorld::QueueBody(BodySlot& slot) {
 BodySlot* BulletWorld::FindBody(SceneObject& object) const {
     for (SceneObject* at = &object; at; at = at->Parent())
         for (const auto& component : at->Components())
-            if (auto* body = dynamic_cast<Body*>(component.get()); body && body->m_slot.Get())
-                return body->m_slot.Get();
+            if (component->TypeKey() == Body::StaticTypeKey())
+                if (BodySlot* slot = static_cast<Body*>(component.get())->m_slot.Get())
+                    return slot;
     return nullptr;
 }
 

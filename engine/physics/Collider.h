@@ -16,6 +16,7 @@ struct ColliderSlot;
 // naming the object); authored values that cannot be built are reported in the log and keep the
 // collider out of the world.
 class Collider : public Component {
+    ENGINE_COMPONENT_FAMILY(Collider)
 public:
     Collider() = default;
     Collider(const Collider&) = default;
