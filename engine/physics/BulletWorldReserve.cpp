@@ -1,6 +1,7 @@
 // Making room before play for a known number of bodies to join at once (pooled copies), so that
 // their joining takes nothing from the heap.
 
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -96,7 +97,9 @@ void BulletWorld::ReserveBodies(int bodies) {
     const int joining = bodies + queuedBodies + queuedColliders;
     m_dynamics.ReserveBodies(joining);
     m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
-    WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);
+    // With Bullet on the plain heap (AddressSanitizer builds) there are no lists to fill.
+    if (BulletUsesFreeLists())
+        WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);
 }
 
 } // namespace Engine
