@@ -31,12 +31,6 @@ void TaskFramePool::Release(void* frame, std::size_t size) {
     s_frames.Give(frame, sizeClass);
 }
 
-void TaskFramePool::Reserve(std::size_t frameSize, std::size_t count) {
-    std::size_t sizeClass = s_frames.ClassOf(frameSize);
-    if (sizeClass < s_frames.Classes())
-        s_frames.Reserve(sizeClass, count);
-}
-
 void TaskFramePool::HandBack() {
     s_frames.Release();
 }

@@ -20,8 +20,6 @@ class TaskFramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Release(void* frame, std::size_t size);
-    // Keeps `count` frames ready for frames of `frameSize` bytes.
-    static void Reserve(std::size_t frameSize, std::size_t count);
     // Hands every kept frame back to the heap.
     static void HandBack();
     // Frames kept for frames of `frameSize` bytes.

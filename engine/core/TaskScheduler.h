@@ -57,7 +57,7 @@ public:
 
     std::size_t RunningCount() const { return m_running; }
     // Room for `tasks` more tasks to be started and parked at once without touching the heap
-    // (their frames are reserved apart, see Task::ReserveFrames).
+    // (their frames are reserved apart, see TaskFrameReserve).
     void Reserve(std::size_t tasks);
     static TaskScheduler& Current() { return *s_current; }
     // The runtime's clocks, read by the waits.
