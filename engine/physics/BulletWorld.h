@@ -124,6 +124,7 @@ private:
     // it must be rebuilt.
     bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
+    static void ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3& inertia);
     void SyncCollider(ColliderSlot& slot);
     void ApplyDamping(BodySlot& slot) const;
     void ApplyQueued(float step);

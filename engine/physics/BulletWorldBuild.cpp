@@ -215,9 +215,22 @@ std::unique_ptr<btRigidBody> BulletWorld::CreateRigid(const Body& body, btCollis
         rigid->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->forceActivationState(DISABLE_DEACTIVATION);
     }
+    if (dynamic)
+        ChooseGyroscopicCorrection(*rigid, inertia);
     if (body.ContinuousCollision() && &shape != &m_emptyShape)
         SetSweptRadius(*rigid, shape);
     return rigid;
+}
+
+void BulletWorld::ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3& inertia) {
+    // Bullet corrects every step for the gyroscopic torque w x (I w). With the same inertia about
+    // every axis (a cube, a ball: the digger and most debris) that torque is zero, and the
+    // correction costs nearly a tenth of a step only to add rounding noise to the spin; it stays
+    // on for bodies it acts on.
+    int flags = rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (!(inertia.x() == inertia.y() && inertia.y() == inertia.z()))
+        flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rigid.setFlags(flags);
 }
 
 void BulletWorld::SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape) {

@@ -175,6 +175,7 @@ bool BulletWorld::RescaleInPlace(BodySlot& slot, glm::vec3 scale) {
         part.Shape->calculateLocalInertia(mass, inertia);
         rigid.setMassProps(mass, inertia);
         rigid.updateInertiaTensor();
+        ChooseGyroscopicCorrection(rigid, inertia);
     }
     if (slot.Owner->ContinuousCollision())
         SetSweptRadius(rigid, *part.Shape);

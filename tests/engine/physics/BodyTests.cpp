@@ -316,3 +316,41 @@ TEST_F(BodyTest, BodiesLeavingAndJoiningTheWorldBehaveAsNewOnes) {
     EXPECT_EQ(Contacts(ball).Collisions.back().Other, floor.GetComponent<BoxCollider>());
     EXPECT_EQ(Contacts(crate).Collisions.size(), 1u);
 }
+
+TEST_F(BodyTest, SpinningFreeOnlyBodiesWithUnevenMassChangeTheirSpin) {
+    // With no drag, gravity or contact, a cube or a ball keeps its spin exactly; a long box
+    // spun off its axes tumbles, so its spin turns (its angular momentum is what stays).
+    struct Case {
+        const char* Name;
+        bool Ball;
+        glm::vec3 Size;
+        bool KeepsSpin;
+    };
+    const Case cases[] = {
+        {"Cube", false, {0.5f, 0.5f, 0.5f}, true},
+        {"Ball", true, {1, 1, 1}, true},
+        {"Stretched cube", false, {2.0f, 0.3f, 0.3f}, false},
+    };
+    const glm::vec3 spin{3.0f, 1.0f, 2.0f};
+    for (const Case& c : cases) {
+        SceneObject& object = CreateObject(c.Name);
+        object.GetTransform().SetRotation(glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 0))));
+        Body& body = object.AddComponent<Body>();
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0.0f);
+        if (c.Ball)
+            object.AddComponent<SphereCollider>().SetRadius(0.5f);
+        else
+            object.AddComponent<BoxCollider>().SetSize(c.Size);
+        Step();
+        body.SetAngularVelocity(spin);
+        for (int i = 0; i < 50; ++i)
+            Step();
+        if (c.KeepsSpin)
+            EXPECT_EQ(body.AngularVelocity(), spin) << c.Name;
+        else
+            EXPECT_GT(glm::length(body.AngularVelocity() - spin), 0.1f) << c.Name;
+        Destroy(object);
+        Step();
+    }
+}
