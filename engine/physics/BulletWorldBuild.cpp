@@ -227,8 +227,13 @@ void BulletWorld::ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3
     // every axis (a cube, a ball: the digger and most debris) that torque is zero, and the
     // correction costs nearly a tenth of a step only to add rounding noise to the spin; it stays
     // on for bodies it acts on.
+    // A cube's scale read back from a turned parent differs across axes in the last bits (its
+    // inertia by up to 2e-5); the torque left out for 1e-4 is far below anything a pose shows.
+    constexpr btScalar evenWithin = 1e-4f;
+    const btScalar most = std::max({inertia.x(), inertia.y(), inertia.z()});
+    const btScalar least = std::min({inertia.x(), inertia.y(), inertia.z()});
     int flags = rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    if (!(inertia.x() == inertia.y() && inertia.y() == inertia.z()))
+    if (most - least > evenWithin * most)
         flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     rigid.setFlags(flags);
 }

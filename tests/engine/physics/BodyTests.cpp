@@ -330,12 +330,18 @@ TEST_F(BodyTest, SpinningFreeOnlyBodiesWithUnevenMassChangeTheirSpin) {
         {"Cube", false, {0.5f, 0.5f, 0.5f}, true},
         {"Ball", true, {1, 1, 1}, true},
         {"Stretched cube", false, {2.0f, 0.3f, 0.3f}, false},
+        {"Cube shrunk in place under a turned parent", false, {0.5f, 0.5f, 0.5f}, true},
     };
     const glm::vec3 spin{3.0f, 1.0f, 2.0f};
+    const glm::quat turn = glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 0)));
     for (const Case& c : cases) {
-        SceneObject& object = CreateObject(c.Name);
-        object.GetTransform().SetRotation(glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 0))));
+        const bool shrinks = std::string(c.Name).find("shrunk") != std::string::npos;
+        SceneObject& parent = CreateObject("Parent");
+        parent.GetTransform().SetRotation(turn);
+        SceneObject& object = CreateObject(c.Name, &parent.GetTransform());
+        object.GetTransform().SetRotation(turn);
         Body& body = object.AddComponent<Body>();
+        body.SetResizesInPlace(shrinks);
         body.SetUseGravity(false);
         body.SetAngularDrag(0.0f);
         if (c.Ball)
@@ -344,13 +350,16 @@ TEST_F(BodyTest, SpinningFreeOnlyBodiesWithUnevenMassChangeTheirSpin) {
             object.AddComponent<BoxCollider>().SetSize(c.Size);
         Step();
         body.SetAngularVelocity(spin);
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 50; ++i) {
+            if (shrinks)
+                object.GetTransform().SetLocalScale(glm::vec3(1.0f - 0.01f * static_cast<float>(i)));
             Step();
+        }
         if (c.KeepsSpin)
             EXPECT_EQ(body.AngularVelocity(), spin) << c.Name;
         else
             EXPECT_GT(glm::length(body.AngularVelocity() - spin), 0.1f) << c.Name;
-        Destroy(object);
+        Destroy(parent);
         Step();
     }
 }
