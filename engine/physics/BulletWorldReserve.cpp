@@ -5,9 +5,11 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -63,7 +65,78 @@ void WarmBulletBlocks(int bodies, int colliders) {
         broadphase.destroyProxy(object->getBroadphaseHandle(), nullptr);
 }
 
+// What one moving box body is counted as making at once: its bounds overlap those of at most
+// 8 boxes no smaller than itself (it can straddle 2 x 2 x 2 of their cells), each overlap is one
+// pair in the pair cache and one manifold, and it rests on a face with at most 4 contact points
+// (Bullet keeps 4 per manifold). Play on the shipped levels peaks near 3.7 pairs and 1.2
+// points per moving body.
+constexpr int PairsPerBody = 8;
+constexpr int PointsPerBody = 4;
+
+// Grows the pair cache's list and hash tables through its own add and remove until `pairs`
+// pairs fit: scratch pairs go after the real ones and leave last first, so every real pair
+// stays where it was and the cache's order is untouched.
+void GrowPairCache(btDbvtBroadphase& broadphase, btDispatcher& dispatcher, int pairs) {
+    btOverlappingPairCache& cache = *broadphase.getOverlappingPairCache();
+    const int needed = pairs - cache.getNumOverlappingPairs();
+    if (needed <= 0 || cache.getOverlappingPairArray().capacity() >= pairs)
+        return;
+    // k scratch proxies make k(k - 1) / 2 pairs, under ids no real proxy has yet.
+    int count = 2;
+    while (count * (count - 1) / 2 < needed)
+        ++count;
+    std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        proxies[i].m_uniqueId = broadphase.m_gid + 1 + i;
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+    }
+    std::vector<std::pair<int, int>> added;
+    added.reserve(static_cast<std::size_t>(needed));
+    for (int i = 0; i < count && int(added.size()) < needed; ++i)
+        for (int j = i + 1; j < count && int(added.size()) < needed; ++j) {
+            cache.addOverlappingPair(&proxies[i], &proxies[j]);
+            added.emplace_back(i, j);
+        }
+    for (auto pair = added.rbegin(); pair != added.rend(); ++pair)
+        cache.removeOverlappingPair(&proxies[pair->first], &proxies[pair->second], &dispatcher);
+}
+
+// Puts `count` blocks of a manifold's size in Bullet's free lists (manifolds beyond the
+// dispatcher's own pool come from there).
+void WarmManifoldBlocks(int count) {
+    std::vector<void*> blocks(static_cast<std::size_t>(std::max(count, 0)));
+    for (void*& block : blocks)
+        block = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+    for (void* block : blocks)
+        btAlignedFree(block);
+}
+
 } // namespace
+
+int LayerFilteringDispatcher::ReserveManifolds(int count) {
+    m_manifoldsPtr.reserve(count);
+    return std::max(0, count - m_persistentManifoldPoolAllocator->getMaxCount());
+}
+
+void BulletWorld::Solver::ReserveContacts(int points, int frictionPerPoint) {
+    m_tmpSolverContactConstraintPool.reserve(points);
+    m_orderTmpConstraintPool.reserve(points);
+    m_tmpSolverContactFrictionConstraintPool.reserve(points * frictionPerPoint);
+    m_orderFrictionConstraintPool.reserve(points * frictionPerPoint);
+}
+
+void BulletWorld::ReserveContacts(int movingBodies) {
+    const int pairs = PairsPerBody * movingBodies;
+    const int points = PointsPerBody * movingBodies;
+    const bool twoFrictionRows = m_dynamics.getSolverInfo().m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    m_solver.ReserveContacts(points, twoFrictionRows ? 2 : 1);
+    GrowPairCache(m_broadphase, m_dispatcher, pairs);
+    const int beyondPool = m_dispatcher.ReserveManifolds(pairs);
+    if (BulletUsesFreeLists())
+        WarmManifoldBlocks(beyondPool);
+    m_contacts.Reserve(static_cast<std::size_t>(pairs), static_cast<std::size_t>(points));
+}
 
 void BulletWorld::DynamicsWorld::ReserveBodies(int more) {
     getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
@@ -97,6 +170,7 @@ void BulletWorld::ReserveBodies(int bodies) {
     const int joining = bodies + queuedBodies + queuedColliders;
     m_dynamics.ReserveBodies(joining);
     m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
+    ReserveContacts(m_dynamics.NonStaticBodies() + bodies + queuedBodies);
     // With Bullet on the plain heap (AddressSanitizer builds) there are no lists to fill.
     if (BulletUsesFreeLists())
         WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);
