@@ -112,7 +112,42 @@ void WarmManifoldBlocks(int count) {
         btAlignedFree(block);
 }
 
+// A dispatcher that lists one scratch manifold, between two scratch bodies, as many times as
+// asked: what the island finder is shown to make room for that many.
+class RepeatingDispatcher final : public btCollisionDispatcher {
+public:
+    RepeatingDispatcher(btCollisionConfiguration& configuration, btPersistentManifold& manifold, int times)
+        : btCollisionDispatcher(&configuration) {
+        m_manifoldsPtr.reserve(times);
+        for (int i = 0; i < times; ++i)
+            m_manifoldsPtr.push_back(&manifold);
+    }
+    ~RepeatingDispatcher() override { m_manifoldsPtr.resize(0); }
+};
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+
 } // namespace
+
+void BulletWorld::DynamicsWorld::ReserveIslandManifolds(int manifolds) {
+    btDefaultCollisionConfiguration configuration(SmallPools());
+    btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape);
+    btRigidBody first(info), second(info);
+    btPersistentManifold manifold(&first, &second, 0, 0.02f, 0.02f);
+    manifold.addManifoldPoint(
+        btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -0.01f));
+    RepeatingDispatcher dispatcher(configuration, manifold, manifolds);
+    // With no island elements the world's own objects are not looked at; every step starts
+    // the island finder afresh, so emptying it here changes nothing.
+    m_islandManager->initUnionFind(0);
+    m_islandManager->buildIslands(&dispatcher, this);
+}
 
 int LayerFilteringDispatcher::ReserveManifolds(int count) {
     m_manifoldsPtr.reserve(count);
@@ -133,6 +168,7 @@ void BulletWorld::ReserveContacts(int movingBodies) {
     m_solver.ReserveContacts(points, twoFrictionRows ? 2 : 1);
     GrowPairCache(m_broadphase, m_dispatcher, pairs);
     const int beyondPool = m_dispatcher.ReserveManifolds(pairs);
+    m_dynamics.ReserveIslandManifolds(pairs);
     if (BulletUsesFreeLists())
         WarmManifoldBlocks(beyondPool);
     m_contacts.Reserve(static_cast<std::size_t>(pairs), static_cast<std::size_t>(points));
