@@ -160,8 +160,8 @@ private:
         // Room in the world's lists of objects, and in the island finder, for `more` bodies.
         void ReserveBodies(int more);
         int NonStaticBodies() const { return m_nonStaticRigidBodies.size(); }
-        // Room in the island finder's list of manifolds for `manifolds` of them.
-        void ReserveIslandManifolds(int manifolds);
+        // Room in the island finder's lists for an island of `bodies` and `manifolds` manifolds.
+        void ReserveIslands(int bodies, int manifolds);
 
     protected:
         // Only bodies with continuous collision can make a look-ahead contact, so only they are

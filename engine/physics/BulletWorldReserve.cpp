@@ -134,7 +134,16 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 } // namespace
 
-void BulletWorld::DynamicsWorld::ReserveIslandManifolds(int manifolds) {
+// Does nothing with the islands it is shown.
+struct IgnoreIslands final : btSimulationIslandManager::IslandCallback {
+    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+};
+
+void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
+    // A scratch world of `bodies` moving objects made one island, and a dispatcher listing
+    // `manifolds` manifolds, run through the island finder as a step would: its lists of an
+    // island's bodies and of manifolds grow to that. Every step starts the finder afresh, and
+    // the world's own objects are not looked at.
     btDefaultCollisionConfiguration configuration(SmallPools());
     btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape);
@@ -143,10 +152,22 @@ void BulletWorld::DynamicsWorld::ReserveIslandManifolds(int manifolds) {
     manifold.addManifoldPoint(
         btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -0.01f));
     RepeatingDispatcher dispatcher(configuration, manifold, manifolds);
-    // With no island elements the world's own objects are not looked at; every step starts
-    // the island finder afresh, so emptying it here changes nothing.
-    m_islandManager->initUnionFind(0);
-    m_islandManager->buildIslands(&dispatcher, this);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld scratch(&dispatcher, &broadphase, &configuration);
+    std::vector<btCollisionObject> objects(static_cast<std::size_t>(std::max(bodies, 1)));
+    scratch.getCollisionObjectArray().reserve(static_cast<int>(objects.size()));
+    for (btCollisionObject& object : objects) {
+        object.setCollisionFlags(0); // moving, so it takes part in islands
+        scratch.getCollisionObjectArray().push_back(&object);
+    }
+    m_islandManager->updateActivationState(&scratch, &dispatcher);
+    btUnionFind& islands = m_islandManager->getUnionFind();
+    for (int i = 1; i < islands.getNumElements(); ++i)
+        islands.unite(0, i);
+    m_islandManager->storeIslandActivationState(&scratch);
+    IgnoreIslands ignore;
+    m_islandManager->buildAndProcessIslands(&dispatcher, &scratch, &ignore);
+    scratch.getCollisionObjectArray().resize(0);
 }
 
 int LayerFilteringDispatcher::ReserveManifolds(int count) {
@@ -167,8 +188,11 @@ void BulletWorld::ReserveContacts(int movingBodies) {
     const bool twoFrictionRows = m_dynamics.getSolverInfo().m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
     m_solver.ReserveContacts(points, twoFrictionRows ? 2 : 1);
     GrowPairCache(m_broadphase, m_dispatcher, pairs);
+    // The stack each tree keeps for its search of new pairs, at the size the search starts with.
+    for (btDbvt& tree : m_broadphase.m_sets)
+        tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
     const int beyondPool = m_dispatcher.ReserveManifolds(pairs);
-    m_dynamics.ReserveIslandManifolds(pairs);
+    m_dynamics.ReserveIslands(movingBodies, pairs);
     if (BulletUsesFreeLists())
         WarmManifoldBlocks(beyondPool);
     m_contacts.Reserve(static_cast<std::size_t>(pairs), static_cast<std::size_t>(points));
