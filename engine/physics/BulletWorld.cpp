@@ -27,10 +27,6 @@ BulletWorld::BulletWorld()
     m_dynamics.setGravity(ToBullet(m_gravity));
     // Sleeping and static objects keep their bounds; moved ones are updated one by one.
     m_dynamics.setForceUpdateAllAabbs(false);
-    // Islands are solved one by one, as they are found: gathered into batches, they fill lists
-    // of the world's island handler that grow with each new peak of contacts. Islands share no
-    // body, so the solution is the same.
-    m_dynamics.getSolverInfo().m_minimumSolverBatchSize = 1;
 }
 
 BulletWorld::FreeListsHandBack::~FreeListsHandBack() {

@@ -160,7 +160,8 @@ private:
         // Room in the world's lists of objects, and in the island finder, for `more` bodies.
         void ReserveBodies(int more);
         int NonStaticBodies() const { return m_nonStaticRigidBodies.size(); }
-        // Room in the island finder's lists for an island of `bodies` and `manifolds` manifolds.
+        // Room in the lists of the island finder, the island handler and the solver for an island
+        // of `bodies` with `manifolds` manifolds.
         void ReserveIslands(int bodies, int manifolds);
 
     protected:

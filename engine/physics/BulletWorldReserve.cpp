@@ -134,40 +134,48 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 } // namespace
 
-// Does nothing with the islands it is shown.
-struct IgnoreIslands final : btSimulationIslandManager::IslandCallback {
-    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
-};
-
 void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
-    // A scratch world of `bodies` moving objects made one island, and a dispatcher listing
-    // `manifolds` manifolds, run through the island finder as a step would: its lists of an
-    // island's bodies and of manifolds grow to that. Every step starts the finder afresh, and
-    // the world's own objects are not looked at.
+    // A rehearsal of a step's solving part on scratch state: `bodies` moving objects made one
+    // island, with `manifolds` manifolds (one empty manifold, listed that many times), run
+    // through the world's own island finder, island handler and solver, so that their lists
+    // grow to that. The world's objects and dispatcher are put back as they were; every step
+    // starts the island finder afresh and the handler and solver empty their lists after use.
     btDefaultCollisionConfiguration configuration(SmallPools());
     btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape);
     btRigidBody first(info), second(info);
     btPersistentManifold manifold(&first, &second, 0, 0.02f, 0.02f);
-    manifold.addManifoldPoint(
-        btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -0.01f));
     RepeatingDispatcher dispatcher(configuration, manifold, manifolds);
-    btDbvtBroadphase broadphase;
-    btCollisionWorld scratch(&dispatcher, &broadphase, &configuration);
-    std::vector<btCollisionObject> objects(static_cast<std::size_t>(std::max(bodies, 1)));
-    scratch.getCollisionObjectArray().reserve(static_cast<int>(objects.size()));
-    for (btCollisionObject& object : objects) {
+    std::vector<btCollisionObject> others(static_cast<std::size_t>(std::max(bodies - 2, 0)));
+
+    btCollisionObjectArray& objects = getCollisionObjectArray();
+    std::vector<btCollisionObject*> own(static_cast<std::size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i)
+        own[static_cast<std::size_t>(i)] = objects[i];
+    btDispatcher* ownDispatcher = m_dispatcher1;
+    objects.resize(0);
+    objects.push_back(&first);
+    objects.push_back(&second);
+    for (btCollisionObject& object : others) {
         object.setCollisionFlags(0); // moving, so it takes part in islands
-        scratch.getCollisionObjectArray().push_back(&object);
+        objects.push_back(&object);
     }
-    m_islandManager->updateActivationState(&scratch, &dispatcher);
-    btUnionFind& islands = m_islandManager->getUnionFind();
-    for (int i = 1; i < islands.getNumElements(); ++i)
-        islands.unite(0, i);
-    m_islandManager->storeIslandActivationState(&scratch);
-    IgnoreIslands ignore;
-    m_islandManager->buildAndProcessIslands(&dispatcher, &scratch, &ignore);
-    scratch.getCollisionObjectArray().resize(0);
+    m_dispatcher1 = &dispatcher;
+
+    // One island of every scratch object, as the finder's own pass would leave it.
+    for (int i = 0; i < objects.size(); ++i)
+        objects[i]->setIslandTag(i);
+    m_islandManager->initUnionFind(objects.size());
+    for (int i = 1; i < objects.size(); ++i)
+        m_islandManager->getUnionFind().unite(0, i);
+    m_islandManager->storeIslandActivationState(this);
+    btContactSolverInfo solverInfo = getSolverInfo();
+    solveConstraints(solverInfo);
+
+    m_dispatcher1 = ownDispatcher;
+    objects.resize(0);
+    for (btCollisionObject* object : own)
+        objects.push_back(object);
 }
 
 int LayerFilteringDispatcher::ReserveManifolds(int count) {
