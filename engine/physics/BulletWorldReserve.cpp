@@ -148,12 +148,29 @@ void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
     RepeatingDispatcher dispatcher(configuration, manifold, manifolds);
     std::vector<btCollisionObject> others(static_cast<std::size_t>(std::max(bodies - 2, 0)));
 
+    // The world's own objects and dispatcher stand aside for the rehearsal, and come back even
+    // if it throws.
+    struct StandAside {
+        btCollisionObjectArray& Objects;
+        btDispatcher*& Dispatcher;
+        std::vector<btCollisionObject*> OwnObjects;
+        btDispatcher* OwnDispatcher;
+        StandAside(btCollisionObjectArray& objects, btDispatcher*& dispatcher)
+            : Objects(objects), Dispatcher(dispatcher), OwnObjects(static_cast<std::size_t>(objects.size())),
+              OwnDispatcher(dispatcher) {
+            for (int i = 0; i < objects.size(); ++i)
+                OwnObjects[static_cast<std::size_t>(i)] = objects[i];
+            objects.resize(0);
+        }
+        ~StandAside() {
+            Dispatcher = OwnDispatcher;
+            Objects.resize(0);
+            for (btCollisionObject* object : OwnObjects)
+                Objects.push_back(object);
+        }
+    } aside(getCollisionObjectArray(), m_dispatcher1);
+
     btCollisionObjectArray& objects = getCollisionObjectArray();
-    std::vector<btCollisionObject*> own(static_cast<std::size_t>(objects.size()));
-    for (int i = 0; i < objects.size(); ++i)
-        own[static_cast<std::size_t>(i)] = objects[i];
-    btDispatcher* ownDispatcher = m_dispatcher1;
-    objects.resize(0);
     objects.push_back(&first);
     objects.push_back(&second);
     for (btCollisionObject& object : others) {
@@ -171,11 +188,6 @@ void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
     m_islandManager->storeIslandActivationState(this);
     btContactSolverInfo solverInfo = getSolverInfo();
     solveConstraints(solverInfo);
-
-    m_dispatcher1 = ownDispatcher;
-    objects.resize(0);
-    for (btCollisionObject* object : own)
-        objects.push_back(object);
 }
 
 int LayerFilteringDispatcher::ReserveManifolds(int count) {
