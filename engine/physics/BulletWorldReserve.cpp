@@ -65,11 +65,11 @@ void WarmBulletBlocks(int bodies, int colliders) {
         broadphase.destroyProxy(object->getBroadphaseHandle(), nullptr);
 }
 
-// What one moving box body is counted as making at once: its bounds overlap those of at most
-// 8 boxes no smaller than itself (it can straddle 2 x 2 x 2 of their cells), each overlap is one
-// pair in the pair cache and one manifold, and it rests on a face with at most 4 contact points
-// (Bullet keeps 4 per manifold). Play on the shipped levels peaks near 3.7 pairs and 1.2
-// points per moving body.
+// What one moving body is counted as making at once: 8 overlapping pairs (each a pair in the
+// pair cache and a manifold) and 4 contact points (a face resting on a face; Bullet keeps 4 per
+// manifold). A count that covers play with room to spare, not a bound: play on the shipped levels
+// peaks near 3.7 pairs and 1.2 points per moving body, while boxes packed face to face on every
+// side can make more, and then a list grows once, as it would without the reserve.
 constexpr int PairsPerBody = 8;
 constexpr int PointsPerBody = 4;
 
