@@ -36,6 +36,15 @@ glm::vec3 VelocityAt(const ColliderSlot& slot, glm::vec3 point) {
 
 } // namespace
 
+void ContactTracker::Reserve(std::size_t pairs, std::size_t points) {
+    m_touches.reserve(pairs);
+    m_previous.reserve(pairs);
+    m_current.reserve(pairs);
+    m_begins.reserve(pairs);
+    m_points.reserve(points);
+    m_delivered.reserve(points);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     m_touches.clear();
     m_begins.clear();
