@@ -125,7 +125,14 @@ private:
     bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     void SyncCollider(ColliderSlot& slot);
-    void ApplyDamping(BodySlot& slot) const;
+    void ApplyDamping(BodySlot& slot);
+    // The damping of a drag, for the step, and the last one worked out.
+    struct DampingMemo {
+        float Drag = -1.0f;
+        float Step = 0.0f;
+        float Damping = 0.0f;
+    };
+    float DampingFor(float drag, DampingMemo& memo) const;
     void ApplyQueued(float step);
     void WriteBack();
 
@@ -185,6 +192,7 @@ private:
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
+    DampingMemo m_linearDamping, m_angularDamping;
 };
 
 } // namespace Engine
