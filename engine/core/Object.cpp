@@ -20,7 +20,7 @@ namespace {
 // AddressSanitizer every object goes back to the heap, so that a use after destruction is caught.
 constinit FreeLists s_objectBlocks{16, 64};
 
-bool Kept(std::size_t size) {
+bool KeptSize(std::size_t size) {
 #ifdef KELVO_OBJECTS_PLAIN_HEAP
     (void)size;
     return false;
@@ -30,20 +30,28 @@ bool Kept(std::size_t size) {
 }
 } // namespace
 
-void* Object::operator new(std::size_t size) {
-    if (!Kept(size))
-        return ::operator new(size);
-    return s_objectBlocks.Take(s_objectBlocks.ClassOf(size));
+void* ObjectMemory::Take(std::size_t bytes) {
+    if (!KeptSize(bytes))
+        return ::operator new(bytes);
+    return s_objectBlocks.Take(s_objectBlocks.ClassOf(bytes));
 }
 
-void Object::operator delete(void* memory, std::size_t size) noexcept {
+void ObjectMemory::Give(void* memory, std::size_t bytes) noexcept {
     if (!memory)
         return;
-    if (!Kept(size)) {
+    if (!KeptSize(bytes)) {
         ::operator delete(memory);
         return;
     }
-    s_objectBlocks.Give(memory, s_objectBlocks.ClassOf(size));
+    s_objectBlocks.Give(memory, s_objectBlocks.ClassOf(bytes));
+}
+
+void* Object::operator new(std::size_t size) {
+    return ObjectMemory::Take(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    ObjectMemory::Give(memory, size);
 }
 
 void ObjectMemory::HandBack() {

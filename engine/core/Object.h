@@ -57,6 +57,9 @@ private:
 // The memory kept for scene objects and components.
 class ObjectMemory {
 public:
+    // A block of `bytes` bytes, kept or from the heap; handed back with the same size.
+    static void* Take(std::size_t bytes);
+    static void Give(void* memory, std::size_t bytes) noexcept;
     // Hands every kept block back to the heap (blocks in use are not affected).
     static void HandBack();
     // Blocks kept for the next objects, of every size.
@@ -135,6 +138,17 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+};
+
+// Allocates from the object memory: the lists of children and components a scene object holds
+// come and go with it.
+template <class T> struct ObjectMemoryAllocator {
+    using value_type = T;
+    ObjectMemoryAllocator() = default;
+    template <class U> ObjectMemoryAllocator(const ObjectMemoryAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(ObjectMemory::Take(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { ObjectMemory::Give(memory, count * sizeof(T)); }
+    friend bool operator==(const ObjectMemoryAllocator&, const ObjectMemoryAllocator&) { return true; }
 };
 
 } // namespace Engine
