@@ -5,6 +5,7 @@
 #include "core/GameSounds.h"
 #include "core/PoolSystem.h"
 #include "core/UIMessages.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -70,19 +71,26 @@ void MinerGameManager::OnEnabled() {
 }
 
 namespace {
-// Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), made
+// Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), and
+// for every part of the level to start and be destroyed within one frame (a layer sweep), made
 // while the level is fresh so that bursts in play take nothing from the heap.
-void ReserveForPooledCopies() {
+void ReserveForPlay(const Engine::Transform* level) {
     Engine::TaskFrameReserve reserve;
+    Engine::LifecycleRoom room;
+    if (level)
+        room.AddTree(level->Owner());
     int bodies = 0;
     if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config()) {
         pools->ReserveForCopiesInUse(reserve);
         for (const auto& config : pools->Config()->ObjectConfigs())
-            if (const Engine::SceneObject* original = config.Template().Get())
-                bodies += std::max(config.Size(), 0) *
-                          static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
+            if (const Engine::SceneObject* original = config.Template().Get()) {
+                const int copies = std::max(config.Size(), 0);
+                room.AddTree(*original, static_cast<std::size_t>(copies));
+                bodies += copies * static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
+            }
     }
     Engine::TaskScheduler::Current().Reserve(reserve.Held());
+    Engine::Runtime::Current().GetLifecycle().Reserve(room);
     Engine::Physics::ReserveBodies(bodies);
 }
 } // namespace
@@ -91,7 +99,7 @@ void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
     m_levelEnded = false;
     m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
-    ReserveForPooledCopies();
+    ReserveForPlay(m_currentLevel.LevelTransform());
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();

@@ -27,7 +27,8 @@ public:
     }
 
     // Called by operator new; a stack already seen only counts once more.
-    void Record() {
+    // Kept out of line, so that frame 0 is always this function and frame 1 operator new.
+    [[gnu::noinline]] void Record() {
         if (!m_recording || m_inside)
             return;
         m_inside = true;

@@ -61,6 +61,28 @@ struct ScratchScope {
 };
 } // namespace
 
+void LifecycleRoom::AddTree(const SceneObject& tree, std::size_t copies) {
+    Destroys += copies;
+    for (const auto& component : tree.Components()) {
+        Starts += copies;
+        std::uint32_t phases = component->Phases();
+        for (int i = 0; i < PhaseCount; ++i)
+            if (phases & (1u << i))
+                Phases[i] += copies;
+    }
+    for (const auto& child : tree.Children())
+        AddTree(*child, copies);
+}
+
+void Lifecycle::Reserve(const LifecycleRoom& room) {
+    m_pendingStart.reserve(m_pendingStart.size() + room.Starts);
+    m_startBatch.reserve(m_pendingStart.capacity());
+    for (int i = 0; i < PhaseCount; ++i)
+        m_phases[i].reserve(m_phases[i].size() + room.Phases[i]);
+    m_destroyNow.reserve(m_destroyNow.size() + room.Destroys);
+    m_destroyBatch.reserve(m_destroyNow.capacity());
+}
+
 void Lifecycle::Activate(SceneObject& object) {
     std::vector<SceneObject*>& order = ScratchList();
     ScratchScope scope{m_scratchDepth};

@@ -11,6 +11,18 @@ namespace Engine {
 class SceneObject;
 class RuntimeSystem;
 
+// What trees of objects (a level, pooled copies) can ask of the lifecycle within one frame:
+// each component waiting to start and then taking part in its phases, each object destroyed.
+// Counted before play, so that the lists have room for it (Lifecycle::Reserve).
+struct LifecycleRoom {
+    std::size_t Starts = 0;
+    std::size_t Destroys = 0;
+    std::size_t Phases[PhaseCount] = {};
+
+    // Adds every component and object of `tree`, active or not, `copies` times over.
+    void AddTree(const SceneObject& tree, std::size_t copies = 1);
+};
+
 // Calls the components' lifecycle hooks at the right moments and keeps, per frame phase, a
 // contiguous list of the live components that take part in it. Lists are walked by index;
 // components that join during a walk are visited from the next walk on, components that leave
@@ -43,6 +55,11 @@ public:
 
     void SetSystems(const std::vector<std::unique_ptr<RuntimeSystem>>* systems) { m_systems = systems; }
     std::size_t PhaseSize(Phase phase) const;
+
+    // Room in the start, phase and destruction lists for `room` beyond what they hold now, so
+    // that it comes and goes in play without growing them. The two lists of each swapped pair
+    // get the same room, as either can be the one that fills.
+    void Reserve(const LifecycleRoom& room);
 
 private:
     void Enter(Component& component);

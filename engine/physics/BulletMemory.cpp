@@ -22,6 +22,8 @@ constexpr std::size_t Header = alignof(std::max_align_t) > 16 ? alignof(std::max
 // Blocks up to 2 KiB are kept, in classes of 32 bytes; larger ones go back to the heap.
 constinit FreeLists s_blocks{32, 64};
 constexpr std::size_t Unpooled = FreeLists::MaxClasses;
+// Larger blocks taken from the heap (Bullet's lists of contacts, pairs and manifolds).
+constinit std::size_t s_unpooledTakes = 0;
 
 // Unused where Bullet stays on the plain heap (AddressSanitizer builds).
 
@@ -33,6 +35,7 @@ constexpr std::size_t Unpooled = FreeLists::MaxClasses;
     } else {
         block = ::operator new(Header + size);
         sizeClass = Unpooled;
+        ++s_unpooledTakes;
     }
     *static_cast<std::size_t*>(block) = sizeClass;
     return static_cast<std::byte*>(block) + Header;
@@ -73,7 +76,7 @@ bool BulletUsesFreeLists() {
 }
 
 std::size_t BulletHeapTakes() {
-    return s_blocks.HeapTakes();
+    return s_blocks.HeapTakes() + s_unpooledTakes;
 }
 
 std::size_t KeptBulletBlocks() {

@@ -17,7 +17,8 @@ void HandBackBulletFreeLists();
 // Blocks the lists keep, of every size.
 std::size_t KeptBulletBlocks();
 // Whether Bullet takes its memory from the lists (not under AddressSanitizer), and how many
-// blocks the lists had to take from the heap so far.
+// blocks Bullet had to take from the heap so far: refills of the lists, and blocks too large
+// for them (its growing lists).
 bool BulletUsesFreeLists();
 std::size_t BulletHeapTakes();
 

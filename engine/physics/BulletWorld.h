@@ -34,6 +34,9 @@ public:
     LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
         : btCollisionDispatcher(configuration), m_world(world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    // Room in the list of contact manifolds for `count`; how many of them its own pool of
+    // manifolds cannot hold (those come from Bullet's memory).
+    int ReserveManifolds(int count);
 
 private:
     const BulletWorld& m_world;
@@ -61,7 +64,8 @@ public:
     void BodyChanged(Body& body);
 
     // Room for `bodies` more box bodies with one collider each: spare records, list room, and
-    // Bullet's blocks for them in its free lists.
+    // Bullet's blocks for them in its free lists; and room for the contacts that all moving
+    // bodies, these included, can make at once (see ContactRoom).
     void ReserveBodies(int bodies);
 
     // One simulation step of exactly `step` seconds, then the contact calls.
@@ -106,6 +110,7 @@ private:
     BodySlot* FindBody(SceneObject& object) const;
     void Rehome(ColliderSlot& slot, BodySlot* body);
 
+    void ReserveContacts(int movingBodies);
     void Flush();
     void RebuildCollider(ColliderSlot& slot);
     void RemoveOwnObject(ColliderSlot& slot);
@@ -145,10 +150,12 @@ private:
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
-    // The solver, with a way to make room for its per-step list of bodies.
+    // The solver, with a way to make room for its per-step lists of bodies and contacts.
     class Solver : public btSequentialImpulseConstraintSolver {
     public:
         void ReserveBodies(int bodies) { m_tmpSolverBodyPool.reserve(bodies + 1); }
+        // Each contact point is one contact row and `frictionPerPoint` friction rows.
+        void ReserveContacts(int points, int frictionPerPoint);
     };
     Solver m_solver;
     // The dynamics world, with a way to drop its look-ahead contacts of continuous collision:
@@ -159,6 +166,10 @@ private:
         void DropPredictiveContacts() { releasePredictiveContacts(); }
         // Room in the world's lists of objects, and in the island finder, for `more` bodies.
         void ReserveBodies(int more);
+        int NonStaticBodies() const { return m_nonStaticRigidBodies.size(); }
+        // Room in the lists of the island finder, the island handler and the solver for an island
+        // of `bodies` with `manifolds` manifolds.
+        void ReserveIslands(int bodies, int manifolds);
 
     protected:
         // Only bodies with continuous collision can make a look-ahead contact, so only they are

@@ -5,9 +5,11 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -63,7 +65,158 @@ void WarmBulletBlocks(int bodies, int colliders) {
         broadphase.destroyProxy(object->getBroadphaseHandle(), nullptr);
 }
 
+// What one moving body is counted as making at once: 8 overlapping pairs (each a pair in the
+// pair cache and a manifold) and 4 contact points (a face resting on a face; Bullet keeps 4 per
+// manifold). A count that covers play with room to spare, not a bound: play on the shipped levels
+// peaks near 3.7 pairs and 1.2 points per moving body, while boxes packed face to face on every
+// side can make more, and then a list grows once, as it would without the reserve.
+constexpr int PairsPerBody = 8;
+constexpr int PointsPerBody = 4;
+
+// Grows the pair cache's list and hash tables through its own add and remove until `pairs`
+// pairs fit: scratch pairs go after the real ones and leave last first, so every real pair
+// stays where it was and the cache's order is untouched.
+void GrowPairCache(btDbvtBroadphase& broadphase, btDispatcher& dispatcher, int pairs) {
+    btOverlappingPairCache& cache = *broadphase.getOverlappingPairCache();
+    const int needed = pairs - cache.getNumOverlappingPairs();
+    if (needed <= 0 || cache.getOverlappingPairArray().capacity() >= pairs)
+        return;
+    // k scratch proxies make k(k - 1) / 2 pairs, under ids no real proxy has yet.
+    int count = 2;
+    while (count * (count - 1) / 2 < needed)
+        ++count;
+    std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        proxies[i].m_uniqueId = broadphase.m_gid + 1 + i;
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+    }
+    std::vector<std::pair<int, int>> added;
+    added.reserve(static_cast<std::size_t>(needed));
+    for (int i = 0; i < count && int(added.size()) < needed; ++i)
+        for (int j = i + 1; j < count && int(added.size()) < needed; ++j) {
+            cache.addOverlappingPair(&proxies[i], &proxies[j]);
+            added.emplace_back(i, j);
+        }
+    for (auto pair = added.rbegin(); pair != added.rend(); ++pair)
+        cache.removeOverlappingPair(&proxies[pair->first], &proxies[pair->second], &dispatcher);
+}
+
+// Puts `count` blocks of a manifold's size in Bullet's free lists (manifolds beyond the
+// dispatcher's own pool come from there).
+void WarmManifoldBlocks(int count) {
+    std::vector<void*> blocks(static_cast<std::size_t>(std::max(count, 0)));
+    for (void*& block : blocks)
+        block = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+    for (void* block : blocks)
+        btAlignedFree(block);
+}
+
+// A dispatcher that lists one scratch manifold, between two scratch bodies, as many times as
+// asked: what the island finder is shown to make room for that many.
+class RepeatingDispatcher final : public btCollisionDispatcher {
+public:
+    RepeatingDispatcher(btCollisionConfiguration& configuration, btPersistentManifold& manifold, int times)
+        : btCollisionDispatcher(&configuration) {
+        m_manifoldsPtr.reserve(times);
+        for (int i = 0; i < times; ++i)
+            m_manifoldsPtr.push_back(&manifold);
+    }
+    ~RepeatingDispatcher() override { m_manifoldsPtr.resize(0); }
+};
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+
 } // namespace
+
+void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
+    // A rehearsal of a step's solving part on scratch state: `bodies` moving objects made one
+    // island, with `manifolds` manifolds (one empty manifold, listed that many times), run
+    // through the world's own island finder, island handler and solver, so that their lists
+    // grow to that. The world's objects and dispatcher are put back as they were; every step
+    // starts the island finder afresh and the handler and solver empty their lists after use.
+    btDefaultCollisionConfiguration configuration(SmallPools());
+    btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape);
+    btRigidBody first(info), second(info);
+    btPersistentManifold manifold(&first, &second, 0, 0.02f, 0.02f);
+    RepeatingDispatcher dispatcher(configuration, manifold, manifolds);
+    std::vector<btCollisionObject> others(static_cast<std::size_t>(std::max(bodies - 2, 0)));
+
+    // The world's own objects and dispatcher stand aside for the rehearsal, and come back even
+    // if it throws.
+    struct StandAside {
+        btCollisionObjectArray& Objects;
+        btDispatcher*& Dispatcher;
+        std::vector<btCollisionObject*> OwnObjects;
+        btDispatcher* OwnDispatcher;
+        StandAside(btCollisionObjectArray& objects, btDispatcher*& dispatcher)
+            : Objects(objects), Dispatcher(dispatcher), OwnObjects(static_cast<std::size_t>(objects.size())),
+              OwnDispatcher(dispatcher) {
+            for (int i = 0; i < objects.size(); ++i)
+                OwnObjects[static_cast<std::size_t>(i)] = objects[i];
+            objects.resize(0);
+        }
+        ~StandAside() {
+            Dispatcher = OwnDispatcher;
+            Objects.resize(0);
+            for (btCollisionObject* object : OwnObjects)
+                Objects.push_back(object);
+        }
+    } aside(getCollisionObjectArray(), m_dispatcher1);
+
+    btCollisionObjectArray& objects = getCollisionObjectArray();
+    objects.push_back(&first);
+    objects.push_back(&second);
+    for (btCollisionObject& object : others) {
+        object.setCollisionFlags(0); // moving, so it takes part in islands
+        objects.push_back(&object);
+    }
+    m_dispatcher1 = &dispatcher;
+
+    // One island of every scratch object, as the finder's own pass would leave it.
+    for (int i = 0; i < objects.size(); ++i)
+        objects[i]->setIslandTag(i);
+    m_islandManager->initUnionFind(objects.size());
+    for (int i = 1; i < objects.size(); ++i)
+        m_islandManager->getUnionFind().unite(0, i);
+    m_islandManager->storeIslandActivationState(this);
+    btContactSolverInfo solverInfo = getSolverInfo();
+    solveConstraints(solverInfo);
+}
+
+int LayerFilteringDispatcher::ReserveManifolds(int count) {
+    m_manifoldsPtr.reserve(count);
+    return std::max(0, count - m_persistentManifoldPoolAllocator->getMaxCount());
+}
+
+void BulletWorld::Solver::ReserveContacts(int points, int frictionPerPoint) {
+    m_tmpSolverContactConstraintPool.reserve(points);
+    m_orderTmpConstraintPool.reserve(points);
+    m_tmpSolverContactFrictionConstraintPool.reserve(points * frictionPerPoint);
+    m_orderFrictionConstraintPool.reserve(points * frictionPerPoint);
+}
+
+void BulletWorld::ReserveContacts(int movingBodies) {
+    const int pairs = PairsPerBody * movingBodies;
+    const int points = PointsPerBody * movingBodies;
+    const bool twoFrictionRows = m_dynamics.getSolverInfo().m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    m_solver.ReserveContacts(points, twoFrictionRows ? 2 : 1);
+    GrowPairCache(m_broadphase, m_dispatcher, pairs);
+    // The stack each tree keeps for its search of new pairs, at the size the search starts with.
+    for (btDbvt& tree : m_broadphase.m_sets)
+        tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+    const int beyondPool = m_dispatcher.ReserveManifolds(pairs);
+    m_dynamics.ReserveIslands(movingBodies, pairs);
+    if (BulletUsesFreeLists())
+        WarmManifoldBlocks(beyondPool);
+    m_contacts.Reserve(static_cast<std::size_t>(pairs), static_cast<std::size_t>(points));
+}
 
 void BulletWorld::DynamicsWorld::ReserveBodies(int more) {
     getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
@@ -97,6 +250,7 @@ void BulletWorld::ReserveBodies(int bodies) {
     const int joining = bodies + queuedBodies + queuedColliders;
     m_dynamics.ReserveBodies(joining);
     m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
+    ReserveContacts(m_dynamics.NonStaticBodies() + bodies + queuedBodies);
     // With Bullet on the plain heap (AddressSanitizer builds) there are no lists to fill.
     if (BulletUsesFreeLists())
         WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);

@@ -46,6 +46,15 @@ bool AnyoneHears(SceneObject* const (&receivers)[2]) {
 
 } // namespace
 
+void ContactTracker::Reserve(std::size_t pairs, std::size_t points) {
+    m_touches.reserve(pairs);
+    m_previous.reserve(pairs);
+    m_current.reserve(pairs);
+    m_begins.reserve(pairs);
+    m_points.reserve(points);
+    m_delivered.reserve(points);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     m_touches.clear();
     m_begins.clear();

@@ -25,6 +25,8 @@ public:
     // Calls OnCollisionBegin / OnTriggerBegin on both sides of every new pair, skipping sides
     // whose colliders stopped being live during earlier calls.
     void Deliver();
+    // Room for `pairs` touching pairs and `points` contact points in one step.
+    void Reserve(std::size_t pairs, std::size_t points);
 
 private:
     struct Touch {

@@ -51,5 +51,47 @@ TEST_F(ReserveTest, WithoutReservingTheSamePeakTakesFromTheHeap) {
     EXPECT_GT(Engine::BulletHeapTakes(), before);
 }
 
+// A 4 x 4 grid of columns of boxes dropped onto a floor: they land, stack and come to rest,
+// each box on the one below and the lowest on the floor. Enough contacts that every list
+// outgrows the small blocks Bullet's free lists keep.
+class ContactReserveTest : public ReserveTest {
+protected:
+    static constexpr int Columns = 16;
+    static constexpr int Height = 20;
+    void DropPile() {
+        StaticBox("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        for (int column = 0; column < Columns; ++column)
+            for (int level = 0; level < Height; ++level) {
+                Engine::SceneObject& box = Engine::CreateObject("Box");
+                box.GetTransform().SetPosition(
+                    {3.0f * float(column % 4), 0.6f + 1.1f * float(level), 3.0f * float(column / 4)});
+                box.AddComponent<Engine::Body>();
+                box.AddComponent<Engine::BoxCollider>();
+            }
+        Flush();
+    }
+    // Bullet's heap takes while the pile lands and settles.
+    std::size_t TakesWhileSettling() {
+        const std::size_t before = Engine::BulletHeapTakes();
+        Step(100);
+        return Engine::BulletHeapTakes() - before;
+    }
+};
+
+TEST_F(ContactReserveTest, AReservedPileOfContactsTakesNothingFromTheHeap) {
+    if (!Engine::BulletUsesFreeLists())
+        GTEST_SKIP() << "Bullet is on the plain heap in this build";
+    Engine::Physics::ReserveBodies(Columns * Height);
+    DropPile();
+    EXPECT_EQ(TakesWhileSettling(), 0u);
+}
+
+TEST_F(ContactReserveTest, WithoutReservingThePileTakesFromTheHeap) {
+    if (!Engine::BulletUsesFreeLists())
+        GTEST_SKIP() << "Bullet is on the plain heap in this build";
+    DropPile();
+    EXPECT_GT(TakesWhileSettling(), 0u);
+}
+
 } // namespace
 } // namespace KelvoTest
