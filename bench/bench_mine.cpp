@@ -254,9 +254,13 @@ struct SweepWorld : MineWorld {
         layer.ToggleLock(false);
         return layer;
     }
-    // Removes what earlier rounds left: debris and effects go back to their pools, as they do
-    // at the end of their lives in play, and the layers are destroyed.
+    // Removes what earlier rounds left: debris and effects go back to their pools as they do
+    // at the end of their lives in play (an effect rewound, so it keeps no particles of its
+    // last play), and the layers are destroyed.
     void ClearRound() {
+        for (Kelvo::VFX* effect : FindAll<Kelvo::VFX>())
+            if (Kelvo::Core::PoolSystem::IsPooled(effect->m_poolTag))
+                effect->ReturnToPool();
         Kelvo::Core::PoolSystem::Instance()->DestroyAll();
         std::vector<SceneObject*> leftovers;
         for (const auto& root : runtime.ActiveScene().Roots())

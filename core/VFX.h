@@ -55,14 +55,16 @@ public:
     // it, the removal hands the effect back instead of destroying it. Empty: never pooled.
     std::string m_poolTag;
 
+    // Rewinds the particle systems to a fresh copy's state and hands the effect back to its
+    // pool now, as its removal does when its time is up.
+    void ReturnToPool();
+
 protected:
     void OnCreate() override;
 
 private:
     Engine::Task PlayAfterDelay(float delay);
     Engine::Task RemoveAfter(float delay);
-    // Rewinds the particle systems to a fresh copy's state and hands the effect back.
-    void ReturnToPool();
 
     std::vector<glm::vec4> m_startColors; // each system's start colour on creation, for reuse
 };

@@ -60,6 +60,9 @@ public:
     virtual const void* FamilyKey() const { return nullptr; }
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual std::uint32_t Phases() const = 0;
+    // Whether the class overrides a contact hook (collision or trigger begin): contacts of
+    // colliders whose objects have no such component are not put together for delivery.
+    virtual bool HearsContacts() const = 0;
 
 protected:
     virtual void OnCreate() {}
@@ -128,6 +131,12 @@ public:                                                                         
         if (!std::is_same_v<decltype(&ClassName::EveryPhysicsStep), void (Base::*)()>)                       \
             phases |= ::Engine::PhaseEveryPhysicsStep;                                                       \
         return phases;                                                                                       \
+    }                                                                                                        \
+    bool HearsContacts() const override {                                                                    \
+        using Base = ::Engine::Component;                                                                    \
+        return !std::is_same_v<decltype(&ClassName::OnCollisionBegin),                                       \
+                               void (Base::*)(const ::Engine::Collision&)> ||                                \
+               !std::is_same_v<decltype(&ClassName::OnTriggerBegin), void (Base::*)(::Engine::Collider&)>;   \
     }                                                                                                        \
                                                                                                              \
 private:

@@ -4,13 +4,13 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace Engine {
 
 namespace {
 bool IsTransform(const Component& component) {
-    return typeid(component) == typeid(Transform);
+    // A key compare: comparing type_info objects compares their names when the types differ.
+    return component.TypeKey() == Transform::StaticTypeKey();
 }
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {

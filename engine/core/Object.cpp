@@ -1,9 +1,77 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/FreeLists.h"
+
 #include <algorithm>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVO_OBJECTS_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVO_OBJECTS_PLAIN_HEAP 1
+#endif
+#endif
+
 namespace Engine {
+
+namespace {
+// Objects up to 1 KiB are kept, in classes of 16 bytes (the heap's own alignment). Under
+// AddressSanitizer every object goes back to the heap, so that a use after destruction is caught.
+constinit FreeLists s_objectBlocks{16, 64};
+
+bool KeptSize(std::size_t size) {
+#ifdef KELVO_OBJECTS_PLAIN_HEAP
+    (void)size;
+    return false;
+#else
+    return s_objectBlocks.ClassOf(size) < s_objectBlocks.Classes();
+#endif
+}
+} // namespace
+
+void* ObjectMemory::Take(std::size_t bytes) {
+    if (!KeptSize(bytes))
+        return ::operator new(bytes);
+    return s_objectBlocks.Take(s_objectBlocks.ClassOf(bytes));
+}
+
+void ObjectMemory::Give(void* memory, std::size_t bytes) noexcept {
+    if (!memory)
+        return;
+    if (!KeptSize(bytes)) {
+        ::operator delete(memory);
+        return;
+    }
+    s_objectBlocks.Give(memory, s_objectBlocks.ClassOf(bytes));
+}
+
+void* Object::operator new(std::size_t size) {
+    return ObjectMemory::Take(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    ObjectMemory::Give(memory, size);
+}
+
+void ObjectMemory::HandBack() {
+    s_objectBlocks.Release();
+}
+
+bool ObjectMemory::UsesFreeLists() {
+#ifdef KELVO_OBJECTS_PLAIN_HEAP
+    return false;
+#else
+    return true;
+#endif
+}
+
+std::size_t ObjectMemory::Kept() {
+    std::size_t kept = 0;
+    for (std::size_t sizeClass = 0; sizeClass < s_objectBlocks.Classes(); ++sizeClass)
+        kept += s_objectBlocks.Kept(sizeClass);
+    return kept;
+}
 
 Object::Object() : m_id(ObjectRegistry::Add(this)) {}
 

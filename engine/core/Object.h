@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,8 +38,34 @@ public:
 
     ObjectId Id() const { return m_id; }
 
+    // Scene objects and components come and go by the hundred when a layer breaks: their memory
+    // is kept in size classes for the next ones instead of going back to the heap one by one
+    // (see ObjectMemory).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
+
 private:
     ObjectId m_id;
+};
+
+// The memory kept for scene objects and components.
+class ObjectMemory {
+public:
+    // A block of `bytes` bytes, kept or from the heap; handed back with the same size.
+    static void* Take(std::size_t bytes);
+    static void Give(void* memory, std::size_t bytes) noexcept;
+    // Hands every kept block back to the heap (blocks in use are not affected).
+    static void HandBack();
+    // Blocks kept for the next objects, of every size.
+    static std::size_t Kept();
+    // False under AddressSanitizer, where every object goes back to the heap.
+    static bool UsesFreeLists();
 };
 
 // Maps ids to live objects. Main thread only; one per process.
@@ -110,6 +138,17 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+};
+
+// Allocates from the object memory: the lists of children and components a scene object holds
+// come and go with it.
+template <class T> struct ObjectMemoryAllocator {
+    using value_type = T;
+    ObjectMemoryAllocator() = default;
+    template <class U> ObjectMemoryAllocator(const ObjectMemoryAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(ObjectMemory::Take(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { ObjectMemory::Give(memory, count * sizeof(T)); }
+    friend bool operator==(const ObjectMemoryAllocator&, const ObjectMemoryAllocator&) { return true; }
 };
 
 } // namespace Engine

@@ -34,9 +34,11 @@ Runtime::~Runtime() {
     m_systemLookup.clear();
     m_systems.clear();
     s_current = m_previous;
-    // Everything of this runtime is gone: the next one starts from empty task frame lists and,
-    // when no other runtime holds objects, from ids handed out as in a fresh process.
+    // Everything of this runtime is gone: the next one starts from empty task frame and object
+    // memory lists and, when no other runtime holds objects, from ids handed out as in a fresh
+    // process.
     TaskFramePool::HandBack();
+    ObjectMemory::HandBack();
     ObjectRegistry::StartAfresh();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,8 +89,18 @@ public:
         return ref;
     }
     template <class T> T* GetSystem() const {
-        auto it = m_systemLookup.find(std::type_index(typeid(T)));
-        return it == m_systemLookup.end() ? nullptr : static_cast<T*>(it->second);
+        // Systems are looked up many times a frame (the physics world by every body and collider
+        // that comes or goes); the last few found are remembered by their type's address, and a
+        // system never goes before its runtime, so a remembered one stays right.
+        const std::type_info* type = &typeid(T);
+        for (const RecentSystem& recent : m_recentSystems)
+            if (recent.Type == type)
+                return static_cast<T*>(recent.System);
+        auto it = m_systemLookup.find(std::type_index(*type));
+        if (it == m_systemLookup.end())
+            return nullptr;
+        Remember(type, it->second);
+        return static_cast<T*>(it->second);
     }
     const std::vector<std::unique_ptr<RuntimeSystem>>& Systems() const { return m_systems; }
 
@@ -126,6 +137,16 @@ private:
     std::vector<PendingUnload> m_pendingUnloads;
     std::vector<std::unique_ptr<RuntimeSystem>> m_systems;
     std::map<std::type_index, RuntimeSystem*> m_systemLookup;
+    struct RecentSystem {
+        const std::type_info* Type = nullptr;
+        RuntimeSystem* System = nullptr;
+    };
+    void Remember(const std::type_info* type, RuntimeSystem* system) const {
+        m_recentSystems[m_nextRecent] = {type, system};
+        m_nextRecent = (m_nextRecent + 1) % m_recentSystems.size();
+    }
+    mutable std::array<RecentSystem, 4> m_recentSystems{};
+    mutable std::size_t m_nextRecent = 0;
     std::function<void()> m_frameInput;
     bool m_quitRequested = false;
     bool m_shutDown = false;

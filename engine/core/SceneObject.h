@@ -27,6 +27,10 @@ concept HeadsFamily = std::is_base_of_v<Component, T> && requires {
     T::StaticFamilyKey();
 } && std::is_same_v<decltype(&T::FamilyKey), const void* (T::*)() const>;
 
+// The children or components a scene object owns, in the object memory.
+template <class T>
+using ObjectList = std::vector<std::unique_ptr<T>, ObjectMemoryAllocator<std::unique_ptr<T>>>;
+
 // An entity of the scene graph: a name, a physics/render layer, an active flag, a transform and
 // components. It owns its children and its components; its scene (or parent) owns it.
 class SceneObject final : public Object {
@@ -48,7 +52,7 @@ public:
     Transform& GetTransform() const { return *m_transform; }
     Scene* GetScene() const { return m_scene; }
     SceneObject* Parent() const { return m_parent; }
-    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
+    const ObjectList<SceneObject>& Children() const { return m_children; }
     // Finds a direct child by name; empty when none.
     SceneObject* FindChild(std::string_view name) const;
 
@@ -101,7 +105,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    const ObjectList<Component>& Components() const { return m_components; }
 
     // Whether this object sits in a scene whose lifecycle runs (not a template, not loading).
     bool IsInLiveScene() const;
@@ -158,8 +162,8 @@ private:
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
     SceneObject* m_parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ObjectList<SceneObject> m_children;
+    ObjectList<Component> m_components;
 };
 
 } // namespace Engine

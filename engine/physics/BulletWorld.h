@@ -131,7 +131,14 @@ private:
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     static void ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3& inertia);
     void SyncCollider(ColliderSlot& slot);
-    void ApplyDamping(BodySlot& slot) const;
+    void ApplyDamping(BodySlot& slot);
+    // The damping of a drag, for the step, and the last one worked out.
+    struct DampingMemo {
+        float Drag = -1.0f;
+        float Step = 0.0f;
+        float Damping = 0.0f;
+    };
+    float DampingFor(float drag, DampingMemo& memo) const;
     void ApplyQueued(float step);
     void WriteBack();
 
@@ -197,6 +204,7 @@ private:
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
+    DampingMemo m_linearDamping, m_angularDamping;
 };
 
 } // namespace Engine

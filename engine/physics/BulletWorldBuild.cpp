@@ -248,12 +248,19 @@ void BulletWorld::SetSweptRadius(btRigidBody& rigid, const btCollisionShape& sha
     rigid.setCcdSweptSphereRadius(radius);
 }
 
-void BulletWorld::ApplyDamping(BodySlot& slot) const {
+float BulletWorld::DampingFor(float drag, DampingMemo& memo) const {
     // Bullet scales velocity by (1 - damping)^step; this damping makes that 1 / (1 + drag * step).
-    auto damping = [step = m_dampingStep](float drag) {
-        return drag > 0.0f ? 1.0f - std::pow(1.0f + drag * step, -1.0f / step) : 0.0f;
-    };
-    slot.Rigid->setDamping(damping(slot.Owner->Drag()), damping(slot.Owner->AngularDrag()));
+    // Bodies come by the hundred with the same drag, so the last value is kept.
+    if (drag == memo.Drag && m_dampingStep == memo.Step)
+        return memo.Damping;
+    float damping = drag > 0.0f ? 1.0f - std::pow(1.0f + drag * m_dampingStep, -1.0f / m_dampingStep) : 0.0f;
+    memo = {drag, m_dampingStep, damping};
+    return damping;
+}
+
+void BulletWorld::ApplyDamping(BodySlot& slot) {
+    slot.Rigid->setDamping(DampingFor(slot.Owner->Drag(), m_linearDamping),
+                           DampingFor(slot.Owner->AngularDrag(), m_angularDamping));
 }
 
 namespace {

@@ -34,6 +34,16 @@ glm::vec3 VelocityAt(const ColliderSlot& slot, glm::vec3 point) {
     return body.PreVelocity + glm::cross(body.PreAngularVelocity, point - centre);
 }
 
+// Whether a live component of the receivers has a contact hook of its own.
+bool AnyoneHears(SceneObject* const (&receivers)[2]) {
+    for (SceneObject* receiver : receivers)
+        if (receiver)
+            for (const auto& component : receiver->Components())
+                if (component->IsLive() && component->HearsContacts())
+                    return true;
+    return false;
+}
+
 } // namespace
 
 void ContactTracker::Reserve(std::size_t pairs, std::size_t points) {
@@ -141,6 +151,13 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
     Collider* other = (firstReceives ? begin.Second : begin.First).Get();
     if (!self || !other)
         return;
+    // The collider's own object hears of it, and the body's object when the body sits higher up.
+    SceneObject* receivers[2] = {&self->Owner(), nullptr};
+    if (Body* body = self->AttachedBody(); body && &body->Owner() != receivers[0])
+        receivers[1] = &body->Owner();
+    // Most contacts are between pieces of debris, which nothing listens to.
+    if (!AnyoneHears(receivers))
+        return;
 
     // The contact list reuses the previous call's storage, so steady play does not allocate.
     Collision collision;
@@ -159,10 +176,6 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
         }
     }
 
-    // The collider's own object hears of it, and the body's object when the body sits higher up.
-    SceneObject* receivers[2] = {&self->Owner(), nullptr};
-    if (Body* body = self->AttachedBody(); body && &body->Owner() != receivers[0])
-        receivers[1] = &body->Owner();
     for (SceneObject* receiver : receivers) {
         if (!receiver)
             continue;

@@ -1,9 +1,12 @@
 #include "engine/core/FreeLists.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +108,67 @@ TEST(ObjectRegistryTest, StartingAfreshHandsOutIdsInFreshOrderAndOldIdsStayStale
     }
     for (Engine::ObjectId old : first)
         EXPECT_EQ(Engine::ObjectRegistry::Find(old), nullptr);
+}
+
+template <std::size_t Bytes> struct Sized : Engine::Object { char Payload[Bytes] = {}; };
+
+TEST(ObjectMemoryTest, ObjectsOfEverySizeTakeKeptBlocksOfTheirOwnSizeAndNeverOverlap) {
+    if (!Engine::ObjectMemory::UsesFreeLists())
+        GTEST_SKIP() << "objects stay on the plain heap under AddressSanitizer";
+    Engine::ObjectMemory::HandBack();
+    // Sizes at, between and past the kept classes' bounds; the last is too large to keep.
+    auto make = [](int kind) -> std::unique_ptr<Engine::Object> {
+        switch (kind) {
+        case 0:
+            return std::make_unique<Sized<1>>();
+        case 1:
+            return std::make_unique<Sized<24>>();
+        case 2:
+            return std::make_unique<Sized<100>>();
+        case 3:
+            return std::make_unique<Sized<900>>();
+        default:
+            return std::make_unique<Sized<4000>>();
+        }
+    };
+    const std::size_t sizes[] = {sizeof(Sized<1>), sizeof(Sized<24>), sizeof(Sized<100>), sizeof(Sized<900>),
+                                 sizeof(Sized<4000>)};
+    std::vector<std::unique_ptr<Engine::Object>> first;
+    for (int round = 0; round < 3; ++round)
+        for (int kind = 0; kind < 5; ++kind)
+            first.push_back(make(kind));
+    first.clear();
+    EXPECT_EQ(Engine::ObjectMemory::Kept(), 12u); // three of each size but the largest
+
+    // Made again in the other order: each takes a block of its own size, none shares bytes.
+    std::vector<std::pair<const char*, std::size_t>> spans;
+    std::vector<std::unique_ptr<Engine::Object>> again;
+    for (int round = 0; round < 3; ++round)
+        for (int kind = 4; kind >= 0; --kind) {
+            again.push_back(make(kind));
+            spans.emplace_back(reinterpret_cast<const char*>(again.back().get()), sizes[kind]);
+        }
+    EXPECT_EQ(Engine::ObjectMemory::Kept(), 0u);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        EXPECT_LE(spans[i - 1].first + spans[i - 1].second, spans[i].first) << i;
+    again.clear();
+    Engine::ObjectMemory::HandBack();
+    EXPECT_EQ(Engine::ObjectMemory::Kept(), 0u);
+}
+
+TEST(ObjectMemoryTest, TheEndOfARuntimeHandsTheKeptObjectMemoryBack) {
+    if (!Engine::ObjectMemory::UsesFreeLists())
+        GTEST_SKIP() << "objects stay on the plain heap under AddressSanitizer";
+    {
+        Engine::Runtime runtime;
+        Engine::SceneObject& column = Engine::CreateObject("Column");
+        for (int i = 0; i < 10; ++i)
+            Engine::CreateObject("Block", &column.GetTransform());
+        runtime.GetLifecycle().DestroyNow(column);
+        EXPECT_GE(Engine::ObjectMemory::Kept(), 11u); // each object and its transform
+    }
+    EXPECT_EQ(Engine::ObjectMemory::Kept(), 0u);
 }
 
 } // namespace

@@ -166,3 +166,49 @@ TEST_F(ContactTest, RemovingCollidersAndTheBodyAboveThemInOneFrameIsSafe) {
     Engine::RaycastHit hit;
     EXPECT_FALSE(Engine::Physics::Raycast({1, 5, 0}, {0, -1, 0}, 10, hit, ~0u)) << "the floor is gone";
 }
+
+namespace {
+// A hook that a final class gets from its base, and classes with no contact hook at all.
+class CountsLandings : public Engine::Component {
+public:
+    int Landings = 0;
+
+protected:
+    void OnCollisionBegin(const Engine::Collision&) override { ++Landings; }
+};
+class Lander final : public CountsLandings {
+    ENGINE_COMPONENT(Lander)
+};
+class EntersZones final : public Engine::Component {
+    ENGINE_COMPONENT(EntersZones)
+protected:
+    void OnTriggerBegin(Engine::Collider&) override {}
+};
+class Deaf final : public Engine::Component {
+    ENGINE_COMPONENT(Deaf)
+};
+} // namespace
+
+TEST_F(ContactTest, ContactsReachHooksOfTheClassOrItsBasesAndSkipObjectsWithNone) {
+    Lander lander;
+    EntersZones zones;
+    Deaf deaf;
+    Engine::BoxCollider box;
+    const std::pair<const Engine::Component*, bool> table[] = {
+        {&lander, true}, {&zones, true}, {&deaf, false}, {&box, false}};
+    for (const auto& [component, hears] : table)
+        EXPECT_EQ(component->HearsContacts(), hears) << component->TypeName();
+
+    // A floor nothing listens to, and a ball heard only through its hook's base class.
+    Engine::SceneObject& floor = Engine::CreateObject("Floor");
+    floor.AddComponent<Engine::BoxCollider>().SetSize({4, 1, 4});
+    floor.AddComponent<Deaf>();
+    Engine::SceneObject& ball = Engine::CreateObject("Ball");
+    ball.GetTransform().SetPosition({0, 3, 0});
+    ball.AddComponent<Engine::Body>();
+    ball.AddComponent<Engine::SphereCollider>();
+    Lander& heard = ball.AddComponent<Lander>();
+    StepSeconds(2.0);
+    EXPECT_EQ(heard.Landings, 1);
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+}
