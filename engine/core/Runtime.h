@@ -84,7 +84,7 @@ public:
     // Platform services. The first of a type wins; they live as long as the runtime.
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
-        m_systemLookup[std::type_index(typeid(T))] = system.get();
+        m_systemLookup.emplace(std::type_index(typeid(T)), system.get());
         m_systems.push_back(std::move(system));
         return ref;
     }

@@ -46,3 +46,27 @@ TEST_F(FrameTest, GameTimeScalesRealTimeDoesNot) {
     EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-4f);
     EXPECT_EQ(Time::FrameCount(), 60);
 }
+
+namespace {
+struct CountingSystem : RuntimeSystem {
+    int Frames = 0;
+    void EndOfFrame() override { ++Frames; }
+};
+struct OtherSystem : RuntimeSystem {};
+} // namespace
+
+TEST_F(FrameTest, TheFirstSystemOfATypeIsTheOneFoundAndEveryAddedSystemRuns) {
+    // A second system of a type never takes the first one's place, whether or not the first
+    // was looked up (and so remembered) before the second came.
+    EXPECT_EQ(runtime.GetSystem<CountingSystem>(), nullptr);
+    auto& first = runtime.AddSystem(std::make_unique<CountingSystem>());
+    auto& second = runtime.AddSystem(std::make_unique<CountingSystem>());
+    EXPECT_EQ(runtime.GetSystem<CountingSystem>(), &first);
+    auto& other = runtime.AddSystem(std::make_unique<OtherSystem>());
+    runtime.AddSystem(std::make_unique<OtherSystem>());
+    EXPECT_EQ(runtime.GetSystem<OtherSystem>(), &other);
+    EXPECT_EQ(runtime.GetSystem<CountingSystem>(), &first);
+    Step(1);
+    EXPECT_EQ(first.Frames, 1);
+    EXPECT_EQ(second.Frames, 1);
+}
