@@ -25,6 +25,7 @@
 #include "mine/WeakPoint.h"
 #include "mine/WobbleController.h"
 #include "support/BulletStepTimer.h"
+#include "support/PairFilterTimer.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -272,14 +273,15 @@ struct SweepWorld : MineWorld {
     }
 };
 
-double s_sweepFrame = 0, s_sweepBullet = 0;
-std::size_t s_debris = 0;
+double s_sweepFrame = 0, s_sweepBullet = 0, s_sweepFilter = 0;
+std::size_t s_debris = 0, s_pairs = 0;
 
 // The frame in which a whole 5 x 5 layer bursts into debris; Bullet's own step inside it is
-// timed in the same frames.
+// timed in the same frames, without the calls of our pair filter made from inside it.
 void SweepFrameWithDebris(benchmark::State& state) {
     SweepWorld world;
     BulletStepTimer bullet(PhysicsWorld::Of(world.runtime).Simulation().Dynamics());
+    PairFilterTimer filter(PhysicsWorld::Of(world.runtime).Simulation());
     double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -293,15 +295,19 @@ void SweepFrameWithDebris(benchmark::State& state) {
         world.runtime.Step();
         state.PauseTiming();
         double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double step = bullet.Seconds() - bulletBefore;
+        std::size_t pairs = 0;
+        double ours = filter.LastStepSeconds(pairs);
+        double step = bullet.Seconds() - bulletBefore - ours;
         // The least disturbed frame and its own step.
         if (frames == 0 || frame < s_sweepFrame)
-            s_sweepFrame = frame, s_sweepBullet = step;
+            s_sweepFrame = frame, s_sweepBullet = step, s_sweepFilter = ours, s_pairs = pairs;
         ++frames;
         s_debris = PhysicsWorld::Of(world.runtime).Simulation().Dynamics().getNumCollisionObjects();
         state.ResumeTiming();
     }
     state.counters["bullet_us"] = s_sweepBullet * 1e6;
+    state.counters["filter_us"] = s_sweepFilter * 1e6;
+    state.counters["pairs"] = static_cast<double>(s_pairs);
     state.counters["bodies"] = static_cast<double>(s_debris);
 }
 BENCHMARK(SweepFrameWithDebris)->Unit(benchmark::kMicrosecond)->Repetitions(5);

@@ -4,7 +4,8 @@
 #include <chrono>
 
 // Bullet's own step, timed from its pre-tick call to its post-tick call: the interval holds the
-// collision detection, the solver and the integration of that step, and nothing of ours.
+// collision detection, the solver and the integration of that step, and of ours only what Bullet
+// calls from inside it: the pair filter of the layer matrix (PairFilterTimer takes it out).
 class BulletStepTimer {
 public:
     explicit BulletStepTimer(btDynamicsWorld& world) {
