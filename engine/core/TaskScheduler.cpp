@@ -219,8 +219,11 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
             TaskRecord& record = *entry.Record;
             if (!record.InUse || record.Generation != entry.Generation)
                 continue;
-            // Next-frame waits are by far the most common; test them without the general check.
-            bool ready = record.Wait == TaskWait::NextFrame ? frame > record.WaitFrame : IsReady(record);
+            // Next-frame and end-of-frame waits are by far the most common (every shrinking piece
+            // of debris waits for the end of each frame); test them without the general check.
+            const TaskWait wait = record.Wait;
+            const bool ready = wait == TaskWait::EndOfFrame ||
+                               (wait == TaskWait::NextFrame ? frame > record.WaitFrame : IsReady(record));
             if (ready)
                 Resume(record);
             else
