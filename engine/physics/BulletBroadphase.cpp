@@ -35,6 +35,23 @@ struct SearchBox {
 // A walk holds at most two nodes per level of the tree; the stack grows for deeper trees.
 BulletBroadphase::BulletBroadphase() : m_stack(128) {}
 
+btBroadphaseProxy* BulletBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                 int shapeType, void* userPtr, int collisionFilterGroup,
+                                                 int collisionFilterMask, btDispatcher* dispatcher) {
+    // Bullet's own entry without its search, then the search over the same trees in its order.
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
+    btBroadphaseProxy* handle = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    m_deferedcollide = deferred;
+    if (!deferred) {
+        auto& proxy = static_cast<btDbvtProxy&>(*handle);
+        AddPairsWith(m_sets[0], proxy); // here the moving objects come first
+        AddPairsWith(m_sets[1], proxy);
+    }
+    return handle;
+}
+
 void BulletBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
                                btDispatcher* dispatcher) {
     // Bullet's own update without its search: the clean-up flag it raises tells whether the leaf

@@ -10,8 +10,9 @@ namespace KelvoTest {
 namespace {
 
 // One bare Bullet world on a given broadphase: a floor of static boxes, a rain of boxes thrown
-// at it with a fixed sequence of speeds, one static box moved after it has come to rest in the
-// broadphase's tree of resting objects, and one falling box carried off far away.
+// at it with a fixed sequence of speeds, more boxes joining among them later, one static box
+// moved after it has come to rest in the broadphase's tree of resting objects, and one falling
+// box carried off far away.
 struct World {
     explicit World(std::unique_ptr<btDbvtBroadphase> broadphasePart)
         : broadphase(std::move(broadphasePart)), dispatcher(&configuration),
@@ -51,6 +52,9 @@ struct World {
                                                    btVector3(0, 0.3f, 0));
             dynamics.updateSingleAabb(&floorBox);
         }
+        if (step == 20) // boxes joining among the others: their first neighbours are looked for
+            for (int i = 0; i < 12; ++i)
+                AddBox({1 + float(i % 4) * 0.85f, 0.95f, 1 + float(i / 4) * 0.85f}, 1.0f, {0, -2, 0});
         if (step == 50) { // a falling box carried far off: its box leaves its old one entirely
             btRigidBody& box = *bodies[150];
             box.getWorldTransform().setOrigin({40, 5, 40});
