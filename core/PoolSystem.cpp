@@ -126,8 +126,8 @@ Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engin
         return Engine::Clone(original, position, rotation);
     // A reused clone stays under the pool's storage object, which sits unrotated and unscaled.
     Engine::SceneObject& clone = Instance()->Instantiate(tag);
-    clone.GetTransform().SetPosition(position);
-    clone.GetTransform().SetRotation(rotation);
+    // One change of placement: the tree under it (debris: eight pieces) is told once, not twice.
+    clone.GetTransform().SetPositionAndRotation(position, rotation);
     return clone;
 }
 
