@@ -16,7 +16,7 @@ namespace Kelvo {
 
 // A one-shot visual effect: plays its particle systems on request and removes its own scene
 // object a fixed time later, so that whoever clones an effect never has to clean up after it.
-class VFX : public Engine::Component, public Core::ReservesForCopies {
+class VFX final : public Engine::Component, public Core::ReservesForCopies {
     ENGINE_COMPONENT(VFX)
 public:
     VFX() = default;
