@@ -139,9 +139,7 @@ Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engin
     Engine::Transform& transform = clone.GetTransform();
     const Engine::Transform& authored = original.GetTransform();
     transform.SetParent(&parent, false);
-    transform.SetLocalPosition(authored.LocalPosition());
-    transform.SetLocalRotation(authored.LocalRotation());
-    transform.SetLocalScale(authored.LocalScale());
+    transform.SetLocalPlacement(authored.LocalPosition(), authored.LocalRotation(), authored.LocalScale());
     return clone;
 }
 

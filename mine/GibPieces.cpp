@@ -35,9 +35,7 @@ void GibPieces::RestorePieces() {
             continue;
         const PieceState& authored = m_pieces[i];
         Engine::Transform& piece = renderer->GetTransform();
-        piece.SetLocalPosition(authored.LocalPosition);
-        piece.SetLocalRotation(authored.LocalRotation);
-        piece.SetLocalScale(authored.LocalScale);
+        piece.SetLocalPlacement(authored.LocalPosition, authored.LocalRotation, authored.LocalScale);
         renderer->SetEnabled(true);
         if (i < m_rigidbodies.size())
             if (Engine::Body* body = m_rigidbodies[i].Get()) {

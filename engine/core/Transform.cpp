@@ -33,6 +33,13 @@ void Transform::SetLocalScale(glm::vec3 scale) {
     MarkWorldDirty();
 }
 
+void Transform::SetLocalPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    m_localPosition = position;
+    m_localRotation = glm::normalize(rotation);
+    m_localScale = scale;
+    MarkWorldDirty();
+}
+
 void Transform::MarkWorldDirty() {
     // Every change bumps the version of the whole subtree, even where the placement is still
     // unread: a reader that records a version right after its own write must still see the next

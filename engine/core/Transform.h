@@ -37,6 +37,8 @@ public:
     void SetLocalPosition(glm::vec3 position);
     void SetLocalRotation(glm::quat rotation);
     void SetLocalScale(glm::vec3 scale);
+    // All three local values with one change (watchers and the subtree are told once).
+    void SetLocalPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
     // Euler angles in degrees, applied about z, then x, then y.
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);

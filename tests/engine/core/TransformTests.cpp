@@ -64,6 +64,39 @@ TEST_F(TransformTest, EveryChangeBumpsTheVersionEvenBeforeThePlacementIsRead) {
     EXPECT_GT(child.WorldVersion(), written);
 }
 
+// Putting a piece back as authored (pooled debris) sets all three local values at once.
+TEST_F(TransformTest, LocalPlacementLandsAsTheThreeSettersDoAndIsToldOnce) {
+    struct Counter final : TransformWatcher {
+        int Changes = 0;
+        void PlacementChanged(Transform&) override { ++Changes; }
+        void TransformGone(Transform&) override {}
+    };
+    Transform& parent = CreateObject("P").GetTransform();
+    parent.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+    parent.SetLocalScale({2, 0.5f, 1});
+    Transform& bySetters = CreateObject("A", &parent).GetTransform();
+    Transform& atOnce = CreateObject("B", &parent).GetTransform();
+    Transform& below = CreateObject("Below", &atOnce).GetTransform();
+    const glm::vec3 position{1, -2, 3};
+    const glm::quat rotation{2.0f, 0.5f, -1.0f, 0.25f}; // not normalised
+    const glm::vec3 scale{0.3f, 0.6f, 0.9f};
+    bySetters.SetLocalPosition(position);
+    bySetters.SetLocalRotation(rotation);
+    bySetters.SetLocalScale(scale);
+    Counter counter, belowCounter;
+    atOnce.SetWatcher(&counter);
+    below.SetWatcher(&belowCounter);
+    atOnce.SetLocalPlacement(position, rotation, scale);
+    EXPECT_EQ(atOnce.LocalRotation(), bySetters.LocalRotation());
+    EXPECT_EQ(atOnce.Position(), bySetters.Position());
+    EXPECT_EQ(atOnce.Rotation(), bySetters.Rotation());
+    EXPECT_EQ(atOnce.LossyScale(), bySetters.LossyScale());
+    EXPECT_EQ(counter.Changes, 1);
+    EXPECT_EQ(belowCounter.Changes, 1);
+    atOnce.SetWatcher(nullptr);
+    below.SetWatcher(nullptr);
+}
+
 TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
     SceneObject& parent = CreateObject("P");
     SceneObject& child = CreateObject("C", &parent.GetTransform());
