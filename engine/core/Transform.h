@@ -14,6 +14,13 @@ class Transform;
 // if it cares, of a child coming to or leaving the transform's object.
 class TransformWatcher {
 public:
+    // A watcher's own record of one transform, kept in the transform beside the watcher so that
+    // a change finds it without a lookup.
+    struct Entry {
+    protected:
+        ~Entry() = default;
+    };
+
     virtual void PlacementChanged(Transform& transform) = 0;
     virtual void TransformGone(Transform& transform) = 0;
     virtual void ChildrenChanged(Transform&) {}
@@ -79,13 +86,19 @@ public:
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
     // One watcher at most in each slot: the physics world of the runtime follows bodies and
-    // colliders, the UI layout its elements. Null for none.
+    // colliders, the UI layout its elements. Null for none. `entry` is the watcher's own record
+    // of this transform, if it keeps one; it goes with the watcher.
     enum class WatchSlot { Bodies = 0, Layout = 1 };
-    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies) {
+    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies,
+                    TransformWatcher::Entry* entry = nullptr) {
         m_watchers[static_cast<int>(slot)] = watcher;
+        m_watchEntries[static_cast<int>(slot)] = watcher ? entry : nullptr;
     }
     TransformWatcher* Watcher(WatchSlot slot = WatchSlot::Bodies) const {
         return m_watchers[static_cast<int>(slot)];
+    }
+    TransformWatcher::Entry* WatchEntry(WatchSlot slot = WatchSlot::Bodies) const {
+        return m_watchEntries[static_cast<int>(slot)];
     }
 
     void Fields(FieldVisitor& v) override;
@@ -110,6 +123,7 @@ private:
     mutable bool m_inverseDirty = true;
     std::uint64_t m_worldVersion = 1;
     TransformWatcher* m_watchers[2] = {nullptr, nullptr};
+    TransformWatcher::Entry* m_watchEntries[2] = {nullptr, nullptr};
 };
 
 } // namespace Engine

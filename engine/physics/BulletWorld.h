@@ -93,7 +93,7 @@ public:
 
 private:
     // The live slots that follow one transform, and whether it moved since the last sync.
-    struct Followers {
+    struct Followers final : TransformWatcher::Entry {
         std::vector<BodySlot*> Bodies;
         std::vector<ColliderSlot*> Colliders;
         bool Moved = false;
@@ -101,7 +101,10 @@ private:
     Followers& Follow(Transform& transform);
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
-    // The followers of every transform that moved, in creation order; the moved list is emptied.
+    // The followers of a transform this world follows, or null.
+    Followers* FollowersOf(const Transform& transform) const;
+    // The followers of every transform that moved, in creation order (of colliders, those with a
+    // pose of their own); the moved list is emptied.
     void TakeMoved();
     void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const;
 

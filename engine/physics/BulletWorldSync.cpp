@@ -26,6 +26,13 @@ bool ScaleChanged(const ColliderSlot& slot) {
     return slot.Xform->LossyScale() != slot.SyncedScale;
 }
 
+// Parts on the body's own object move with the body and are synced with it, so the collider
+// lists hold only colliders with a pose of their own. Nothing in a sync changes what this reads.
+bool HasOwnPose(const ColliderSlot& slot) {
+    return slot.Object ||
+           (slot.InBodyShape && slot.Body && slot.Body->Compound && slot.Xform != slot.Body->Xform);
+}
+
 // Sorts into creation order; the moved lists mostly come in that order already.
 template <class Slot> void SortByCreation(std::vector<Slot*>& slots) {
     if (!std::is_sorted(slots.begin(), slots.end(), ByCreation))
@@ -43,20 +50,21 @@ void BulletWorld::SyncTransforms() {
             SyncBody(*body);
     // A body put back where it was carries its colliders along: they are looked at below.
     AddFollowersOfMoved(m_syncColliders);
-    for (ColliderSlot* slot : m_syncColliders) {
-        if (!slot->Owner || !slot->Valid || slot->Xform->WorldVersion() == slot->SyncedVersion)
-            continue;
-        // Parts on the body's own object move with the body and are handled above.
-        bool ownPose = slot->Object || (slot->InBodyShape && slot->Body && slot->Body->Compound &&
-                                        slot->Xform != slot->Body->Xform);
-        if (ownPose)
+    for (ColliderSlot* slot : m_syncColliders)
+        if (slot->Owner && slot->Valid && slot->Xform->WorldVersion() != slot->SyncedVersion)
             SyncCollider(*slot);
-    }
 }
 
 BulletWorld::Followers& BulletWorld::Follow(Transform& transform) {
-    transform.SetWatcher(this);
-    return m_followers[&transform];
+    Followers& followers = m_followers[&transform]; // a map entry stays where it is
+    transform.SetWatcher(this, Transform::WatchSlot::Bodies, &followers);
+    return followers;
+}
+
+BulletWorld::Followers* BulletWorld::FollowersOf(const Transform& transform) const {
+    if (transform.Watcher() != this)
+        return nullptr;
+    return static_cast<Followers*>(transform.WatchEntry());
 }
 
 void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider) {
@@ -71,11 +79,11 @@ void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const Col
 }
 
 void BulletWorld::MarkMoved(Transform& transform) {
-    auto it = m_followers.find(&transform);
-    if (it == m_followers.end() || it->second.Moved)
+    Followers* followers = FollowersOf(transform);
+    if (!followers || followers->Moved)
         return;
-    it->second.Moved = true;
-    m_moved.push_back(&it->second);
+    followers->Moved = true;
+    m_moved.push_back(followers);
 }
 
 void BulletWorld::PlacementChanged(Transform& transform) {
@@ -99,7 +107,8 @@ void BulletWorld::TakeMoved() {
         for (BodySlot* body : followers->Bodies)
             m_syncBodies.push_back(body);
         for (ColliderSlot* collider : followers->Colliders)
-            m_syncColliders.push_back(collider);
+            if (HasOwnPose(*collider))
+                m_syncColliders.push_back(collider);
     }
     m_moved.clear();
     SortByCreation(m_syncBodies);
@@ -110,7 +119,9 @@ void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) con
     if (m_moved.empty())
         return;
     for (const Followers* followers : m_moved)
-        colliders.insert(colliders.end(), followers->Colliders.begin(), followers->Colliders.end());
+        for (ColliderSlot* collider : followers->Colliders)
+            if (HasOwnPose(*collider))
+                colliders.push_back(collider);
     SortByCreation(colliders);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
