@@ -48,8 +48,11 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+    glm::quat Rotation() const {
+        LocalToWorld();
+        return m_worldRotation;
+    }
     glm::vec3 LossyScale() const;
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
@@ -61,7 +64,12 @@ public:
     glm::vec3 Right() const;   // world +x
     glm::vec3 Up() const;      // world +y
 
-    const glm::mat4& LocalToWorld() const;
+    // Worked out when first read after a change; read far more often than changed.
+    const glm::mat4& LocalToWorld() const {
+        if (m_worldDirty)
+            UpdateWorld();
+        return m_localToWorld;
+    }
     const glm::mat4& WorldToLocal() const;
     glm::vec3 PointToWorld(glm::vec3 local) const;
     glm::vec3 PointToLocal(glm::vec3 world) const;
@@ -107,6 +115,7 @@ private:
     friend class SceneObject;
     friend class Cloner;
     void MarkWorldDirty();
+    void UpdateWorld() const;
     void TellChildrenChanged() {
         for (TransformWatcher* watcher : m_watchers)
             if (watcher)
