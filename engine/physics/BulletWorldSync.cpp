@@ -169,10 +169,10 @@ bool BulletWorld::RescaleInPlace(BodySlot& slot, glm::vec3 scale) {
     ColliderSlot& part = *slot.Parts[0];
     if (!part.InBodyShape || !part.Shape || !part.Owner || part.Xform != slot.Xform)
         return false;
-    const ColliderShape shape = part.Owner->Shape();
+    // Built from a description that was checked then; a change of it since is queued for the
+    // next flush, which rebuilds the shape.
     btTransform offset;
-    if (!IsFinite(scale) || !ShapeFactory::Check(shape).empty() ||
-        !ShapeFactory::Resize(*part.Shape, shape, scale, offset))
+    if (!IsFinite(scale) || !ShapeFactory::Resize(*part.Shape, part.Described, scale, offset))
         return false;
     if (!offset.getOrigin().fuzzyZero())
         return false; // off its origin it needs a compound: built anew
