@@ -4,7 +4,6 @@
 
 void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) {
     m_renderers.assign(renderers.begin(), renderers.end());
-    m_propertyBlock = Engine::MaterialPropertyBlock();
     m_writtenImpact.reset();
 }
 
@@ -19,10 +18,8 @@ void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRa
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetFloat(ImpactRadiusProperty, impactRadius);
-        m_propertyBlock.SetVector(HitPosProperty, glm::vec4(hitPos, 0));
-        renderer->SetPropertyBlock(m_propertyBlock);
+        renderer->SetBlockFloat(ImpactRadiusProperty, impactRadius);
+        renderer->SetBlockVector(HitPosProperty, glm::vec4(hitPos, 0));
     }
     m_originalImpact = hitDir * impactScale;
     m_writtenImpact.reset();
@@ -46,8 +43,6 @@ void WobbleController::EveryFrame() {
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetVector(HitImpactProperty, glm::vec4(impact, 0));
-        renderer->SetPropertyBlock(m_propertyBlock);
+        renderer->SetBlockVector(HitImpactProperty, glm::vec4(impact, 0));
     }
 }
