@@ -106,7 +106,7 @@ private:
     // The followers of every transform that moved, in creation order (of colliders, those with a
     // pose of their own); the moved list is emptied.
     void TakeMoved();
-    void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const;
+    void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders);
 
     void QueueCollider(ColliderSlot& slot);
     void QueueBody(BodySlot& slot);
@@ -194,6 +194,8 @@ private:
     std::vector<Followers*> m_moved;     // entries of m_followers (their addresses stay put)
     std::vector<BodySlot*> m_syncBodies; // reused by each sync
     std::vector<ColliderSlot*> m_syncColliders;
+    std::vector<BodySlot*> m_sortBodies; // the sorts' merge room, kept
+    std::vector<ColliderSlot*> m_sortColliders;
     std::uint64_t m_nextSequence = 1;
     ContactTracker m_contacts;
     // Records of colliders and bodies that left the world, emptied and kept for the next ones

@@ -242,6 +242,9 @@ void BulletWorld::ReserveBodies(int bodies) {
     ReserveMore(m_queuedColliders, more);
     ReserveMore(m_syncBodies, more);
     ReserveMore(m_syncColliders, more);
+    // A sort's merge room becomes the sync list it was merged into: both get the same room.
+    m_sortBodies.reserve(m_syncBodies.capacity());
+    m_sortColliders.reserve(m_syncColliders.capacity());
     ReserveMore(m_moved, more);
     // What is queued has no Bullet objects yet; the next flush builds them from the same lists.
     // A pooled body's collider can stand on its own once its body left (a retiring piece).

@@ -33,10 +33,17 @@ bool HasOwnPose(const ColliderSlot& slot) {
            (slot.InBodyShape && slot.Body && slot.Body->Compound && slot.Xform != slot.Body->Xform);
 }
 
-// Sorts into creation order; the moved lists mostly come in that order already.
-template <class Slot> void SortByCreation(std::vector<Slot*>& slots) {
-    if (!std::is_sorted(slots.begin(), slots.end(), ByCreation))
-        std::sort(slots.begin(), slots.end(), ByCreation);
+// Sorts into creation order. The moved lists mostly come as a long run in that order (the
+// write-back's) and a few late ones: only those are sorted, then merged in through `scratch`,
+// whose room is kept.
+template <class Slot> void SortByCreation(std::vector<Slot*>& slots, std::vector<Slot*>& scratch) {
+    const auto late = std::is_sorted_until(slots.begin(), slots.end(), ByCreation);
+    if (late == slots.end())
+        return;
+    std::sort(late, slots.end(), ByCreation);
+    scratch.resize(slots.size());
+    std::merge(slots.begin(), late, late, slots.end(), scratch.begin(), ByCreation);
+    slots.swap(scratch);
 }
 
 } // namespace
@@ -111,18 +118,18 @@ void BulletWorld::TakeMoved() {
                 m_syncColliders.push_back(collider);
     }
     m_moved.clear();
-    SortByCreation(m_syncBodies);
-    SortByCreation(m_syncColliders);
+    SortByCreation(m_syncBodies, m_sortBodies);
+    SortByCreation(m_syncColliders, m_sortColliders);
 }
 
-void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const {
+void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) {
     if (m_moved.empty())
         return;
     for (const Followers* followers : m_moved)
         for (ColliderSlot* collider : followers->Colliders)
             if (HasOwnPose(*collider))
                 colliders.push_back(collider);
-    SortByCreation(colliders);
+    SortByCreation(colliders, m_sortColliders);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
