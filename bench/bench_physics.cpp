@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -101,12 +102,24 @@ struct OurWorld {
     }
 };
 
+// Bullet set up as our world sets it up, so that the figure measures what we add around the step,
+// not what we changed inside it: our broadphase, and the look-ahead of continuous collision
+// handed only the bodies that use it (none here), each body's hit fraction reset as it would be.
+struct BareDynamics : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void createPredictiveContacts(btScalar) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+    }
+};
+
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    BulletBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BareDynamics world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape blockShape{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape debrisShape{btVector3(BurstBox / 2, BurstBox / 2, BurstBox / 2)};
     btSphereShape ballShape{0.5f};
@@ -146,6 +159,8 @@ struct BareWorld {
         auto body = std::make_unique<btRigidBody>(info);
         body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
         body->setDamping(0.0f, DefaultAngularDamping());
+        // Boxes and balls: no gyroscopic correction, as our world chooses for even inertia.
+        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         world.addRigidBody(body.get());
         bodies.push_back(std::move(body));
         return *bodies.back();

@@ -169,16 +169,8 @@ void TaskScheduler::UnlinkOwner(TaskRecord& record) {
     record.OwnerPrev = record.OwnerNext = nullptr;
 }
 
-void TaskScheduler::Park(Task::Handle leaf, TaskWait wait, double wakeTime) {
-    TaskRecord& record = RecordOf(leaf);
-    record.Leaf = leaf;
-    record.Wait = wait;
-    record.WakeTime = wakeTime;
-    record.WaitFrame = m_timeState->FrameCount;
-    if (wait == TaskWait::EndOfFrame)
-        m_endOfFrame.push_back({&record, record.Generation});
-    else
-        m_frameWaits.push_back({&record, record.Generation});
+void TaskScheduler::ParkGrowing(std::vector<WaitEntry>& list, WaitEntry entry) {
+    list.push_back(entry);
 }
 
 void TaskScheduler::ParkOnTask(Task::Handle leaf, TaskHandle awaited) {
@@ -216,16 +208,22 @@ bool TaskScheduler::IsReady(const TaskRecord& record) const {
 void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare) {
     // Tasks parked during this pass land in the emptied list and wait for the next pass.
     std::swap(waiting, spare);
+    // Nothing adds to `spare` or moves the clock during the pass: read them once. (A task may
+    // make room in the lists, which moves their entries: they are read by index.)
+    const std::size_t count = spare.size();
+    const std::int64_t frame = m_timeState->FrameCount;
     std::size_t i = 0;
     try {
-        for (; i < spare.size(); ++i) {
+        for (; i < count; ++i) {
             const WaitEntry entry = spare[i];
             TaskRecord& record = *entry.Record;
             if (!record.InUse || record.Generation != entry.Generation)
                 continue;
-            // Next-frame waits are by far the most common; test them without the general check.
-            bool ready = record.Wait == TaskWait::NextFrame ? m_timeState->FrameCount > record.WaitFrame
-                                                            : IsReady(record);
+            // Next-frame and end-of-frame waits are by far the most common (every shrinking piece
+            // of debris waits for the end of each frame); test them without the general check.
+            const TaskWait wait = record.Wait;
+            const bool ready = wait == TaskWait::EndOfFrame ||
+                               (wait == TaskWait::NextFrame ? frame > record.WaitFrame : IsReady(record));
             if (ready)
                 Resume(record);
             else

@@ -51,7 +51,19 @@ public:
     void ResumeFrameWaits(); // frame phase: next-frame and timed waits whose time has come
     void ResumeEndOfFrame(); // end of frame
 
-    void Park(Task::Handle leaf, TaskWait wait, double wakeTime = 0);
+    // Inline: every wait of every task ends here, so the common case costs no call of its own.
+    void Park(Task::Handle leaf, TaskWait wait, double wakeTime = 0) {
+        TaskRecord& record = RecordOf(leaf);
+        record.Leaf = leaf;
+        record.Wait = wait;
+        record.WakeTime = wakeTime;
+        record.WaitFrame = m_timeState->FrameCount;
+        std::vector<WaitEntry>& list = wait == TaskWait::EndOfFrame ? m_endOfFrame : m_frameWaits;
+        const WaitEntry entry{&record, record.Generation};
+        if (list.size() == list.capacity()) [[unlikely]]
+            return ParkGrowing(list, entry);
+        list.push_back(entry);
+    }
     void ParkOnTask(Task::Handle leaf, TaskHandle awaited);
     void ParkUntil(Task::Handle leaf, WaitUntil until);
 
@@ -77,6 +89,8 @@ private:
         std::uint32_t Generation;
     };
     void ResumeList(std::vector<WaitEntry>& waiting, std::vector<WaitEntry>& spare);
+    // Out of line, so that parking in a list with room saves no registers for the growth.
+    [[gnu::noinline]] static void ParkGrowing(std::vector<WaitEntry>& list, WaitEntry entry);
     static TaskRecord& RecordOf(Task::Handle leaf) { return *leaf.promise().Record; }
 
     // Records live in fixed chunks, so their addresses stay put and neighbours stay close.

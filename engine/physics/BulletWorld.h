@@ -4,6 +4,7 @@
 // physics .cpp files, never by game code.
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -153,7 +154,7 @@ private:
     // Bullet's parts, in construction order.
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
+    BulletBroadphase m_broadphase;
     // The solver, with a way to make room for its per-step lists of bodies and contacts.
     class Solver : public btSequentialImpulseConstraintSolver {
     public:

@@ -183,3 +183,30 @@ TEST_F(TaskTest, FailureInsideATaskReachesTheCallerAndEndsOnlyThatTask) {
     EXPECT_EQ(ticks, 2) << "the other task lost one frame, not its life";
     EXPECT_EQ(runtime.Tasks().RunningCount(), 1u);
 }
+
+// A task may start others and make room in the wait lists while the frame's pass runs over
+// them: the lists grow and move under the pass, and no waiter is lost or resumed twice.
+TEST_F(TaskTest, StartingTasksAndMakingRoomDuringAPassKeepEveryWaiter) {
+    std::vector<int> resumed(40, 0);
+    int started = 0;
+    auto waiter = [](int& count) -> Task {
+        co_await NextFrame{};
+        ++count;
+    };
+    auto starter = [&]() -> Task {
+        co_await NextFrame{};
+        for (int i = 0; i < 300; ++i)
+            Owner("Late").StartTask(waiter(started));
+        runtime.Tasks().Reserve(5000);
+    };
+    Component& owner = Owner();
+    owner.StartTask(starter());
+    for (int& count : resumed)
+        owner.StartTask(waiter(count));
+    Step();
+    EXPECT_THAT(resumed, ::testing::Each(1));
+    EXPECT_EQ(started, 0) << "tasks parked during a pass wait for the next one";
+    Step();
+    EXPECT_EQ(started, 300);
+    EXPECT_THAT(resumed, ::testing::Each(1));
+}
