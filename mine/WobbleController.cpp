@@ -15,6 +15,7 @@ const Engine::PropertyName HitImpactProperty{"_HitImpact"};
 
 void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale) {
     m_currentTime = 0;
+    SetPhasesPaused(false);
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
@@ -31,9 +32,12 @@ void WobbleController::Fields(Engine::FieldVisitor& v) {
 
 void WobbleController::EveryFrame() {
     // The wobble runs for as many seconds as the curve has keys, whatever their times: past its
-    // last key the curve holds its last value.
-    if (m_currentTime >= static_cast<float>(m_bounceCurve.KeyCount()))
+    // last key the curve holds its last value. Then it rests until the next bounce: a level
+    // holds hundreds of blocks, nearly all of them at rest.
+    if (m_currentTime >= static_cast<float>(m_bounceCurve.KeyCount())) {
+        SetPhasesPaused(true);
         return;
+    }
     m_currentTime += Engine::Time::DeltaTime();
     const glm::vec3 impact = m_originalImpact * m_bounceCurve.Evaluate(m_currentTime);
     // Once the curve is flat the renderers already show this impact: nothing to write.

@@ -20,6 +20,7 @@ public:
     // Takes the renderers to drive. Called by the block on its creation.
     void Initialize(std::vector<Engine::MeshRenderer*> renderers);
     // Restarts the wobble at a hit: radius and position now, the impact over the coming frames.
+    // Between runs the wobble takes no part in the frame.
     void Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale);
 
     float CurrentTime() const { return m_currentTime; }
