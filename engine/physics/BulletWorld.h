@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -206,7 +207,8 @@ private:
     // Scratch lists of AddBody and RemoveBody, kept so that their room is reused.
     std::vector<Collider*> m_scratchColliders;
     std::vector<ColliderSlot*> m_scratchAttached;
-    std::vector<const btDbvtNode*> m_rayStack; // the ray walk's stack, kept for its room
+    // The ray walk's stack (a node the ray enters, and where), kept for its room.
+    std::vector<std::pair<const btDbvtNode*, btScalar>> m_rayStack;
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for
