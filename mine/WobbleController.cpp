@@ -4,7 +4,6 @@
 
 void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) {
     m_renderers.assign(renderers.begin(), renderers.end());
-    m_propertyBlock = Engine::MaterialPropertyBlock();
     m_writtenImpact.reset();
 }
 
@@ -16,13 +15,12 @@ const Engine::PropertyName HitImpactProperty{"_HitImpact"};
 
 void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale) {
     m_currentTime = 0;
+    SetPhasesPaused(false);
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetFloat(ImpactRadiusProperty, impactRadius);
-        m_propertyBlock.SetVector(HitPosProperty, glm::vec4(hitPos, 0));
-        renderer->SetPropertyBlock(m_propertyBlock);
+        renderer->SetBlockFloat(ImpactRadiusProperty, impactRadius);
+        renderer->SetBlockVector(HitPosProperty, glm::vec4(hitPos, 0));
     }
     m_originalImpact = hitDir * impactScale;
     m_writtenImpact.reset();
@@ -34,9 +32,12 @@ void WobbleController::Fields(Engine::FieldVisitor& v) {
 
 void WobbleController::EveryFrame() {
     // The wobble runs for as many seconds as the curve has keys, whatever their times: past its
-    // last key the curve holds its last value.
-    if (m_currentTime >= static_cast<float>(m_bounceCurve.KeyCount()))
+    // last key the curve holds its last value. Then it rests until the next bounce: a level
+    // holds hundreds of blocks, nearly all of them at rest.
+    if (m_currentTime >= static_cast<float>(m_bounceCurve.KeyCount())) {
+        SetPhasesPaused(true);
         return;
+    }
     m_currentTime += Engine::Time::DeltaTime();
     const glm::vec3 impact = m_originalImpact * m_bounceCurve.Evaluate(m_currentTime);
     // Once the curve is flat the renderers already show this impact: nothing to write.
@@ -46,8 +47,6 @@ void WobbleController::EveryFrame() {
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->GetPropertyBlock(m_propertyBlock);
-        m_propertyBlock.SetVector(HitImpactProperty, glm::vec4(impact, 0));
-        renderer->SetPropertyBlock(m_propertyBlock);
+        renderer->SetBlockVector(HitImpactProperty, glm::vec4(impact, 0));
     }
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Object.h"
-#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/glm.hpp>
@@ -21,6 +20,7 @@ public:
     // Takes the renderers to drive. Called by the block on its creation.
     void Initialize(std::vector<Engine::MeshRenderer*> renderers);
     // Restarts the wobble at a hit: radius and position now, the impact over the coming frames.
+    // Between runs the wobble takes no part in the frame.
     void Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale);
 
     float CurrentTime() const { return m_currentTime; }
@@ -34,9 +34,8 @@ protected:
     void EveryFrame() override;
 
 private:
+    // Driven through their property blocks, so hits never create material copies.
     std::vector<Engine::Ref<Engine::MeshRenderer>> m_renderers;
-    // One block shared by every renderer, so hits never create material copies.
-    Engine::MaterialPropertyBlock m_propertyBlock;
     glm::vec3 m_originalImpact{0.0f};
     float m_currentTime = 1;
     // The impact last written to the renderers; empty until the first write after a bounce.

@@ -65,6 +65,11 @@ public:
     virtual bool HearsContacts() const = 0;
 
 protected:
+    // A component with nothing to do in its frame phases for a while says so: the phase walks
+    // pass over it, without calling its hooks, until it is unpaused. It stays live and listed,
+    // in its place. Not copied to clones.
+    void SetPhasesPaused(bool paused) { m_phasesPaused = paused; }
+
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void BeforeFirstFrame() {}
@@ -95,6 +100,7 @@ private:
     std::uint32_t m_startSlot = ~0u; // place in the lifecycle's pending-start list
     bool m_destroyRequested = false;
     bool m_destroyed = false;
+    bool m_phasesPaused = false;
     std::uint32_t m_phaseSlots[PhaseCount] = {~0u, ~0u, ~0u};
     TaskRecord* m_tasks = nullptr;
 };

@@ -235,10 +235,10 @@ template <void (Component::*Hook)()> void Lifecycle::Walk(int index) {
     } guard(m_walking[index]);
     auto& list = m_phases[index];
     // Components that join during the walk are appended beyond `count` and wait for the next
-    // walk; components that leave become holes.
+    // walk; components that leave become holes. Paused ones are passed over where they stand.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = list[i])
+        if (Component* component = list[i]; component && !component->m_phasesPaused)
             (component->*Hook)();
 }
 

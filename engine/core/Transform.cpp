@@ -55,26 +55,23 @@ void Transform::MarkWorldDirty() {
             child->GetTransform().MarkWorldDirty();
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-    if (m_worldDirty) {
-        // Translation, rotation and scale put together directly: the same numbers as multiplying
-        // the three matrices, whose other terms are exact zeros and ones.
-        const glm::mat3 rotation = glm::mat3_cast(m_localRotation);
-        glm::mat4 local(1.0f);
-        local[0] = glm::vec4(rotation[0] * m_localScale.x, 0.0f);
-        local[1] = glm::vec4(rotation[1] * m_localScale.y, 0.0f);
-        local[2] = glm::vec4(rotation[2] * m_localScale.z, 0.0f);
-        local[3] = glm::vec4(m_localPosition, 1.0f);
-        if (const Transform* parent = Parent()) {
-            m_localToWorld = parent->LocalToWorld() * local;
-            m_worldRotation = glm::normalize(parent->Rotation() * m_localRotation);
-        } else {
-            m_localToWorld = local;
-            m_worldRotation = m_localRotation;
-        }
-        m_worldDirty = false;
+void Transform::UpdateWorld() const {
+    // Translation, rotation and scale put together directly: the same numbers as multiplying
+    // the three matrices, whose other terms are exact zeros and ones.
+    const glm::mat3 rotation = glm::mat3_cast(m_localRotation);
+    glm::mat4 local(1.0f);
+    local[0] = glm::vec4(rotation[0] * m_localScale.x, 0.0f);
+    local[1] = glm::vec4(rotation[1] * m_localScale.y, 0.0f);
+    local[2] = glm::vec4(rotation[2] * m_localScale.z, 0.0f);
+    local[3] = glm::vec4(m_localPosition, 1.0f);
+    if (const Transform* parent = Parent()) {
+        m_localToWorld = parent->LocalToWorld() * local;
+        m_worldRotation = glm::normalize(parent->Rotation() * m_localRotation);
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
     }
-    return m_localToWorld;
+    m_worldDirty = false;
 }
 
 const glm::mat4& Transform::WorldToLocal() const {
@@ -85,21 +82,15 @@ const glm::mat4& Transform::WorldToLocal() const {
     return m_worldToLocal;
 }
 
-glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
-}
-
-glm::quat Transform::Rotation() const {
-    LocalToWorld();
-    return m_worldRotation;
-}
-
 glm::vec3 Transform::LossyScale() const {
     const glm::mat4& m = LocalToWorld();
-    glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     // Keep the sign of the local scale so mirrored objects stay mirrored.
-    glm::vec3 sign = glm::sign(m_localScale);
-    return scale * glm::vec3(sign.x == 0 ? 1 : sign.x, sign.y == 0 ? 1 : sign.y, sign.z == 0 ? 1 : sign.z);
+    const auto signedLength = [](const glm::vec4& column, float local) {
+        const float length = glm::length(glm::vec3(column));
+        return local < 0.0f ? -length : length;
+    };
+    return {signedLength(m[0], m_localScale.x), signedLength(m[1], m_localScale.y),
+            signedLength(m[2], m_localScale.z)};
 }
 
 void Transform::SetPosition(glm::vec3 position) {

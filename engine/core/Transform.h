@@ -14,6 +14,13 @@ class Transform;
 // if it cares, of a child coming to or leaving the transform's object.
 class TransformWatcher {
 public:
+    // A watcher's own record of one transform, kept in the transform beside the watcher so that
+    // a change finds it without a lookup.
+    struct Entry {
+    protected:
+        ~Entry() = default;
+    };
+
     virtual void PlacementChanged(Transform& transform) = 0;
     virtual void TransformGone(Transform& transform) = 0;
     virtual void ChildrenChanged(Transform&) {}
@@ -43,8 +50,11 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+    glm::quat Rotation() const {
+        LocalToWorld();
+        return m_worldRotation;
+    }
     glm::vec3 LossyScale() const;
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
@@ -56,7 +66,12 @@ public:
     glm::vec3 Right() const;   // world +x
     glm::vec3 Up() const;      // world +y
 
-    const glm::mat4& LocalToWorld() const;
+    // Worked out when first read after a change; read far more often than changed.
+    const glm::mat4& LocalToWorld() const {
+        if (m_worldDirty)
+            UpdateWorld();
+        return m_localToWorld;
+    }
     const glm::mat4& WorldToLocal() const;
     glm::vec3 PointToWorld(glm::vec3 local) const;
     glm::vec3 PointToLocal(glm::vec3 world) const;
@@ -81,13 +96,19 @@ public:
     std::uint64_t WorldVersion() const { return m_worldVersion; }
 
     // One watcher at most in each slot: the physics world of the runtime follows bodies and
-    // colliders, the UI layout its elements. Null for none.
+    // colliders, the UI layout its elements. Null for none. `entry` is the watcher's own record
+    // of this transform, if it keeps one; it goes with the watcher.
     enum class WatchSlot { Bodies = 0, Layout = 1 };
-    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies) {
+    void SetWatcher(TransformWatcher* watcher, WatchSlot slot = WatchSlot::Bodies,
+                    TransformWatcher::Entry* entry = nullptr) {
         m_watchers[static_cast<int>(slot)] = watcher;
+        m_watchEntries[static_cast<int>(slot)] = watcher ? entry : nullptr;
     }
     TransformWatcher* Watcher(WatchSlot slot = WatchSlot::Bodies) const {
         return m_watchers[static_cast<int>(slot)];
+    }
+    TransformWatcher::Entry* WatchEntry(WatchSlot slot = WatchSlot::Bodies) const {
+        return m_watchEntries[static_cast<int>(slot)];
     }
 
     void Fields(FieldVisitor& v) override;
@@ -96,6 +117,7 @@ private:
     friend class SceneObject;
     friend class Cloner;
     void MarkWorldDirty();
+    void UpdateWorld() const;
     void TellChildrenChanged() {
         for (TransformWatcher* watcher : m_watchers)
             if (watcher)
@@ -112,6 +134,7 @@ private:
     mutable bool m_inverseDirty = true;
     std::uint64_t m_worldVersion = 1;
     TransformWatcher* m_watchers[2] = {nullptr, nullptr};
+    TransformWatcher::Entry* m_watchEntries[2] = {nullptr, nullptr};
 };
 
 } // namespace Engine

@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -94,7 +95,7 @@ public:
 
 private:
     // The live slots that follow one transform, and whether it moved since the last sync.
-    struct Followers {
+    struct Followers final : TransformWatcher::Entry {
         std::vector<BodySlot*> Bodies;
         std::vector<ColliderSlot*> Colliders;
         bool Moved = false;
@@ -102,9 +103,12 @@ private:
     Followers& Follow(Transform& transform);
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
-    // The followers of every transform that moved, in creation order; the moved list is emptied.
+    // The followers of a transform this world follows, or null.
+    Followers* FollowersOf(const Transform& transform) const;
+    // The followers of every transform that moved, in creation order (of colliders, those with a
+    // pose of their own); the moved list is emptied.
     void TakeMoved();
-    void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const;
+    void AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders);
 
     void QueueCollider(ColliderSlot& slot);
     void QueueBody(BodySlot& slot);
@@ -192,6 +196,8 @@ private:
     std::vector<Followers*> m_moved;     // entries of m_followers (their addresses stay put)
     std::vector<BodySlot*> m_syncBodies; // reused by each sync
     std::vector<ColliderSlot*> m_syncColliders;
+    std::vector<BodySlot*> m_sortBodies; // the sorts' merge room, kept
+    std::vector<ColliderSlot*> m_sortColliders;
     std::uint64_t m_nextSequence = 1;
     ContactTracker m_contacts;
     // Records of colliders and bodies that left the world, emptied and kept for the next ones
@@ -201,7 +207,8 @@ private:
     // Scratch lists of AddBody and RemoveBody, kept so that their room is reused.
     std::vector<Collider*> m_scratchColliders;
     std::vector<ColliderSlot*> m_scratchAttached;
-    std::vector<const btDbvtNode*> m_rayStack; // the ray walk's stack, kept for its room
+    // The ray walk's stack (a node the ray enters, and where), kept for its room.
+    std::vector<std::pair<const btDbvtNode*, btScalar>> m_rayStack;
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for

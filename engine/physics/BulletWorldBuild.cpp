@@ -76,6 +76,7 @@ void BulletWorld::RebuildCollider(ColliderSlot& slot) {
         return;
     }
     slot.Shape = ShapeFactory::Build(shape, scale, slot.Offset);
+    slot.Described = shape;
     slot.Valid = true;
     bool trigger = collider.IsTrigger();
     if (slot.Body && !trigger)

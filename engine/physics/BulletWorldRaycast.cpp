@@ -171,11 +171,15 @@ private:
 
 // Bullet's walk of its tree for a ray visits every box the ray passes through. This walk visits
 // them in the very same order (so ties between equally near hits fall as before) but skips a box
-// that begins beyond the nearest hit so far, and everything inside it.
+// that begins beyond the nearest hit so far, and everything inside it. A box is tested against
+// the ray before it goes on the stack, so boxes the ray misses are never stacked; whether it
+// begins beyond the nearest hit is asked when it comes off, as the nearest hit may have come
+// nearer since.
 class RayWalk {
 public:
-    RayWalk(const btVector3& from, const btVector3& to, std::vector<const btDbvtNode*>& stack)
-        : m_from(from), m_stack(stack) {
+    using Stack = std::vector<std::pair<const btDbvtNode*, btScalar>>;
+
+    RayWalk(const btVector3& from, const btVector3& to, Stack& stack) : m_from(from), m_stack(stack) {
         // The ray as Bullet's own ray test describes it: unit direction, inverse, signs, length.
         btVector3 direction = to - from;
         direction.normalize();
@@ -189,22 +193,17 @@ public:
 
     // Hands every leaf of `tree` that the ray may reach to `visit`, in Bullet's order.
     template <class Visit> void Walk(const btDbvt& tree, const NearestHit& nearest, Visit&& visit) {
-        if (!tree.m_root)
-            return;
         m_stack.clear();
-        m_stack.push_back(tree.m_root);
+        if (tree.m_root)
+            PushIfEntered(tree.m_root);
         while (!m_stack.empty()) {
-            const btDbvtNode* node = m_stack.back();
+            const auto [node, enter] = m_stack.back();
             m_stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar enter = 1;
-            if (!btRayAabb2(m_from, m_inverse, m_signs, bounds, enter, 0, m_length))
-                continue;
             if (enter > (nearest.m_closestHitFraction + NearestHit::EntrySlack) * m_length)
                 continue;
             if (node->isinternal()) {
-                m_stack.push_back(node->childs[0]);
-                m_stack.push_back(node->childs[1]);
+                PushIfEntered(node->childs[0]);
+                PushIfEntered(node->childs[1]);
             } else {
                 visit(static_cast<btBroadphaseProxy*>(node->data));
             }
@@ -212,10 +211,17 @@ public:
     }
 
 private:
+    void PushIfEntered(const btDbvtNode* node) {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar enter = 1;
+        if (btRayAabb2(m_from, m_inverse, m_signs, bounds, enter, 0, m_length))
+            m_stack.emplace_back(node, enter);
+    }
+
     btVector3 m_from, m_inverse;
     unsigned int m_signs[3] = {0, 0, 0};
     btScalar m_length = 0;
-    std::vector<const btDbvtNode*>& m_stack;
+    Stack& m_stack;
 };
 
 } // namespace

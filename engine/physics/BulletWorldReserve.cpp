@@ -242,6 +242,9 @@ void BulletWorld::ReserveBodies(int bodies) {
     ReserveMore(m_queuedColliders, more);
     ReserveMore(m_syncBodies, more);
     ReserveMore(m_syncColliders, more);
+    // A sort's merge room becomes the sync list it was merged into: both get the same room.
+    m_sortBodies.reserve(m_syncBodies.capacity());
+    m_sortColliders.reserve(m_syncColliders.capacity());
     ReserveMore(m_moved, more);
     // What is queued has no Bullet objects yet; the next flush builds them from the same lists.
     // A pooled body's collider can stand on its own once its body left (a retiring piece).
@@ -249,6 +252,9 @@ void BulletWorld::ReserveBodies(int bodies) {
     const int queuedColliders = static_cast<int>(m_queuedColliders.size());
     const int joining = bodies + queuedBodies + queuedColliders;
     m_dynamics.ReserveBodies(joining);
+    // A ray walk stacks at most one node beside each node on its way down a tree, and no tree is
+    // deeper than it has leaves.
+    m_rayStack.reserve(static_cast<std::size_t>(m_dynamics.getNumCollisionObjects() + joining) + 1);
     m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
     ReserveContacts(m_dynamics.NonStaticBodies() + bodies + queuedBodies);
     // With Bullet on the plain heap (AddressSanitizer builds) there are no lists to fill.

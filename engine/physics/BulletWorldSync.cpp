@@ -26,10 +26,24 @@ bool ScaleChanged(const ColliderSlot& slot) {
     return slot.Xform->LossyScale() != slot.SyncedScale;
 }
 
-// Sorts into creation order; the moved lists mostly come in that order already.
-template <class Slot> void SortByCreation(std::vector<Slot*>& slots) {
-    if (!std::is_sorted(slots.begin(), slots.end(), ByCreation))
-        std::sort(slots.begin(), slots.end(), ByCreation);
+// Parts on the body's own object move with the body and are synced with it, so the collider
+// lists hold only colliders with a pose of their own. Nothing in a sync changes what this reads.
+bool HasOwnPose(const ColliderSlot& slot) {
+    return slot.Object ||
+           (slot.InBodyShape && slot.Body && slot.Body->Compound && slot.Xform != slot.Body->Xform);
+}
+
+// Sorts into creation order. The moved lists mostly come as a long run in that order (the
+// write-back's) and a few late ones: only those are sorted, then merged in through `scratch`,
+// whose room is kept.
+template <class Slot> void SortByCreation(std::vector<Slot*>& slots, std::vector<Slot*>& scratch) {
+    const auto late = std::is_sorted_until(slots.begin(), slots.end(), ByCreation);
+    if (late == slots.end())
+        return;
+    std::sort(late, slots.end(), ByCreation);
+    scratch.resize(slots.size());
+    std::merge(slots.begin(), late, late, slots.end(), scratch.begin(), ByCreation);
+    slots.swap(scratch);
 }
 
 } // namespace
@@ -43,20 +57,21 @@ void BulletWorld::SyncTransforms() {
             SyncBody(*body);
     // A body put back where it was carries its colliders along: they are looked at below.
     AddFollowersOfMoved(m_syncColliders);
-    for (ColliderSlot* slot : m_syncColliders) {
-        if (!slot->Owner || !slot->Valid || slot->Xform->WorldVersion() == slot->SyncedVersion)
-            continue;
-        // Parts on the body's own object move with the body and are handled above.
-        bool ownPose = slot->Object || (slot->InBodyShape && slot->Body && slot->Body->Compound &&
-                                        slot->Xform != slot->Body->Xform);
-        if (ownPose)
+    for (ColliderSlot* slot : m_syncColliders)
+        if (slot->Owner && slot->Valid && slot->Xform->WorldVersion() != slot->SyncedVersion)
             SyncCollider(*slot);
-    }
 }
 
 BulletWorld::Followers& BulletWorld::Follow(Transform& transform) {
-    transform.SetWatcher(this);
-    return m_followers[&transform];
+    Followers& followers = m_followers[&transform]; // a map entry stays where it is
+    transform.SetWatcher(this, Transform::WatchSlot::Bodies, &followers);
+    return followers;
+}
+
+BulletWorld::Followers* BulletWorld::FollowersOf(const Transform& transform) const {
+    if (transform.Watcher() != this)
+        return nullptr;
+    return static_cast<Followers*>(transform.WatchEntry());
 }
 
 void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider) {
@@ -71,11 +86,11 @@ void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const Col
 }
 
 void BulletWorld::MarkMoved(Transform& transform) {
-    auto it = m_followers.find(&transform);
-    if (it == m_followers.end() || it->second.Moved)
+    Followers* followers = FollowersOf(transform);
+    if (!followers || followers->Moved)
         return;
-    it->second.Moved = true;
-    m_moved.push_back(&it->second);
+    followers->Moved = true;
+    m_moved.push_back(followers);
 }
 
 void BulletWorld::PlacementChanged(Transform& transform) {
@@ -99,19 +114,22 @@ void BulletWorld::TakeMoved() {
         for (BodySlot* body : followers->Bodies)
             m_syncBodies.push_back(body);
         for (ColliderSlot* collider : followers->Colliders)
-            m_syncColliders.push_back(collider);
+            if (HasOwnPose(*collider))
+                m_syncColliders.push_back(collider);
     }
     m_moved.clear();
-    SortByCreation(m_syncBodies);
-    SortByCreation(m_syncColliders);
+    SortByCreation(m_syncBodies, m_sortBodies);
+    SortByCreation(m_syncColliders, m_sortColliders);
 }
 
-void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) const {
+void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) {
     if (m_moved.empty())
         return;
     for (const Followers* followers : m_moved)
-        colliders.insert(colliders.end(), followers->Colliders.begin(), followers->Colliders.end());
-    SortByCreation(colliders);
+        for (ColliderSlot* collider : followers->Colliders)
+            if (HasOwnPose(*collider))
+                colliders.push_back(collider);
+    SortByCreation(colliders, m_sortColliders);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
@@ -158,10 +176,10 @@ bool BulletWorld::RescaleInPlace(BodySlot& slot, glm::vec3 scale) {
     ColliderSlot& part = *slot.Parts[0];
     if (!part.InBodyShape || !part.Shape || !part.Owner || part.Xform != slot.Xform)
         return false;
-    const ColliderShape shape = part.Owner->Shape();
+    // Built from a description that was checked then; a change of it since is queued for the
+    // next flush, which rebuilds the shape.
     btTransform offset;
-    if (!IsFinite(scale) || !ShapeFactory::Check(shape).empty() ||
-        !ShapeFactory::Resize(*part.Shape, shape, scale, offset))
+    if (!IsFinite(scale) || !ShapeFactory::Resize(*part.Shape, part.Described, scale, offset))
         return false;
     if (!offset.getOrigin().fuzzyZero())
         return false; // off its origin it needs a compound: built anew

@@ -3,6 +3,8 @@
 // Internal to engine/physics: the world's records of bodies and colliders. Included only by the
 // physics .cpp files, never by game code.
 
+#include "engine/physics/ColliderShape.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -28,6 +30,7 @@ struct ColliderSlot {
     Transform* Xform = nullptr;
     BodySlot* Body = nullptr; // the body that moves it; null when static
     std::unique_ptr<btCollisionShape> Shape;
+    ColliderShape Described; // the checked description that Shape was built from
     std::unique_ptr<btCollisionObject> Object;
     btTransform Offset = btTransform::getIdentity(); // centre offset in the object's frame
     int ChildIndex = -1;                             // place in the body's compound shape

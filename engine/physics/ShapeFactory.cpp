@@ -26,13 +26,25 @@ std::unique_ptr<btCollisionShape> MakeBox(glm::vec3 halfExtents) {
 }
 
 // The steps of Bullet's box constructor, on a box that exists: the default margin, the
-// dimensions inside it, then the margin made safe for the size.
+// dimensions inside it, then the margin made safe for the size and for a thin box (as in
+// KeepThinBoxSize). Each change of margin keeps the dimensions with the margin, as the box's
+// own margin change does; worked out here, with the same operations, and stored once.
 void ResizeBox(btBoxShape& box, glm::vec3 halfExtents) {
-    box.setMargin(CONVEX_DISTANCE_MARGIN);
-    const btScalar margin = box.getMargin();
-    box.setImplicitShapeDimensions(ToBullet(halfExtents) - btVector3(margin, margin, margin));
-    box.setSafeMargin(ToBullet(halfExtents));
-    KeepThinBoxSize(box, halfExtents);
+    const btVector3 half = ToBullet(halfExtents);
+    btScalar margin = CONVEX_DISTANCE_MARGIN;
+    btVector3 inner = half - btVector3(margin, margin, margin);
+    const auto changeMargin = [&](btScalar next) {
+        const btVector3 withMargin = inner + btVector3(margin, margin, margin);
+        inner = withMargin - btVector3(next, next, next);
+        margin = next;
+    };
+    if (const btScalar safe = btScalar(0.1f) * half[half.minAxis()]; safe < margin)
+        changeMargin(safe);
+    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    if (smallest * 0.5f < margin)
+        changeMargin(smallest * 0.5f);
+    box.btConvexInternalShape::setMargin(margin);
+    box.setImplicitShapeDimensions(inner);
 }
 
 std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int axis) {

@@ -30,6 +30,10 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_propertyBlock; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { m_propertyBlock = block; }
     const MaterialPropertyBlock& PropertyBlock() const { return m_propertyBlock; }
+    // Sets one override in place: what copying the block out, setting the value in it and
+    // copying it back does, without the two copies (blocks are written every frame a wobble runs).
+    void SetBlockFloat(PropertyName name, float value) { m_propertyBlock.SetFloat(name, value); }
+    void SetBlockVector(PropertyName name, glm::vec4 value) { m_propertyBlock.SetVector(name, value); }
 
     // The value a shader sees: the property block's override, else the material's value.
     float EffectiveFloat(PropertyName name) const;

@@ -182,3 +182,72 @@ TEST_F(LifecycleTest, ComponentsDestroyedWhileWaitingToStartNeverStartAndTheRest
     Step();
     EXPECT_THAT(Journal(), ElementsAre("b:start", "d:start", "e:disable", "e:destroy", "b:frame", "d:frame"));
 }
+
+namespace {
+// Takes part in the frame for `RunFor` frames, then pauses its phases until woken, as a block's
+// wobble rests between hits.
+class Napper final : public Component {
+    ENGINE_COMPONENT(Napper)
+public:
+    int RunFor = 2;
+    int Calls = 0;
+    void Wake() {
+        m_awake = 0;
+        SetPhasesPaused(false);
+    }
+
+protected:
+    void EveryFrame() override {
+        ++Calls;
+        if (++m_awake >= RunFor)
+            SetPhasesPaused(true);
+    }
+
+private:
+    int m_awake = 0;
+};
+
+// Wakes a napper from its own every-frame call, once armed.
+class Waker final : public Component {
+    ENGINE_COMPONENT(Waker)
+public:
+    Napper* Target = nullptr;
+    bool Armed = false;
+
+protected:
+    void EveryFrame() override {
+        if (Armed && Target)
+            Target->Wake();
+        Armed = false;
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, APausedComponentIsPassedOverInItsPlaceUntilWokenAndClonesAreNotPaused) {
+    // Walked in the order they start: early, napper, late.
+    auto& early = CreateObject("WakerBefore").AddComponent<Waker>();
+    auto& napper = CreateObject("Napper").AddComponent<Napper>();
+    auto& late = CreateObject("WakerAfter").AddComponent<Waker>();
+    early.Target = late.Target = &napper;
+    Step(5);
+    EXPECT_EQ(napper.Calls, 2) << "two frames, then paused";
+    EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 3u) << "still listed";
+
+    Napper& clone = *Clone(napper.Owner()).GetComponent<Napper>();
+    Step(3);
+    EXPECT_EQ(napper.Calls, 2);
+    EXPECT_EQ(clone.Calls, 3) << "a copy of a paused component takes part until it pauses itself";
+
+    // Woken by a component walked before it: called in that same walk.
+    early.Armed = true;
+    Step();
+    EXPECT_EQ(napper.Calls, 3);
+    Step(3);
+    EXPECT_EQ(napper.Calls, 4) << "paused again after its two frames";
+    // Woken by one walked after it: its place has been passed in this walk, so the next frame.
+    late.Armed = true;
+    Step();
+    EXPECT_EQ(napper.Calls, 4);
+    Step();
+    EXPECT_EQ(napper.Calls, 5);
+}
