@@ -13,12 +13,12 @@ struct SearchBox {
 #if defined(__SSE__)
     explicit SearchBox(const btDbvtAabbMm& box)
         : Mins(_mm_loadu_ps(box.Mins().m_floats)), Maxs(_mm_loadu_ps(box.Maxs().m_floats)) {}
-    // Whether a node's box overlaps or touches this one, as Bullet's tree tells it (for finite
-    // bounds): apart on no axis of the three.
+    // Whether a node's box overlaps or touches this one, with the comparisons of Bullet's own
+    // test (so bounds with a NaN overlap nothing here either).
     bool Overlaps(const btDbvtAabbMm& other) const {
-        const __m128 apart = _mm_or_ps(_mm_cmplt_ps(_mm_loadu_ps(other.Maxs().m_floats), Mins),
-                                       _mm_cmplt_ps(Maxs, _mm_loadu_ps(other.Mins().m_floats)));
-        return (_mm_movemask_ps(apart) & 7) == 0;
+        const __m128 together = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(other.Mins().m_floats), Maxs),
+                                           _mm_cmple_ps(Mins, _mm_loadu_ps(other.Maxs().m_floats)));
+        return (_mm_movemask_ps(together) & 7) == 7;
     }
     __m128 Mins, Maxs;
 #else
