@@ -208,7 +208,8 @@ void BulletWorld::ReserveContacts(int movingBodies) {
     const bool twoFrictionRows = m_dynamics.getSolverInfo().m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
     m_solver.ReserveContacts(points, twoFrictionRows ? 2 : 1);
     GrowPairCache(m_broadphase, m_dispatcher, pairs);
-    // The stack each tree keeps for its search of new pairs, at the size the search starts with.
+    // The stack each tree keeps for Bullet's own search of new pairs (left to it: an object
+    // moving into the tree of resting ones), at the size the search starts with.
     for (btDbvt& tree : m_broadphase.m_sets)
         tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
     const int beyondPool = m_dispatcher.ReserveManifolds(pairs);
