@@ -276,6 +276,13 @@ struct SweepWorld : MineWorld {
 double s_sweepFrame = 0, s_sweepBullet = 0, s_sweepFilter = 0;
 std::size_t s_debris = 0, s_pairs = 0;
 
+// The measured frame, a function of its own so that a profiler can collect it alone
+// (callgrind --toggle-collect).
+[[gnu::noinline]] void BurstLayer(MineBlockLayer& layer, Runtime& runtime) {
+    layer.Blocks()[12]->KillBlock(true, true, true);
+    runtime.Step();
+}
+
 // The frame in which a whole 5 x 5 layer bursts into debris; Bullet's own step inside it is
 // timed in the same frames, without the calls of our pair filter made from inside it.
 void SweepFrameWithDebris(benchmark::State& state) {
@@ -291,8 +298,7 @@ void SweepFrameWithDebris(benchmark::State& state) {
         double bulletBefore = bullet.Seconds();
         auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        layer.Blocks()[12]->KillBlock(true, true, true);
-        world.runtime.Step();
+        BurstLayer(layer, world.runtime);
         state.PauseTiming();
         double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::size_t pairs = 0;

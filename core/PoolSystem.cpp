@@ -116,16 +116,24 @@ void PoolSystem::MakeAllAvailable() {
 }
 
 bool PoolSystem::IsPooled(const std::string& tag) {
-    const PoolSystem* pools = Instance();
-    return !tag.empty() && pools && pools->HasPool(tag);
+    return PoolOf(tag) != nullptr;
+}
+
+PoolSystem::ObjectPool* PoolSystem::PoolOf(const std::string& tag) {
+    PoolSystem* pools = Instance();
+    if (tag.empty() || !pools)
+        return nullptr;
+    auto pool = pools->m_pools.find(tag);
+    return pool == pools->m_pools.end() ? nullptr : &pool->second;
 }
 
 Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
                                              glm::vec3 position, glm::quat rotation) {
-    if (!IsPooled(tag))
+    ObjectPool* pool = PoolOf(tag);
+    if (!pool)
         return Engine::Clone(original, position, rotation);
     // A reused clone stays under the pool's storage object, which sits unrotated and unscaled.
-    Engine::SceneObject& clone = Instance()->Instantiate(tag);
+    Engine::SceneObject& clone = pool->Instantiate();
     // One change of placement: the tree under it (debris: eight pieces) is told once, not twice.
     clone.GetTransform().SetPositionAndRotation(position, rotation);
     return clone;
@@ -133,9 +141,10 @@ Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engin
 
 Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engine::SceneObject& original,
                                              Engine::Transform& parent) {
-    if (!IsPooled(tag))
+    ObjectPool* pool = PoolOf(tag);
+    if (!pool)
         return Engine::Clone(original, &parent);
-    Engine::SceneObject& clone = Instance()->Instantiate(tag);
+    Engine::SceneObject& clone = pool->Instantiate();
     Engine::Transform& transform = clone.GetTransform();
     const Engine::Transform& authored = original.GetTransform();
     transform.SetParent(&parent, false);

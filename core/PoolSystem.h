@@ -111,6 +111,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The registered pool system's pool of that tag, found with one lookup; null when there is none.
+    static ObjectPool* PoolOf(const std::string& tag);
     ObjectPool& PoolFor(const std::string& tag);
     void StopInstantiationTasks();
 

@@ -28,9 +28,8 @@ TaskHandle Component::StartTask(Task task) {
     return Runtime::Current().Tasks().Start(std::move(task), this);
 }
 
-void Component::StopAllTasks() {
-    if (m_tasks)
-        Runtime::Current().Tasks().StopAllOf(*this);
+void Component::StopOwnTasks() {
+    Runtime::Current().Tasks().StopAllOf(*this);
 }
 
 } // namespace Engine

@@ -47,7 +47,11 @@ public:
 
     // Starts a resumable task owned by this component; its first step runs inside this call.
     TaskHandle StartTask(Task task);
-    void StopAllTasks();
+    // Inline: asked of every component that leaves, and most have no tasks.
+    void StopAllTasks() {
+        if (m_tasks)
+            StopOwnTasks();
+    }
 
     // Authored fields, by name (see FieldVisitor).
     virtual void Fields(FieldVisitor&) {}
@@ -84,6 +88,8 @@ protected:
     virtual void OnAppResumed() {}
 
 private:
+    void StopOwnTasks();
+
     friend class SceneObject;
     friend class Runtime;
     friend class Lifecycle;

@@ -87,12 +87,13 @@ Object::~Object() {
 
 ObjectId ObjectRegistry::Add(Object* object) {
     std::uint32_t index;
-    if (!s_free.empty()) {
-        index = s_free.back();
-        s_free.pop_back();
+    if (s_freeHead != 0) {
+        index = s_freeHead;
+        s_freeHead = s_slots[index].NextFree;
+        --s_freeCount;
     } else {
         index = static_cast<std::uint32_t>(s_slots.size());
-        s_slots.push_back(Slot{nullptr, s_generationBase});
+        s_slots.push_back(Slot{nullptr, s_generationBase, 0});
     }
     Slot& slot = s_slots[index];
     slot.Target = object;
@@ -109,11 +110,13 @@ void ObjectRegistry::Remove(ObjectId id) {
     if (slot.Generation != id.Generation || !slot.Target)
         return;
     slot.Target = nullptr;
-    s_free.push_back(id.Index);
+    slot.NextFree = s_freeHead;
+    s_freeHead = id.Index;
+    ++s_freeCount;
 }
 
 std::size_t ObjectRegistry::LiveCount() {
-    return s_slots.size() - 1 - s_free.size();
+    return s_slots.size() - 1 - s_freeCount;
 }
 
 bool ObjectRegistry::StartAfresh() {
@@ -124,9 +127,12 @@ bool ObjectRegistry::StartAfresh() {
     s_generationBase = s_highestGeneration;
     for (Slot& slot : s_slots)
         slot.Generation = s_generationBase;
-    s_free.clear();
-    for (std::uint32_t index = static_cast<std::uint32_t>(s_slots.size()) - 1; index >= 1; --index)
-        s_free.push_back(index);
+    // Lowest slot first, then upwards.
+    const auto count = static_cast<std::uint32_t>(s_slots.size());
+    for (std::uint32_t index = 1; index < count; ++index)
+        s_slots[index].NextFree = index + 1 < count ? index + 1 : 0;
+    s_freeHead = count > 1 ? 1 : 0;
+    s_freeCount = count - 1;
     return true;
 }
 

@@ -87,12 +87,16 @@ public:
     static bool StartAfresh();
 
 private:
+    // A free slot holds the index of the next free one (0: none), so freeing and reusing ids
+    // is a few writes and never allocates: the last slot freed is the first reused.
     struct Slot {
         Object* Target;
         std::uint32_t Generation;
+        std::uint32_t NextFree;
     };
-    static inline std::vector<Slot> s_slots{Slot{nullptr, 0}};
-    static inline std::vector<std::uint32_t> s_free;
+    static inline std::vector<Slot> s_slots{Slot{nullptr, 0, 0}};
+    static inline std::uint32_t s_freeHead = 0;
+    static inline std::size_t s_freeCount = 0;
     static inline std::uint32_t s_generationBase = 0; // every generation handed out so far is at most this
     static inline std::uint32_t s_highestGeneration = 0;
 };

@@ -70,4 +70,8 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+inline bool SceneObject::IsInLiveScene() const {
+    return m_scene && m_scene->IsLive();
+}
+
 } // namespace Engine

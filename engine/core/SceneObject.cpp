@@ -29,10 +29,6 @@ void SceneObject::SetLayer(int layer) {
     m_layer = layer;
 }
 
-bool SceneObject::IsInLiveScene() const {
-    return m_scene && m_scene->IsLive();
-}
-
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& child : m_children)
         if (child->m_name == name)

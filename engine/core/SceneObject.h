@@ -167,3 +167,6 @@ private:
 };
 
 } // namespace Engine
+
+// The scene's class, for the inline IsInLiveScene (asked for every component entering or leaving).
+#include "engine/core/Scene.h"

@@ -44,6 +44,21 @@ bool AnyoneHears(SceneObject* const (&receivers)[2]) {
     return false;
 }
 
+// Whether a contact of this collider can reach a contact hook: one on its own object, or on its
+// body's object when the body sits higher up. Components not live now count too, since an earlier
+// handler of the same step may enable them before this pair's turn.
+bool MayBeHeard(const Collider& collider) {
+    const SceneObject* owners[2] = {&collider.Owner(), nullptr};
+    if (const Body* body = collider.AttachedBody(); body && &body->Owner() != owners[0])
+        owners[1] = &body->Owner();
+    for (const SceneObject* owner : owners)
+        if (owner)
+            for (const auto& component : owner->Components())
+                if (component->HearsContacts())
+                    return true;
+    return false;
+}
+
 } // namespace
 
 void ContactTracker::Reserve(std::size_t pairs, std::size_t points) {
@@ -110,6 +125,10 @@ void ContactTracker::AddBegin(btDispatcher& dispatcher, std::size_t from, std::s
     ColliderSlot* second = BulletWorld::Resolve(manifold->getBody1(), point.m_index1);
     if (touch.Swapped)
         std::swap(first, second);
+    // Most new pairs are pieces of debris meeting each other, which nothing listens to: their
+    // contact points are not put together.
+    if (!MayBeHeard(*first->Owner) && !MayBeHeard(*second->Owner))
+        return;
 
     Begin begin{Ref<Collider>(first->Owner), Ref<Collider>(second->Owner), touch.Trigger,
                 static_cast<std::uint32_t>(m_points.size())};
