@@ -63,6 +63,9 @@ void BulletWorld::SyncTransforms() {
 }
 
 BulletWorld::Followers& BulletWorld::Follow(Transform& transform) {
+    // A transform followed before (pooled debris coming back) still holds its entry.
+    if (Followers* known = FollowersOf(transform))
+        return *known;
     Followers& followers = m_followers[&transform]; // a map entry stays where it is
     transform.SetWatcher(this, Transform::WatchSlot::Bodies, &followers);
     return followers;
@@ -75,10 +78,14 @@ BulletWorld::Followers* BulletWorld::FollowersOf(const Transform& transform) con
 }
 
 void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider) {
-    auto it = m_followers.find(&transform);
-    if (it == m_followers.end())
-        return;
-    Followers& followers = it->second;
+    Followers* entry = FollowersOf(transform);
+    if (!entry) {
+        auto it = m_followers.find(&transform);
+        if (it == m_followers.end())
+            return;
+        entry = &it->second;
+    }
+    Followers& followers = *entry;
     std::erase(followers.Bodies, body);
     std::erase(followers.Colliders, collider);
     // An entry left empty stays, watching, until its transform goes: a body that leaves and comes
