@@ -110,6 +110,29 @@ TEST(ObjectRegistryTest, StartingAfreshHandsOutIdsInFreshOrderAndOldIdsStayStale
         EXPECT_EQ(Engine::ObjectRegistry::Find(old), nullptr);
 }
 
+TEST(ObjectRegistryTest, FreedSlotsAreReusedLastFreedFirstWithANewGeneration) {
+    // Ids order contact calls, so the order in which freed slots come back is part of the game.
+    ASSERT_TRUE(Engine::ObjectRegistry::StartAfresh());
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 5; ++i)
+        things.push_back(std::make_unique<Thing>());
+    const Engine::ObjectId second = things[1]->Id();
+    const Engine::ObjectId fourth = things[3]->Id();
+    things[1].reset();
+    things[3].reset();
+    EXPECT_EQ(Engine::ObjectRegistry::LiveCount(), 3u);
+    auto a = std::make_unique<Thing>();
+    auto b = std::make_unique<Thing>();
+    auto c = std::make_unique<Thing>();
+    EXPECT_EQ(a->Id().Index, fourth.Index);
+    EXPECT_EQ(b->Id().Index, second.Index);
+    EXPECT_EQ(c->Id().Index, 6u); // none free: a new slot
+    EXPECT_NE(a->Id().Generation, fourth.Generation);
+    EXPECT_EQ(Engine::ObjectRegistry::Find(fourth), nullptr);
+    EXPECT_EQ(Engine::ObjectRegistry::Find(a->Id()), a.get());
+    EXPECT_EQ(Engine::ObjectRegistry::LiveCount(), 6u);
+}
+
 template <std::size_t Bytes> struct Sized : Engine::Object { char Payload[Bytes] = {}; };
 
 TEST(ObjectMemoryTest, ObjectsOfEverySizeTakeKeptBlocksOfTheirOwnSizeAndNeverOverlap) {

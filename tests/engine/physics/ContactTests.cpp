@@ -212,3 +212,46 @@ TEST_F(ContactTest, ContactsReachHooksOfTheClassOrItsBasesAndSkipObjectsWithNone
     EXPECT_EQ(heard.Landings, 1);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
 }
+
+namespace {
+// Hears a landing and notes where its ball was when it heard.
+class NotesLanding final : public Engine::Component {
+    ENGINE_COMPONENT(NotesLanding)
+public:
+    int Landings = 0;
+    float HeardAt = 0.0f;
+
+protected:
+    void OnCollisionBegin(const Engine::Collision&) override {
+        ++Landings;
+        HeardAt = GetTransform().Position().y;
+    }
+};
+} // namespace
+
+TEST_F(ContactTest, APairWithNoHookNowIsStillHeardWhenAnEarlierCallOfItsStepSwitchesOneOn) {
+    // Two balls drop side by side on floors of their own and land in the same step. The first
+    // pair is heard; the second has only a switched-off hook, which the first pair's call
+    // switches on. Made in this order, the first pair is delivered first.
+    StaticBox("FloorA", {0, 0, 0}, {2, 1, 2});
+    SceneObject& heard = Ball("BallA", {0, 3, 0});
+    SceneObject& floorB = CreateObject("FloorB");
+    floorB.GetTransform().SetPosition({5, 0, 0});
+    floorB.AddComponent<BoxCollider>().SetSize({2, 1, 2});
+    SceneObject& quiet = CreateObject("BallB");
+    quiet.GetTransform().SetPosition({5, 3, 0});
+    quiet.AddComponent<Body>();
+    quiet.AddComponent<SphereCollider>();
+    NotesLanding& late = quiet.AddComponent<NotesLanding>();
+    late.SetEnabled(false);
+    float quietAtFirstCall = 0.0f;
+    Contacts(heard).OnBegin = [&](const Collision&) {
+        quietAtFirstCall = PositionOf(quiet).y;
+        late.SetEnabled(true);
+    };
+    StepSeconds(2.0);
+
+    ASSERT_EQ(Contacts(heard).Collisions.size(), 1u);
+    EXPECT_EQ(late.Landings, 1);
+    EXPECT_EQ(late.HeardAt, quietAtFirstCall) << "heard in the same step as the first pair";
+}

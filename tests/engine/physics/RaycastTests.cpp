@@ -166,6 +166,9 @@ TEST_F(RaycastTest, MovesAreSeenAfterEveryHandOverOfATransform) {
     sphere.SetEnabled(true);
     EXPECT_FLOAT_EQ(distanceAhead({0, 0, 0}), -1.0f);
     EXPECT_NEAR(distanceAhead({3, 0, 0}), 7.5f, 1e-3f);
+    Step();
+    ball.GetTransform().SetPosition({3, 0, 6});
+    EXPECT_NEAR(distanceAhead({3, 0, 0}), 5.5f, 1e-3f) << "moves after coming back are followed";
 
     SceneObject& twin = Clone(ball, glm::vec3(6, 0, 8), glm::quat(1, 0, 0, 0));
     twin.GetTransform().SetPosition({6, 0, 4});
