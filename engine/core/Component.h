@@ -44,6 +44,8 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool IsLive() const { return m_live; }
+    // Whether this is its object's transform (a flag, not a virtual call).
+    bool IsTransform() const { return m_isTransform; }
 
     // Starts a resumable task owned by this component; its first step runs inside this call.
     TaskHandle StartTask(Task task);
@@ -91,6 +93,7 @@ private:
     void StopOwnTasks();
 
     friend class SceneObject;
+    friend class Transform;
     friend class Runtime;
     friend class Lifecycle;
     friend class TaskScheduler;
@@ -107,6 +110,9 @@ private:
     bool m_destroyRequested = false;
     bool m_destroyed = false;
     bool m_phasesPaused = false;
+    // Set by the transform's own constructors: the lifecycle asks it of every component that
+    // enters, leaves or goes, and a flag is cheaper than a virtual call.
+    bool m_isTransform = false;
     std::uint32_t m_phaseSlots[PhaseCount] = {~0u, ~0u, ~0u};
     TaskRecord* m_tasks = nullptr;
 };

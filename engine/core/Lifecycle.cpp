@@ -9,8 +9,7 @@ namespace Engine {
 
 namespace {
 bool IsTransform(const Component& component) {
-    // A key compare: comparing type_info objects compares their names when the types differ.
-    return component.TypeKey() == Transform::StaticTypeKey();
+    return component.IsTransform();
 }
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {

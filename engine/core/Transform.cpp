@@ -8,7 +8,9 @@ namespace Engine {
 
 Transform::Transform(const Transform& other)
     : Component(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
-      m_localScale(other.m_localScale) {}
+      m_localScale(other.m_localScale) {
+    m_isTransform = true;
+}
 
 Transform::~Transform() {
     for (TransformWatcher* watcher : m_watchers)

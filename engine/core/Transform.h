@@ -34,7 +34,7 @@ protected:
 class Transform final : public Component {
     ENGINE_COMPONENT(Transform)
 public:
-    Transform() = default;
+    Transform() { m_isTransform = true; }
     Transform(const Transform& other); // a copy is not watched
     ~Transform() override;
 
