@@ -185,7 +185,8 @@ void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
     m_islandManager->initUnionFind(objects.size());
     for (int i = 1; i < objects.size(); ++i)
         m_islandManager->getUnionFind().unite(0, i);
-    m_islandManager->storeIslandActivationState(this);
+    // Bullet's own pass: ours walks the world's own objects, which stand aside.
+    m_islandManager->btSimulationIslandManager::storeIslandActivationState(this);
     btContactSolverInfo solverInfo = getSolverInfo();
     solveConstraints(solverInfo);
 }
