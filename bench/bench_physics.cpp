@@ -7,6 +7,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletBroadphase.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -103,10 +104,11 @@ struct OurWorld {
 };
 
 // Bullet set up as our world sets it up, so that the figure measures what we add around the step,
-// not what we changed inside it: our broadphase, and the look-ahead of continuous collision
-// handed only the bodies that use it (none here), each body's hit fraction reset as it would be.
-struct BareDynamics : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+// not what we changed inside it: our broadphase, our per-object loops that skip settled static
+// objects, and the look-ahead of continuous collision handed only the bodies that use it (none
+// here), each body's hit fraction reset as it would be.
+struct BareDynamics : BulletDynamicsWorld {
+    using BulletDynamicsWorld::BulletDynamicsWorld;
     void createPredictiveContacts(btScalar) override {
         releasePredictiveContacts();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)

@@ -29,6 +29,8 @@ public:
     // hit fraction were changed from outside (the engine never does).
     void Restate(btCollisionObject& object);
     const BulletObjectRoster& Roster() const { return m_roster; }
+    // Room in the roster for `count` objects.
+    void ReserveRoster(int count) { m_roster.Reserve(count); }
 
 protected:
     void saveKinematicState(btScalar step) override;

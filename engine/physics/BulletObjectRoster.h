@@ -25,6 +25,13 @@ class BulletObjectRoster {
 public:
     using Objects = btAlignedObjectArray<btCollisionObject*>;
 
+    // Room for `count` objects, so that joining takes nothing from the heap.
+    void Reserve(int count) {
+        const std::size_t words = (std::size_t(count > 0 ? count : 0) + 63) / 64;
+        m_visit.reserve(words);
+        m_fresh.reserve(words);
+    }
+
     // Takes in the objects that joined at the end of the array since the last call: fresh.
     void CatchUp(const Objects& objects) {
         if (m_count != objects.size())

@@ -223,6 +223,7 @@ void BulletWorld::ReserveContacts(int movingBodies) {
 void BulletWorld::DynamicsWorld::ReserveBodies(int more) {
     getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
     m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
+    ReserveRoster(getNumCollisionObjects() + more);
     m_sweptBodies.reserve(static_cast<std::size_t>(m_nonStaticRigidBodies.size() + more));
     btUnionFind& islands = getSimulationIslandManager()->getUnionFind();
     islands.allocate(std::max(islands.getNumElements(), getNumCollisionObjects() + more));
