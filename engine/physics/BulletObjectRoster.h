@@ -2,11 +2,11 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btAlignedObjectArray.h>
-
-class btRigidBody;
 #include <bit>
 #include <cstdint>
 #include <vector>
+
+class btRigidBody;
 
 namespace Engine {
 
