@@ -107,21 +107,24 @@ struct OurWorld {
 // not what we changed inside it: our broadphase, our per-object loops that skip settled static
 // objects, and the look-ahead of continuous collision handed only the bodies that use it (none
 // here), each body's hit fraction reset as it would be.
-struct BareDynamics : BulletDynamicsWorld {
-    using BulletDynamicsWorld::BulletDynamicsWorld;
+template <class Dynamics> struct LookAheadAsOurs : Dynamics {
+    using Dynamics::Dynamics;
     void createPredictiveContacts(btScalar) override {
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        this->releasePredictiveContacts();
+        for (int i = 0; i < this->m_nonStaticRigidBodies.size(); ++i)
+            this->m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
     }
 };
+using BareDynamics = LookAheadAsOurs<BulletDynamicsWorld>;
+// The same with Bullet's own per-object loops, which walk every object each step.
+using BulletLoopsDynamics = LookAheadAsOurs<btDiscreteDynamicsWorld>;
 
-struct BareWorld {
+template <class Dynamics> struct BareWorldOf {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     BulletBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    BareDynamics world{&dispatcher, &broadphase, &solver, &configuration};
+    Dynamics world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape blockShape{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape debrisShape{btVector3(BurstBox / 2, BurstBox / 2, BurstBox / 2)};
     btSphereShape ballShape{0.5f};
@@ -131,7 +134,7 @@ struct BareWorld {
     std::vector<const btCollisionObject*> touching;
     std::vector<const btCollisionObject*> touchedBefore;
 
-    BareWorld() {
+    BareWorldOf() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         for (int layer = 0; layer < Layers; ++layer)
@@ -192,13 +195,15 @@ struct BareWorld {
         std::swap(touching, touchedBefore);
     }
 
-    ~BareWorld() {
+    ~BareWorldOf() {
         for (auto& body : bodies)
             world.removeRigidBody(body.get());
         for (auto& block : blocks)
             world.removeCollisionObject(block.get());
     }
 };
+
+using BareWorld = BareWorldOf<BareDynamics>;
 
 double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -236,6 +241,36 @@ void PhysicsStepAgainstBareBullet(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStepAgainstBareBullet)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// The bare step with our per-object loops against the same with Bullet's own, in turns: what
+// skipping the settled static objects (the column's 1,000 blocks) saves per step.
+double s_loopsRatio = 0.0;
+
+void PerObjectLoopsAgainstBulletsOwn(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double bestOurs = 1e30, bestBullets = 1e30;
+    for (auto _ : state) {
+        auto ours = std::make_unique<BareWorldOf<BareDynamics>>();
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < StepsPerRun; ++i)
+            ours->StepOnce();
+        bestOurs = std::min(bestOurs, Milliseconds(Clock::now() - start));
+        state.counters["manifolds"] = ours->dispatcher.getNumManifolds();
+        ours.reset();
+
+        auto bullets = std::make_unique<BareWorldOf<BulletLoopsDynamics>>();
+        start = Clock::now();
+        for (int i = 0; i < StepsPerRun; ++i)
+            bullets->StepOnce();
+        bestBullets = std::min(bestBullets, Milliseconds(Clock::now() - start));
+        state.counters["bullets_manifolds"] = bullets->dispatcher.getNumManifolds();
+    }
+    state.counters["ours_ms"] = bestOurs;
+    state.counters["bullets_ms"] = bestBullets;
+    s_loopsRatio = bestOurs / bestBullets;
+    state.counters["ratio"] = s_loopsRatio;
+}
+BENCHMARK(PerObjectLoopsAgainstBulletsOwn)->Iterations(15)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +282,9 @@ int main(int argc, char** argv) {
         std::printf("RATIO %-52s %6.2fx  (goal <= 1.3x)%s\n", "physics step vs bare Bullet step (150 steps)",
                     ratio, ratio <= 1.3 ? "" : "  OVER GOAL");
     }
+    if (s_loopsRatio > 0.0)
+        std::printf("RATIO %-52s %6.2fx  (below 1x: the skip pays)\n",
+                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio);
     benchmark::Shutdown();
     return 0;
 }
