@@ -205,8 +205,12 @@ template <class Dynamics> struct BareWorldOf {
 
 using BareWorld = BareWorldOf<BareDynamics>;
 
-double Milliseconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
+// The wall time of one run of steps, in milliseconds.
+template <class StepOnce> double RunMilliseconds(StepOnce&& stepOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < StepsPerRun; ++i)
+        stepOnce();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Best (least disturbed) run of each side, measured in turns so that load on a shared machine
@@ -215,22 +219,15 @@ double s_bestOurs = 0.0;
 double s_bestBare = 0.0;
 
 void PhysicsStepAgainstBareBullet(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     double bestOurs = 1e30, bestBare = 1e30;
     for (auto _ : state) {
         auto ours = std::make_unique<OurWorld>();
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            ours->world.PhysicsStep(Step);
-        bestOurs = std::min(bestOurs, Milliseconds(Clock::now() - start));
+        bestOurs = std::min(bestOurs, RunMilliseconds([&] { ours->world.PhysicsStep(Step); }));
         state.counters["manifolds"] = ours->world.Simulation().Dynamics().getDispatcher()->getNumManifolds();
         ours.reset();
 
         auto bare = std::make_unique<BareWorld>();
-        start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            bare->StepOnce();
-        bestBare = std::min(bestBare, Milliseconds(Clock::now() - start));
+        bestBare = std::min(bestBare, RunMilliseconds([&] { bare->StepOnce(); }));
         state.counters["bare_manifolds"] = bare->dispatcher.getNumManifolds();
     }
     state.counters["ours_ms"] = bestOurs;
@@ -246,22 +243,15 @@ BENCHMARK(PhysicsStepAgainstBareBullet)->Iterations(15)->Unit(benchmark::kMillis
 double s_loopsRatio = 0.0;
 
 void PerObjectLoopsAgainstBulletsOwn(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     double bestOurs = 1e30, bestBullets = 1e30;
     for (auto _ : state) {
         auto ours = std::make_unique<BareWorldOf<BareDynamics>>();
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            ours->StepOnce();
-        bestOurs = std::min(bestOurs, Milliseconds(Clock::now() - start));
+        bestOurs = std::min(bestOurs, RunMilliseconds([&] { ours->StepOnce(); }));
         state.counters["manifolds"] = ours->dispatcher.getNumManifolds();
         ours.reset();
 
         auto bullets = std::make_unique<BareWorldOf<BulletLoopsDynamics>>();
-        start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            bullets->StepOnce();
-        bestBullets = std::min(bestBullets, Milliseconds(Clock::now() - start));
+        bestBullets = std::min(bestBullets, RunMilliseconds([&] { bullets->StepOnce(); }));
         state.counters["bullets_manifolds"] = bullets->dispatcher.getNumManifolds();
     }
     state.counters["ours_ms"] = bestOurs;
