@@ -7,6 +7,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletBroadphase.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -103,23 +104,27 @@ struct OurWorld {
 };
 
 // Bullet set up as our world sets it up, so that the figure measures what we add around the step,
-// not what we changed inside it: our broadphase, and the look-ahead of continuous collision
-// handed only the bodies that use it (none here), each body's hit fraction reset as it would be.
-struct BareDynamics : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+// not what we changed inside it: our broadphase, our per-object loops that skip settled static
+// objects, and the look-ahead of continuous collision handed only the bodies that use it (none
+// here), each body's hit fraction reset as it would be.
+template <class Dynamics> struct LookAheadAsOurs : Dynamics {
+    using Dynamics::Dynamics;
     void createPredictiveContacts(btScalar) override {
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        this->releasePredictiveContacts();
+        for (int i = 0; i < this->m_nonStaticRigidBodies.size(); ++i)
+            this->m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
     }
 };
+using BareDynamics = LookAheadAsOurs<BulletDynamicsWorld>;
+// The same with Bullet's own per-object loops, which walk every object each step.
+using BulletLoopsDynamics = LookAheadAsOurs<btDiscreteDynamicsWorld>;
 
-struct BareWorld {
+template <class Dynamics> struct BareWorldOf {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     BulletBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    BareDynamics world{&dispatcher, &broadphase, &solver, &configuration};
+    Dynamics world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape blockShape{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape debrisShape{btVector3(BurstBox / 2, BurstBox / 2, BurstBox / 2)};
     btSphereShape ballShape{0.5f};
@@ -129,7 +134,7 @@ struct BareWorld {
     std::vector<const btCollisionObject*> touching;
     std::vector<const btCollisionObject*> touchedBefore;
 
-    BareWorld() {
+    BareWorldOf() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         for (int layer = 0; layer < Layers; ++layer)
@@ -190,7 +195,7 @@ struct BareWorld {
         std::swap(touching, touchedBefore);
     }
 
-    ~BareWorld() {
+    ~BareWorldOf() {
         for (auto& body : bodies)
             world.removeRigidBody(body.get());
         for (auto& block : blocks)
@@ -198,8 +203,14 @@ struct BareWorld {
     }
 };
 
-double Milliseconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
+using BareWorld = BareWorldOf<BareDynamics>;
+
+// The wall time of one run of steps, in milliseconds.
+template <class StepOnce> double RunMilliseconds(StepOnce&& stepOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < StepsPerRun; ++i)
+        stepOnce();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Best (least disturbed) run of each side, measured in turns so that load on a shared machine
@@ -208,22 +219,15 @@ double s_bestOurs = 0.0;
 double s_bestBare = 0.0;
 
 void PhysicsStepAgainstBareBullet(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     double bestOurs = 1e30, bestBare = 1e30;
     for (auto _ : state) {
         auto ours = std::make_unique<OurWorld>();
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            ours->world.PhysicsStep(Step);
-        bestOurs = std::min(bestOurs, Milliseconds(Clock::now() - start));
+        bestOurs = std::min(bestOurs, RunMilliseconds([&] { ours->world.PhysicsStep(Step); }));
         state.counters["manifolds"] = ours->world.Simulation().Dynamics().getDispatcher()->getNumManifolds();
         ours.reset();
 
         auto bare = std::make_unique<BareWorld>();
-        start = Clock::now();
-        for (int i = 0; i < StepsPerRun; ++i)
-            bare->StepOnce();
-        bestBare = std::min(bestBare, Milliseconds(Clock::now() - start));
+        bestBare = std::min(bestBare, RunMilliseconds([&] { bare->StepOnce(); }));
         state.counters["bare_manifolds"] = bare->dispatcher.getNumManifolds();
     }
     state.counters["ours_ms"] = bestOurs;
@@ -233,6 +237,29 @@ void PhysicsStepAgainstBareBullet(benchmark::State& state) {
     s_bestBare = bestBare;
 }
 BENCHMARK(PhysicsStepAgainstBareBullet)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The bare step with our per-object loops against the same with Bullet's own, in turns: what
+// skipping the settled static objects (the column's 1,000 blocks) saves per step.
+double s_loopsRatio = 0.0;
+
+void PerObjectLoopsAgainstBulletsOwn(benchmark::State& state) {
+    double bestOurs = 1e30, bestBullets = 1e30;
+    for (auto _ : state) {
+        auto ours = std::make_unique<BareWorldOf<BareDynamics>>();
+        bestOurs = std::min(bestOurs, RunMilliseconds([&] { ours->StepOnce(); }));
+        state.counters["manifolds"] = ours->dispatcher.getNumManifolds();
+        ours.reset();
+
+        auto bullets = std::make_unique<BareWorldOf<BulletLoopsDynamics>>();
+        bestBullets = std::min(bestBullets, RunMilliseconds([&] { bullets->StepOnce(); }));
+        state.counters["bullets_manifolds"] = bullets->dispatcher.getNumManifolds();
+    }
+    state.counters["ours_ms"] = bestOurs;
+    state.counters["bullets_ms"] = bestBullets;
+    s_loopsRatio = bestOurs / bestBullets;
+    state.counters["ratio"] = s_loopsRatio;
+}
+BENCHMARK(PerObjectLoopsAgainstBulletsOwn)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -245,6 +272,9 @@ int main(int argc, char** argv) {
         std::printf("RATIO %-52s %6.2fx  (goal <= 1.3x)%s\n", "physics step vs bare Bullet step (150 steps)",
                     ratio, ratio <= 1.3 ? "" : "  OVER GOAL");
     }
+    if (s_loopsRatio > 0.0)
+        std::printf("RATIO %-52s %6.2fx  (below 1x: the skip pays)\n",
+                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletBroadphase.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -164,11 +165,12 @@ private:
         void ReserveContacts(int points, int frictionPerPoint);
     };
     Solver m_solver;
-    // The dynamics world, with a way to drop its look-ahead contacts of continuous collision:
-    // they are not tied to the pair cache, so they would outlive a removed object.
-    class DynamicsWorld : public btDiscreteDynamicsWorld {
+    // The dynamics world (its per-object loops skip settled static objects), with a way to drop
+    // its look-ahead contacts of continuous collision: they are not tied to the pair cache, so
+    // they would outlive a removed object.
+    class DynamicsWorld : public BulletDynamicsWorld {
     public:
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        using BulletDynamicsWorld::BulletDynamicsWorld;
         void DropPredictiveContacts() { releasePredictiveContacts(); }
         // Room in the world's lists of objects, and in the island finder, for `more` bodies.
         void ReserveBodies(int more);

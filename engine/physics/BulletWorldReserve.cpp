@@ -185,7 +185,8 @@ void BulletWorld::DynamicsWorld::ReserveIslands(int bodies, int manifolds) {
     m_islandManager->initUnionFind(objects.size());
     for (int i = 1; i < objects.size(); ++i)
         m_islandManager->getUnionFind().unite(0, i);
-    m_islandManager->storeIslandActivationState(this);
+    // Bullet's own pass: ours walks the world's own objects, which stand aside.
+    m_islandManager->btSimulationIslandManager::storeIslandActivationState(this);
     btContactSolverInfo solverInfo = getSolverInfo();
     solveConstraints(solverInfo);
 }
@@ -222,6 +223,7 @@ void BulletWorld::ReserveContacts(int movingBodies) {
 void BulletWorld::DynamicsWorld::ReserveBodies(int more) {
     getCollisionObjectArray().reserve(getNumCollisionObjects() + more);
     m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
+    ReserveRoster(getNumCollisionObjects() + more);
     m_sweptBodies.reserve(static_cast<std::size_t>(m_nonStaticRigidBodies.size() + more));
     btUnionFind& islands = getSimulationIslandManager()->getUnionFind();
     islands.allocate(std::max(islands.getNumElements(), getNumCollisionObjects() + more));
