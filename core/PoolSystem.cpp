@@ -33,6 +33,7 @@ void PoolSystem::OnDestroyed() {
 void PoolSystem::CreatePools() {
     // The old pools go away with the maps; their lazy tasks must not outlive them.
     StopInstantiationTasks();
+    m_recentPools.fill({});
     m_pools.clear();
     m_poolInstantiationTasks.clear();
 
@@ -123,8 +124,15 @@ PoolSystem::ObjectPool* PoolSystem::PoolOf(const std::string& tag) {
     PoolSystem* pools = Instance();
     if (tag.empty() || !pools)
         return nullptr;
+    for (const RecentPool& recent : pools->m_recentPools)
+        if (recent.Tag && *recent.Tag == tag)
+            return recent.Pool;
     auto pool = pools->m_pools.find(tag);
-    return pool == pools->m_pools.end() ? nullptr : &pool->second;
+    if (pool == pools->m_pools.end())
+        return nullptr;
+    pools->m_recentPools[pools->m_nextRecentPool] = {&pool->first, &pool->second};
+    pools->m_nextRecentPool = (pools->m_nextRecentPool + 1) % pools->m_recentPools.size();
+    return &pool->second;
 }
 
 Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engine::SceneObject& original,

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -118,6 +119,14 @@ private:
 
     std::shared_ptr<PoolSystemConfig> m_config = std::make_shared<PoolSystemConfig>();
     std::map<std::string, ObjectPool> m_pools;
+    // The last pools found by PoolOf, by their keys in m_pools (a map entry stays where it is; the
+    // list is emptied with the map). A burst asks for the same two or three tags over and over.
+    struct RecentPool {
+        const std::string* Tag = nullptr;
+        ObjectPool* Pool = nullptr;
+    };
+    std::array<RecentPool, 4> m_recentPools{};
+    std::size_t m_nextRecentPool = 0;
     std::map<std::string, Engine::TaskHandle> m_poolInstantiationTasks;
 
     static inline Engine::Ref<PoolSystem> s_instance;

@@ -294,3 +294,31 @@ TEST_F(PoolSystemTest, TakeOrClonePlacesAPooledCopyAsAFreshCloneWouldAndFallsBac
     EXPECT_NE(&first, &second);
     EXPECT_EQ(PoolSystem::Instance()->GetPool("diamond").AllObjects().size(), 2u);
 }
+
+TEST_F(PoolSystemTest, TakeOrCloneFindsEachTagsOwnPoolAmongManyAndAfterThePoolsAreBuiltAnew) {
+    const std::vector<std::string> tags = {"a", "b", "c", "d", "e", "f"};
+    std::vector<PoolConfig> configs;
+    for (const std::string& tag : tags)
+        configs.push_back(Entry(tag, 1));
+    PoolSystem& pools = MakePools(configs);
+    const auto takeBack = [&](const std::string& tag) {
+        SceneObject& taken = PoolSystem::TakeOrClone(tag, diamond, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        pools.Destroy(tag, taken);
+        return &taken;
+    };
+    // More tags than are remembered, asked for twice round, in turn and back again.
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            const std::string& tag = round == 0 ? tags[i] : tags[tags.size() - 1 - i];
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(takeBack(tag), pools.GetPool(tag).AllObjects()[0].Get());
+        }
+
+    // Built anew, the pools hand out their own clones, not those of the pools that went.
+    const SceneObject* before = takeBack("a");
+    pools.CreatePools();
+    SceneObject* rebuilt = pools.GetPool("a").AllObjects()[0].Get();
+    EXPECT_NE(rebuilt, before);
+    EXPECT_EQ(takeBack("a"), rebuilt);
+    EXPECT_TRUE(PoolSystem::IsPooled("f"));
+}
