@@ -1,4 +1,5 @@
 #include "engine/physics/BulletBroadphase.h"
+#include "tests/engine/physics/BareBodies.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstring>
@@ -36,13 +37,7 @@ struct World {
             dynamics.removeRigidBody(body.get());
     }
     void AddBox(btVector3 at, float mass, btVector3 velocity) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            shape.calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        bodies.back()->setLinearVelocity(velocity);
+        bodies.push_back(MakeBareBody(shape, at, mass, velocity));
         dynamics.addRigidBody(bodies.back().get());
     }
     void Step(int step) {

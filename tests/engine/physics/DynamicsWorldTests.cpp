@@ -1,4 +1,5 @@
 #include "engine/physics/BulletDynamicsWorld.h"
+#include "tests/engine/physics/BareBodies.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstring>
@@ -54,14 +55,8 @@ template <class Dynamics> struct Scene {
         return float(seed >> 8) / float(1u << 24);
     }
     btRigidBody& AddRigid(btVector3 at, float mass, btVector3 velocity) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            shape.calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        owned.push_back(std::make_unique<btRigidBody>(info));
+        owned.push_back(MakeBareBody(shape, at, mass, velocity));
         auto& body = static_cast<btRigidBody&>(*owned.back());
-        body.setLinearVelocity(velocity);
         dynamics.addRigidBody(&body);
         objects.push_back(&body);
         return body;
