@@ -8,10 +8,6 @@
 namespace Engine {
 
 namespace {
-bool IsTransform(const Component& component) {
-    return component.IsTransform();
-}
-
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (const auto& child : object.Children())
@@ -122,7 +118,7 @@ void Lifecycle::SetComponentEnabled(Component& component, bool enabled) {
 void Lifecycle::Enter(Component& component) {
     if (component.m_destroyed || !component.m_owner->IsLiveAndActive())
         return;
-    if (IsTransform(component)) {
+    if (component.IsTransform()) {
         component.m_created = component.m_live = component.m_started = true;
         return;
     }
@@ -150,7 +146,7 @@ void Lifecycle::Leave(Component& component) {
     if (!component.m_live)
         return;
     component.m_live = false;
-    if (IsTransform(component))
+    if (component.IsTransform())
         return;
     RemoveFromPhases(component);
     component.OnDisabled();
@@ -324,7 +320,7 @@ void Lifecycle::RunDestroyCall(Component& component) {
         ForgetPendingStart(component);
         component.m_startPending = false;
     }
-    if (component.m_created && !IsTransform(component))
+    if (component.m_created && !component.IsTransform())
         component.OnDestroyed();
     if (m_systems)
         for (const auto& system : *m_systems)
@@ -350,7 +346,7 @@ void Lifecycle::DestroyNow(SceneObject& object) {
 }
 
 void Lifecycle::DestroyComponentNow(Component& component) {
-    if (IsTransform(component))
+    if (component.IsTransform())
         throw std::logic_error("the transform of '" + component.Owner().Name() + "' cannot be destroyed");
     Leave(component);
     component.StopAllTasks();

@@ -5,11 +5,6 @@
 
 namespace Engine {
 
-namespace {
-constexpr int StaticOrKinematic =
-    btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
-} // namespace
-
 BulletDynamicsWorld::BulletDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                          btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
@@ -81,7 +76,7 @@ void BulletDynamicsWorld::IslandPasses::updateActivationState(btCollisionWorld* 
     m_world.m_roster.CatchUp(m_world.m_collisionObjects);
     int index = 0;
     m_world.m_roster.ForEach(m_world.m_collisionObjects, [&index](int, btCollisionObject* object) {
-        if (!(object->getCollisionFlags() & StaticOrKinematic))
+        if (!object->isStaticOrKinematicObject())
             object->setIslandTag(index++);
         object->setHitFraction(btScalar(1));
         object->setCompanionId(-1);
@@ -99,7 +94,7 @@ void BulletDynamicsWorld::IslandPasses::storeIslandActivationState(btCollisionWo
     btUnionFind& islands = getUnionFind();
     int index = 0;
     m_world.m_roster.ForEach(m_world.m_collisionObjects, [&](int place, btCollisionObject* object) {
-        if (!(object->getCollisionFlags() & StaticOrKinematic)) {
+        if (!object->isStaticOrKinematicObject()) {
             object->setIslandTag(islands.find(index));
             islands.getElement(index).m_sz = place; // where the island builder finds the object
             object->setCompanionId(-1);

@@ -4,11 +4,6 @@
 
 namespace Engine {
 
-namespace {
-constexpr int StaticOrKinematic =
-    btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
-} // namespace
-
 void BulletObjectRoster::Put(std::vector<std::uint64_t>& bits, int index, bool on) {
     const std::uint64_t mask = std::uint64_t(1) << (index & 63);
     std::uint64_t& word = bits[std::size_t(index) >> 6];
@@ -79,8 +74,8 @@ void BulletObjectRoster::RestateAll(const Objects& objects) {
 }
 
 bool BulletObjectRoster::IsSettled(const btCollisionObject& object) {
-    return (object.getCollisionFlags() & StaticOrKinematic) == btCollisionObject::CF_STATIC_OBJECT &&
-           !object.isActive() && object.getIslandTag() == -1 && object.getCompanionId() == -2 &&
+    return object.isStaticObject() && !object.isKinematicObject() && !object.isActive() &&
+           object.getIslandTag() == -1 && object.getCompanionId() == -2 &&
            object.getHitFraction() == btScalar(1);
 }
 

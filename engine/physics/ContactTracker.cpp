@@ -34,27 +34,25 @@ glm::vec3 VelocityAt(const ColliderSlot& slot, glm::vec3 point) {
     return body.PreVelocity + glm::cross(body.PreAngularVelocity, point - centre);
 }
 
-// Whether a live component of the receivers has a contact hook of its own.
-bool AnyoneHears(SceneObject* const (&receivers)[2]) {
-    for (SceneObject* receiver : receivers)
-        if (receiver)
-            for (const auto& component : receiver->Components())
-                if (component->IsLive() && component->HearsContacts())
-                    return true;
-    return false;
+// Who hears of a collider's contacts: its own object, and its body's object when the body sits
+// higher up.
+struct Receivers {
+    SceneObject* Objects[2] = {nullptr, nullptr};
+};
+Receivers ReceiversOf(const Collider& collider) {
+    Receivers receivers{{&collider.Owner(), nullptr}};
+    if (Body* body = collider.AttachedBody(); body && &body->Owner() != receivers.Objects[0])
+        receivers.Objects[1] = &body->Owner();
+    return receivers;
 }
 
-// Whether a contact of this collider can reach a contact hook: one on its own object, or on its
-// body's object when the body sits higher up. Components not live now count too, since an earlier
-// handler of the same step may enable them before this pair's turn.
-bool MayBeHeard(const Collider& collider) {
-    const SceneObject* owners[2] = {&collider.Owner(), nullptr};
-    if (const Body* body = collider.AttachedBody(); body && &body->Owner() != owners[0])
-        owners[1] = &body->Owner();
-    for (const SceneObject* owner : owners)
-        if (owner)
-            for (const auto& component : owner->Components())
-                if (component->HearsContacts())
+// Whether a component of the receivers has a contact hook of its own; with `liveOnly`, only
+// the live ones count.
+bool AnyoneHears(const Receivers& receivers, bool liveOnly) {
+    for (const SceneObject* receiver : receivers.Objects)
+        if (receiver)
+            for (const auto& component : receiver->Components())
+                if ((!liveOnly || component->IsLive()) && component->HearsContacts())
                     return true;
     return false;
 }
@@ -127,7 +125,9 @@ void ContactTracker::AddBegin(btDispatcher& dispatcher, std::size_t from, std::s
         std::swap(first, second);
     // Most new pairs are pieces of debris meeting each other, which nothing listens to: their
     // contact points are not put together.
-    if (!MayBeHeard(*first->Owner) && !MayBeHeard(*second->Owner))
+    // Components not live now count too, since an earlier handler of the same step may enable
+    // them before this pair's turn.
+    if (!AnyoneHears(ReceiversOf(*first->Owner), false) && !AnyoneHears(ReceiversOf(*second->Owner), false))
         return;
 
     Begin begin{Ref<Collider>(first->Owner), Ref<Collider>(second->Owner), touch.Trigger,
@@ -170,12 +170,9 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
     Collider* other = (firstReceives ? begin.Second : begin.First).Get();
     if (!self || !other)
         return;
-    // The collider's own object hears of it, and the body's object when the body sits higher up.
-    SceneObject* receivers[2] = {&self->Owner(), nullptr};
-    if (Body* body = self->AttachedBody(); body && &body->Owner() != receivers[0])
-        receivers[1] = &body->Owner();
+    const Receivers receivers = ReceiversOf(*self);
     // Most contacts are between pieces of debris, which nothing listens to.
-    if (!AnyoneHears(receivers))
+    if (!AnyoneHears(receivers, true))
         return;
 
     // The contact list reuses the previous call's storage, so steady play does not allocate.
@@ -195,7 +192,7 @@ void ContactTracker::DeliverSide(const Begin& begin, bool firstReceives) {
         }
     }
 
-    for (SceneObject* receiver : receivers) {
+    for (SceneObject* receiver : receivers.Objects) {
         if (!receiver)
             continue;
         const auto& components = receiver->Components();
