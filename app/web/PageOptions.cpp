@@ -38,11 +38,23 @@ std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string&
                 return std::nullopt;
             }
             options.Seed = seed;
+        } else if (name == "timing") {
+            if (value != "sim" && value != "drawn") {
+                error = "timing: expected sim or drawn";
+                return std::nullopt;
+            }
+            options.FrameTiming =
+                value == "sim" ? PageOptions::Timing::Simulation : PageOptions::Timing::Drawn;
         }
     }
     if (options.Levels > 0 && !options.Autoplay) {
         // Nobody else plays a counted run, as on the command line.
         error = "levels needs autoplay";
+        return std::nullopt;
+    }
+    if (options.FrameTiming != PageOptions::Timing::None && options.Levels == 0) {
+        // Timed frames are fixed steps of a counted run, the same frames every time.
+        error = "timing needs autoplay and levels";
         return std::nullopt;
     }
     return options;

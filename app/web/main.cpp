@@ -3,6 +3,7 @@
 #include "../AutoplaySession.h"
 #include "app/web/PageOptions.h"
 #include "content/Content.h"
+#include "content/FrameLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -29,6 +30,7 @@ struct Page {
     std::unique_ptr<Engine::Web::PageRunner> Runner;
     std::unique_ptr<Engine::Runtime> Runtime;
     std::unique_ptr<AutoplaySession> Session;
+    std::shared_ptr<Kelvo::Content::FrameTimes> Frames; // with `timing`: every frame's time
 };
 
 Page& ThePage() {
@@ -41,12 +43,31 @@ void Fail(const std::string& message) {
     std::cout << "miner: " << message << std::endl;
 }
 
+// Hands the frame log to the page, where the browser benchmark reads it.
+EM_JS(void, PublishFrameLog, (const char* text), { Module.frameLog = UTF8ToString(text); });
+
+Engine::Web::PageRunOptions::Pace PaceOf(PageOptions::Timing timing) {
+    using Pace = Engine::Web::PageRunOptions::Pace;
+    switch (timing) {
+    case PageOptions::Timing::Simulation:
+        return Pace::Undrawn;
+    case PageOptions::Timing::Drawn:
+        return Pace::OnePerAnimationFrame;
+    case PageOptions::Timing::None:
+        break;
+    }
+    return Pace::CatchUp;
+}
+
 void StartGame() {
     Page& page = ThePage();
     Engine::Web::PageRunOptions runOptions;
     runOptions.FontFile = std::string(AssetsFolder) + "/fonts/DejaVuSans-Bold.ttf";
     runOptions.IgnoreUserInput = page.Options.Autoplay;
     runOptions.FixedStep = page.Options.Autoplay && page.Options.Levels > 0;
+    runOptions.FixedPace = PaceOf(page.Options.FrameTiming);
+    if (page.Options.FrameTiming != PageOptions::Timing::None)
+        runOptions.FrameTimed = [](double frame, double draw) { ThePage().Frames->AddFrame(frame, draw); };
     std::string message;
     page.Runner = Engine::Web::PageRunner::Open(runOptions, message);
     if (!page.Runner)
@@ -68,10 +89,16 @@ void StartGame() {
     }
     page.Session =
         std::make_unique<AutoplaySession>(runtime, page.Options.Autoplay, page.Options.Levels, std::cout);
+    if (page.Options.FrameTiming != PageOptions::Timing::None)
+        page.Frames = Kelvo::Content::FrameTimes::Watch();
     if (!page.Runner->Attach(runtime, message))
         return Fail("cannot draw on the page: " + message);
     Kelvo::Content::StartBoot(runtime);
-    page.Runner->Run(runtime, [] { std::cout << "miner: run ended" << std::endl; });
+    page.Runner->Run(runtime, [] {
+        if (const auto& frames = ThePage().Frames)
+            PublishFrameLog(frames->Text().c_str());
+        std::cout << "miner: run ended" << std::endl;
+    });
 }
 
 } // namespace

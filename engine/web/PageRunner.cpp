@@ -31,13 +31,17 @@ public:
     void PhysicsStep(float step) override { m_renderer->PhysicsStep(step); }
     void AfterUpdate() override { m_renderer->AfterUpdate(); }
     void Draw() override {
-        if (!Skip)
-            m_renderer->Draw();
+        if (Skip)
+            return;
+        const double start = emscripten_get_now();
+        m_renderer->Draw();
+        LastDrawMilliseconds = emscripten_get_now() - start;
     }
     void EndOfFrame() override { m_renderer->EndOfFrame(); }
     void OnComponentDestroyed(Component& component) override { m_renderer->OnComponentDestroyed(component); }
 
     bool Skip = false;
+    double LastDrawMilliseconds = 0;
 
 private:
     std::unique_ptr<Sdl::GlRenderer> m_renderer;
@@ -99,10 +103,13 @@ void PageRunner::Frame() {
     // sleeps in the background.
     if (m_events->Paused())
         return;
-    if (m_options.FixedStep && m_drewFirstFrame)
+    if (m_options.FixedStep && m_options.FixedPace != PageRunOptions::Pace::OnePerAnimationFrame &&
+        m_drewFirstFrame)
         CatchUp();
     if (!m_runtime->QuitRequested()) {
-        m_runtime->Step();
+        m_drawing->Skip = m_options.FixedStep && m_options.FixedPace == PageRunOptions::Pace::Undrawn;
+        StepOnce();
+        m_drawing->Skip = false;
         if (!m_drewFirstFrame) {
             m_drewFirstFrame = true;
             AnnounceFirstFrame();
@@ -120,8 +127,17 @@ void PageRunner::CatchUp() {
     m_drawing->Skip = true;
     const double start = emscripten_get_now();
     while (!m_runtime->QuitRequested() && emscripten_get_now() - start < CatchUpMilliseconds)
-        m_runtime->Step();
+        StepOnce();
     m_drawing->Skip = false;
+}
+
+void PageRunner::StepOnce() {
+    if (!m_options.FrameTimed)
+        return m_runtime->Step();
+    m_drawing->LastDrawMilliseconds = 0;
+    const double start = emscripten_get_now();
+    m_runtime->Step();
+    m_options.FrameTimed(emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
 }
 
 } // namespace Engine::Web

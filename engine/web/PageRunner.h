@@ -24,6 +24,13 @@ struct PageRunOptions {
     // last is drawn): an autoplayed run that counts levels then plays exactly as the headless
     // one does, and as fast as it can, as the headless one does.
     bool FixedStep = false;
+    // With FixedStep, how frames meet animation frames: as many as fit, the last one drawn
+    // (CatchUp); exactly one, drawn (OnePerAnimationFrame: the frames a player would see, in the
+    // same order every run); or as many as fit, none drawn (Undrawn: the simulation alone).
+    enum class Pace { CatchUp, OnePerAnimationFrame, Undrawn };
+    Pace FixedPace = Pace::CatchUp;
+    // Called after every game frame with its time and its drawing phase's, in milliseconds.
+    std::function<void(double frame, double draw)> FrameTimed;
 };
 
 // Owns the canvas, its events and the renderer, and runs the runtime's frames on the browser's
@@ -51,6 +58,8 @@ private:
     void RefreshScreen();
     // Runs game frames without drawing for a share of this animation frame (FixedStep only).
     void CatchUp();
+    // One game frame, timed when asked.
+    void StepOnce();
 
     PageRunOptions m_options;
     std::unique_ptr<PageCanvas> m_canvas;
