@@ -1,5 +1,6 @@
 #include "engine/sdl/GlRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -66,6 +67,8 @@ GlRenderer::GlRenderer(const std::filesystem::path& fontFile) {
     } else if (fontFile.empty()) {
         m_fontError = "no font file given";
     }
+    if (TakeGlErrors())
+        Log::Warning("[GlRenderer] OpenGL reported an error while making the shaders, buffers and font");
 }
 
 GlRenderer::~GlRenderer() {
@@ -189,8 +192,8 @@ void GlRenderer::Draw() {
     Ui::UiSystem::SyncLayouts();
     DrawUi();
     glBindVertexArray(0);
-    while (glGetError() != GL_NO_ERROR)
-        m_stats.GlError = true;
+    if constexpr (CheckGlErrorsEveryFrame)
+        m_stats.GlError = TakeGlErrors();
     m_stats.CpuSeconds = SecondsSince(start);
 }
 
