@@ -5,6 +5,7 @@
 #include "game/MinerGameManager.h"
 #include "mine/MineBlockLayer.h"
 #include "mine/MineBlockManager.h"
+#include "ui/ScreenCurtain.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +37,8 @@ void FrameLog::OnEnabled() {
     auto& messenger = Core::MessageSystem::Messenger::GetOrCreate(Owner());
     messenger.AddListener<Core::UI::ChangeUserInterfaceMessage>(
         Core::MessageSystem::Listener<Core::UI::ChangeUserInterfaceMessage>::Bind<&Self::OnViewChange>(this));
+    messenger.AddListener<Core::LevelPreparingMessage>(
+        Core::MessageSystem::Listener<Core::LevelPreparingMessage>::Bind<&Self::OnLevelPreparing>(this));
     messenger.AddListener<Core::LevelPreparedMessage>(
         Core::MessageSystem::Listener<Core::LevelPreparedMessage>::Bind<&Self::OnLevelPrepared>(this));
 }
@@ -45,8 +48,13 @@ void FrameLog::OnViewChange(Core::UI::ChangeUserInterfaceMessage message) {
     Times->Current.ViewChanged = true;
 }
 
+void FrameLog::OnLevelPreparing(Core::LevelPreparingMessage) {
+    Times->Building = true;
+    Times->Current.LevelBuilt = true;
+}
+
 void FrameLog::OnLevelPrepared(Core::LevelPreparedMessage) {
-    Times->Current.LevelPrepared = true;
+    Times->Building = false;
     // The new level's layers report their sweeps for as long as they live.
     const auto* game = Engine::FindFirst<Core::MinerGameManager>();
     const MineBlockManager* builder = game ? game->m_mineBlockManager.Get() : nullptr;
@@ -57,6 +65,12 @@ void FrameLog::OnLevelPrepared(Core::LevelPreparedMessage) {
             live->OnLayerDestroyed.Subscribe<&Self::OnLayerDestroyed>(this);
 }
 
+void FrameLog::AfterEveryFrame() {
+    if (!m_curtain)
+        m_curtain = Engine::FindFirst<Core::UI::ScreenCurtain>();
+    Times->Current.Covered = m_curtain && m_curtain->Covers();
+}
+
 void FrameLog::OnLayerDestroyed(MineBlockLayer&) {
     Times->Current.LayerSwept = true;
 }
@@ -65,8 +79,8 @@ void FrameTimes::AddFrame(double stepMilliseconds, double drawMilliseconds) {
     Current.StepMilliseconds = static_cast<float>(stepMilliseconds);
     Current.DrawMilliseconds = static_cast<float>(drawMilliseconds);
     m_frames.push_back(Current);
-    // The view stays; the events belong to one frame.
-    Current = FrameRecord{.View = Current.View};
+    // The view stays, and a build under way; the events belong to one frame.
+    Current = FrameRecord{.View = Current.View, .LevelBuilt = Building};
 }
 
 std::string FrameTimes::Text() const {
@@ -76,10 +90,12 @@ std::string FrameTimes::Text() const {
         std::string events;
         if (frame.ViewChanged)
             events += 'v';
-        if (frame.LevelPrepared)
+        if (frame.LevelBuilt)
             events += 'l';
         if (frame.LayerSwept)
             events += 's';
+        if (frame.Covered)
+            events += 'c';
         fmt::format_to(std::back_inserter(text), "{0:.4f} {1:.4f} {2} {3}\n", frame.StepMilliseconds,
                        frame.DrawMilliseconds, frame.View, events.empty() ? "-" : events);
     }

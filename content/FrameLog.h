@@ -10,6 +10,9 @@
 #include <vector>
 
 class MineBlockLayer;
+namespace Kelvo::Core::UI {
+class ScreenCurtain;
+}
 
 namespace Kelvo::Content {
 
@@ -19,8 +22,9 @@ struct FrameRecord {
     float DrawMilliseconds = 0; // of that, the drawing phase (0 without a renderer)
     char View = 'b';            // shown at the frame's end: 'b' none yet, 'm' menu, 'p' play, 'e' end screen
     bool ViewChanged = false;   // a view was asked for during the frame
-    bool LevelPrepared = false; // a level was built during the frame
+    bool LevelBuilt = false;    // a level was being built during the frame (it may take several)
     bool LayerSwept = false;    // a layer was destroyed during the frame, and its blocks burst
+    bool Covered = false;       // the frame showed nothing but the still curtain
 };
 
 // Every frame's time and what happened in it. Whoever runs the frames times them and adds them;
@@ -34,11 +38,12 @@ public:
     void AddFrame(double stepMilliseconds, double drawMilliseconds);
     const std::vector<FrameRecord>& Frames() const { return m_frames; }
     // One line per frame: "<step ms> <draw ms> <view> <events>", events a run of the letters
-    // v (view change), l (level built), s (layer swept), or "-".
+    // v (view change), l (level being built), s (layer swept), c (covered), or "-".
     std::string Text() const;
 
     // The frame that is running: its view and its events so far.
     FrameRecord Current;
+    bool Building = false; // a level's build began and has not ended
 
 private:
     std::vector<FrameRecord> m_frames;
@@ -56,11 +61,16 @@ public:
 
 protected:
     void OnEnabled() override;
+    // The curtain has moved for this frame (in its every-frame call) before this runs.
+    void AfterEveryFrame() override;
 
 private:
     void OnViewChange(Core::UI::ChangeUserInterfaceMessage message);
+    void OnLevelPreparing(Core::LevelPreparingMessage message);
     void OnLevelPrepared(Core::LevelPreparedMessage message);
     void OnLayerDestroyed(MineBlockLayer& layer);
+
+    Engine::Ref<Core::UI::ScreenCurtain> m_curtain;
 };
 
 } // namespace Kelvo::Content

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/CameraAnchor.h"
 #include "game/CloudManager.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
@@ -27,7 +28,7 @@ constexpr float CameraFollowSmoothTime = 0.15f;
 constexpr float FogStart = 38.0f;
 constexpr float FogEnd = 49.0f;
 
-Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
+Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followed) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.SetPrimary(true);
@@ -42,7 +43,7 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
     // Up on the stick is the camera's forward, flattened onto the ground.
     object.AddComponent<Engine::VirtualCamera>();
     auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
-    follow.SetTarget(&followTarget);
+    follow.SetTarget(&followed);
     follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
     follow.SetOffset(CameraOffset);
     follow.SetCameraRotation(CameraRotation);
@@ -65,7 +66,10 @@ void BuildLight(Engine::Scene& scene) {
 
 void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     Engine::SceneObject& followTarget = scene.CreateObject("CameraFollowTarget");
-    BuildCamera(scene, followTarget.GetTransform());
+    // The camera follows the target by way of an anchor that stops at the level's floor.
+    Engine::SceneObject& anchorObject = scene.CreateObject("CameraAnchor");
+    auto& anchor = anchorObject.AddComponent<Kelvo::Core::CameraAnchor>();
+    anchor.m_camera = &BuildCamera(scene, anchorObject.GetTransform());
     BuildLight(scene);
 
     auto& builder =
@@ -87,6 +91,7 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     game.m_waterSpawner = &water;
     game.m_cloudManager = &clouds;
     game.m_cameraFollowTarget = &followTarget.GetTransform();
+    anchor.m_game = &game;
     managerObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
 }
 

@@ -72,13 +72,11 @@ void MinerGameManager::OnEnabled() {
 
 namespace {
 // Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), and
-// for every part of the level to start and be destroyed within one frame (a layer sweep), made
-// while the level is fresh so that bursts in play take nothing from the heap.
-void ReserveForPlay(const Engine::Transform* level) {
+// for every part of the level (`level`, counted as it was built) to start and be destroyed
+// within one frame (a layer sweep), made while the level is fresh so that bursts in play take
+// nothing from the heap.
+void ReserveForPlay(Engine::LifecycleRoom room) {
     Engine::TaskFrameReserve reserve;
-    Engine::LifecycleRoom room;
-    if (level)
-        room.AddTree(level->Owner());
     int bodies = 0;
     if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config()) {
         pools->ReserveForCopiesInUse(reserve);
@@ -98,8 +96,36 @@ void ReserveForPlay(const Engine::Transform* level) {
 void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
     m_levelEnded = false;
-    m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
-    ReserveForPlay(m_currentLevel.LevelTransform());
+    m_startWhenReady = false;
+    const std::int32_t level = CurrentLevelNumber();
+    if (MessageSystem::Messenger* messenger = m_messenger.Get())
+        messenger->Send(LevelPreparingMessage{level});
+    m_mineBlockManager->BeginLevel(level);
+    m_preparing = StartTask(BuildLevel());
+}
+
+Engine::Task MinerGameManager::BuildLevel() {
+    // The level's room is counted layer by layer as they come, so no frame walks the whole level.
+    Engine::LifecycleRoom room;
+    if (const Engine::Transform* root = m_mineBlockManager->CurrentLevel().LevelTransform())
+        room.AddTree(root->Owner());
+    std::size_t counted = 0;
+    for (;;) {
+        const bool complete = m_mineBlockManager->BuildLayers(LevelBlocksPerFrame);
+        const auto& layers = m_mineBlockManager->CurrentLevel().Layers();
+        for (; counted < layers.size(); ++counted)
+            if (const MineBlockLayer* layer = layers[counted].Get())
+                room.AddTree(layer->Owner());
+        if (complete)
+            break;
+        co_await Engine::NextFrame{};
+    }
+    FinishPreparation(room);
+}
+
+void MinerGameManager::FinishPreparation(const Engine::LifecycleRoom& levelRoom) {
+    m_currentLevel = m_mineBlockManager->CurrentLevel();
+    ReserveForPlay(levelRoom);
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();
@@ -108,12 +134,24 @@ void MinerGameManager::OnPrepareGame() {
     m_playerInstance = &player;
     player.Initialize(bounds);
     m_cameraFollowTarget->SetPosition(player.GetTransform().Position());
-    // The screens show which level this is.
+    m_preparing = {};
+    // The screens show which level this is; the curtain rises.
     if (MessageSystem::Messenger* messenger = m_messenger.Get())
         messenger->Send(LevelPreparedMessage{CurrentLevelNumber()});
+    if (m_startWhenReady)
+        BeginPlay();
 }
 
 void MinerGameManager::OnStartGame() {
+    if (!LevelReady()) {
+        m_startWhenReady = true;
+        return;
+    }
+    BeginPlay();
+}
+
+void MinerGameManager::BeginPlay() {
+    m_startWhenReady = false;
     Engine::Log::Info("Game Started!");
     Engine::Analytics::GameStarted(std::to_string(CurrentLevelNumber()));
     m_mineBlockManager->OnGameplayStart();
@@ -130,11 +168,16 @@ void MinerGameManager::OnEndGame() {
 }
 
 void MinerGameManager::OnCleanupGame() {
+    // A build still running is given up with what it made so far.
+    m_preparing.Stop();
+    m_preparing = {};
+    m_startWhenReady = false;
     m_mineBlockManager->Cleanup();
     m_cloudManager->Cleanup();
     m_waterSpawner->Cleanup();
     if (PlayerController* player = m_playerInstance.Get())
         Engine::Destroy(player->Owner());
+    m_playerInstance.Reset();
     Engine::Log::Info("Game Cleaned Up!");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/CameraAnchor.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
@@ -50,7 +51,12 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
 
     auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
+    // The camera follows the follow target through the anchor that keeps it above the floor.
+    ASSERT_NE(camera->Target(), nullptr);
+    const auto* anchor = camera->Target()->Owner().GetComponent<Kelvo::Core::CameraAnchor>();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->m_game.Get(), game);
+    EXPECT_EQ(anchor->m_camera.Get(), camera);
     EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
 
     PlayerController* player = game->PlayerInstance();
