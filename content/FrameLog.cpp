@@ -29,7 +29,7 @@ std::shared_ptr<FrameTimes> FrameTimes::Watch() {
     auto times = std::make_shared<FrameTimes>();
     Engine::SceneObject& object = Engine::CreateObject("FrameLog");
     Engine::KeepAcrossScenes(object);
-    object.AddComponent<FrameLog>().Times = times;
+    object.Attach<FrameLog>().Times = times;
     return times;
 }
 

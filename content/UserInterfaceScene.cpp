@@ -5,14 +5,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/UiSystem.h"
+#include "progression/UpgradeSystem.h"
 #include "ui/EndScreen.h"
 #include "ui/MainMenuView.h"
 #include "ui/ScreenCurtain.h"
-#include "ui/UpgradeSystem.h"
 #include "ui/UserInterfaceManager.h"
 
 namespace Kelvo::Content {
@@ -40,13 +40,13 @@ constexpr glm::vec4 CurtainColour{0.08f, 0.106f, 0.14f, 1.0f};
 
 Core::UI::ScreenCurtain& BuildScreenCurtain(Engine::Scene& scene) {
     Engine::SceneObject& root = scene.CreateObject("Curtain");
-    auto& canvas = root.AddComponent<Engine::Ui::Canvas>();
+    auto& canvas = root.Attach<Engine::Ui::Canvas>();
     canvas.SetMatchShortSide(true);
     canvas.SetSortOrder(CurtainSortOrder);
-    root.AddComponent<Engine::Ui::RectTransform>();
-    auto& group = root.AddComponent<Engine::Ui::CanvasGroup>();
-    MakeUiElement(root, "Cover", FullScreen).AddComponent<Engine::Ui::Image>(nullptr).SetColor(CurtainColour);
-    auto& curtain = root.AddComponent<Core::UI::ScreenCurtain>();
+    root.Attach<Engine::Ui::LayoutBox>();
+    auto& group = root.Attach<Engine::Ui::FadeGroup>();
+    MakeUiElement(root, "Cover", FullScreen).Attach<Engine::Ui::Image>(nullptr).SetColor(CurtainColour);
+    auto& curtain = root.Attach<Core::UI::ScreenCurtain>();
     curtain.m_canvasGroup = &group;
     Engine::KeepAcrossScenes(root);
     return curtain;
@@ -56,17 +56,17 @@ void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrade
     // The curtain comes with the boot, so that it covers the very first frame.
     const UserInterfaceTemplates templates =
         BuildUserInterfaceTemplates(upgrades, Engine::FindFirst<Core::UI::ScreenCurtain>(true));
-    scene.CreateObject("UpgradeSystem").AddComponent<Core::Upgrade::UpgradeSystem>(upgrades.Config);
+    scene.CreateObject("UpgradeSystem").Attach<Core::Upgrade::UpgradeSystem>(upgrades.Config);
 
     Engine::SceneObject& root = scene.CreateObject("UI");
     // One layout for portrait, landscape and square windows: elements are anchored to the edges
     // they belong to and sized by the screen's short side, shrunk on short screens until the
     // main menu's column of title, level, shop and hint fits.
-    auto& canvas = root.AddComponent<Engine::Ui::Canvas>();
+    auto& canvas = root.Attach<Engine::Ui::Canvas>();
     canvas.SetMatchShortSide(true);
     canvas.SetMinimumUnits(glm::vec2(0.0f, MinimumCanvasHeight));
-    root.AddComponent<Engine::Ui::RectTransform>();
-    auto& manager = root.AddComponent<Core::UI::UserInterfaceManager>();
+    root.Attach<Engine::Ui::LayoutBox>();
+    auto& manager = root.Attach<Core::UI::UserInterfaceManager>();
     manager.m_startView = "MainMenuView";
     manager.m_viewTemplates = {templates.MainMenu, templates.Gameplay, templates.EndScreen};
     // Empty until a save fails; near the top, clear of the views' own labels.
@@ -75,7 +75,7 @@ void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrade
         {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -440}, .Size = {1000, 90}}, "",
         56)
         .Owner()
-        .AddComponent<SaveFailureNotice>();
+        .Attach<SaveFailureNotice>();
 }
 
 } // namespace Kelvo::Content

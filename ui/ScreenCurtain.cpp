@@ -69,14 +69,14 @@ void ScreenCurtain::EveryFrame() {
 }
 
 void ScreenCurtain::Apply() {
-    Engine::Ui::CanvasGroup* group = m_canvasGroup.Get();
+    Engine::Ui::FadeGroup* group = m_canvasGroup.Get();
     if (!group)
         return;
     group->SetAlpha(m_opacity);
     // Once it opens, what it uncovers is ready to be pressed.
     const bool blocks = m_motion == Motion::Closing || (m_motion == Motion::Still && m_opacity > 0.0f);
     group->SetCatchesPointer(blocks);
-    group->SetInteractable(blocks);
+    group->SetAcceptsPresses(blocks);
 }
 
 } // namespace Kelvo::Core::UI

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     options.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(options));
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
-    Engine::Random::InitState(seed);
+    Engine::Random::Seed(seed);
     Engine::PersistentData::SetOverride(dataDir);
     Kelvo::Content::Install(runtime, Kelvo::Content::AssetFiles{KELVO_SOURCE_ASSETS, ""});
     AutoplaySession session(runtime, true, levels, std::cout);

@@ -53,11 +53,11 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     ASSERT_NE(camera, nullptr);
     // The camera follows the follow target through the anchor that keeps it above the floor.
     ASSERT_NE(camera->Target(), nullptr);
-    const auto* anchor = camera->Target()->Owner().GetComponent<Kelvo::Core::CameraAnchor>();
+    const auto* anchor = camera->Target()->Owner().Find<Kelvo::Core::CameraAnchor>();
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->m_game.Get(), game);
     EXPECT_EQ(anchor->m_camera.Get(), camera);
-    EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
+    EXPECT_NE(camera->Owner().Find<Engine::VirtualCamera>(), nullptr);
 
     PlayerController* player = game->PlayerInstance();
     ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
@@ -81,7 +81,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
     auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && follow);
-    Engine::Camera* camera = follow->Owner().GetComponent<Engine::Camera>();
+    Engine::Camera* camera = follow->Owner().Find<Engine::Camera>();
     MineBlockManager& builder = *game->m_mineBlockManager;
     ASSERT_GE(builder.m_levels.size(), 1u);
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
@@ -94,7 +94,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
         for (float x : {-bounds.x, bounds.x})
             for (float y : {0.0f, -1.0f})
                 for (float z : {-bounds.z, bounds.z}) {
-                    const glm::vec3 screen = camera->WorldToScreenPoint({x, y, z});
+                    const glm::vec3 screen = camera->PixelOfPoint({x, y, z});
                     EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
                     EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
                 }
@@ -121,7 +121,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
         SCOPED_TRACE(effect->Owner().Name());
         Kelvo::VFX& played = Engine::Clone(*effect, &player->GetTransform()).Play(0);
         Step(3);
-        auto* particles = played.Owner().GetComponent<Engine::ParticleSystem>();
+        auto* particles = played.Owner().Find<Engine::ParticleSystem>();
         ASSERT_GT(particles->ParticleCount(), 0u);
         player->GetTransform().SetPosition({0, 2, 0}); // a fall of four units
         Step(2);
@@ -131,7 +131,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
     auto* hit = Engine::FindFirst<MineBlockVisuals>(true)->m_hitPerfectVfx.Get();
     Kelvo::VFX& burst = Engine::Clone(*hit, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)).Play(0);
     Step(3);
-    auto* particles = burst.Owner().GetComponent<Engine::ParticleSystem>();
+    auto* particles = burst.Owner().Find<Engine::ParticleSystem>();
     ASSERT_GT(particles->ParticleCount(), 0u);
     EXPECT_LT(glm::distance(centre(*particles), glm::vec3(1, 0, 1)), 1.0f);
 }

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "support/ScopedDataFolder.h"
@@ -80,7 +80,7 @@ public:
         shown.Camera = camera->GetTransform().Position();
         shown.CameraGoal = follow->TargetPosition();
         shown.Floor = -game->CurrentLevel().Bounds().y;
-        const glm::vec3 floorOnScreen = camera->WorldToScreenPoint({0.0f, shown.Floor, 0.0f});
+        const glm::vec3 floorOnScreen = camera->PixelOfPoint({0.0f, shown.Floor, 0.0f});
         shown.FloorOnScreen = floorOnScreen.z > 0 && floorOnScreen.x > 0 && floorOnScreen.x < ScreenWidth &&
                               floorOnScreen.y > 0 && floorOnScreen.y < ScreenHeight;
         Frames.push_back(shown);

@@ -17,14 +17,14 @@ protected:
                               glm::ivec3 size = {3, 1, 3}) {
         SceneObject& levelEnd = CreateTemplate("LevelEnd");
         MineBlockManager prototype;
-        prototype.m_levelEnd = &levelEnd.AddComponent<LevelEnd>();
+        prototype.m_levelEnd = &levelEnd.Attach<LevelEnd>();
         prototype.m_gapSize = gapSize;
         for (auto type :
              {MineBlockLayerType::Normal, MineBlockLayerType::SingleHit, MineBlockLayerType::Fragile})
             prototype.m_layerTemplates.emplace_back(LayerTemplate(type, 3, 0));
         for (auto& recipe : recipes)
             prototype.m_levels.push_back({size, recipe});
-        return CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
+        return CreateObject("Builder").Attach<MineBlockManager>(prototype);
     }
 
     static std::vector<bool> Locks(const MineBlockManager& builder) {
@@ -51,7 +51,7 @@ TEST_F(MineBlockManagerTest, ASecondTemplateOfOneTypeIsRefusedAndAMissingOneIsAn
     prototype.m_layerTemplates = {Ref<MineBlockLayer>(first),
                                   Ref<MineBlockLayer>(LayerTemplate(MineBlockLayerType::Normal, 1, 0))};
     prototype.m_levels = {{{3, 1, 3}, "n"}, {{3, 1, 3}, "f"}};
-    MineBlockManager& builder = CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
+    MineBlockManager& builder = CreateObject("Builder").Attach<MineBlockManager>(prototype);
     EXPECT_TRUE(log.Contains("[MineBlockManager] A second layer template of type Normal is ignored"));
     EXPECT_EQ(builder.CreateLevel(0).Layers()[0]->CurrentHealth(), 3);
     EXPECT_THROW(builder.CreateLevel(1), std::out_of_range);
@@ -251,14 +251,14 @@ BuiltLevel Describe(const MineBlockManager& builder) {
 // builds from the same random draws; its level end comes with the last piece.
 TEST_F(MineBlockManagerTest, ALevelBuiltInPiecesIsTheLevelBuiltAtOnce) {
     MineBlockManager prototype;
-    prototype.m_levelEnd = &CreateTemplate("LevelEnd").AddComponent<LevelEnd>();
+    prototype.m_levelEnd = &CreateTemplate("LevelEnd").Attach<LevelEnd>();
     prototype.m_gapSize = 1.5f;
     for (auto type : {MineBlockLayerType::Normal, MineBlockLayerType::SingleHit, MineBlockLayerType::Fragile})
         prototype.m_layerTemplates.emplace_back(LayerTemplate(type, 3, 2, {1, 6}));
     // Six layers of nine blocks, with a gap row between.
     prototype.m_levels.push_back({{3, 1, 3}, "nngnsnf"});
-    MineBlockManager& builder = CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
-    Random::InitState(7);
+    MineBlockManager& builder = CreateObject("Builder").Attach<MineBlockManager>(prototype);
+    Random::Seed(7);
     builder.CreateLevel(0);
     const BuiltLevel atOnce = Describe(builder);
     builder.Cleanup();
@@ -270,7 +270,7 @@ TEST_F(MineBlockManagerTest, ALevelBuiltInPiecesIsTheLevelBuiltAtOnce) {
     };
     for (const Case c : {Case{9, 6}, Case{20, 3}, Case{1, 6}, Case{1000, 1}}) {
         SCOPED_TRACE(c.Blocks);
-        Random::InitState(7);
+        Random::Seed(7);
         builder.BeginLevel(0);
         int calls = 1;
         for (; !builder.BuildLayers(c.Blocks); ++calls)

@@ -1,6 +1,6 @@
 #include "UiPartsFixture.h"
 #include "core/CoreMessages.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/PointerHandlers.h"
 #include "ui/ScreenCurtain.h"
 
@@ -13,10 +13,10 @@ using Kelvo::Core::UI::ScreenCurtain;
 namespace {
 
 // Counts the presses that reach the view under the curtain.
-class PressCounter final : public Component, public Ui::PointerDownHandler {
+class PressCounter final : public Component, public Ui::PressHandler {
     ENGINE_COMPONENT(PressCounter)
 public:
-    void OnPointerDown(const Ui::PointerEvent&) override { ++Presses; }
+    void OnPress(const Ui::PointerEvent&) override { ++Presses; }
     int Presses = 0;
 };
 
@@ -26,11 +26,11 @@ protected:
     ScreenCurtainTest() {
         button = &MakeElement(MakeCanvas("Views"), "Button",
                               {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}})
-                      .AddComponent<PressCounter>();
+                      .Attach<PressCounter>();
         SceneObject& canvas = MakeCanvas("Curtain", 100);
-        auto& group = canvas.AddComponent<Ui::CanvasGroup>();
+        auto& group = canvas.Attach<Ui::FadeGroup>();
         MakeElement(canvas, "Cover", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}});
-        curtain = &canvas.AddComponent<ScreenCurtain>();
+        curtain = &canvas.Attach<ScreenCurtain>();
         curtain->m_canvasGroup = &group;
     }
     template <class T> void Send(const T& message) {
