@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 class TaskTest : public KelvoTest::HeadlessTest {
 protected:
     Component& Owner(const char* name = "Owner") {
-        return CreateObject(name).AddComponent<KelvoTest::Recorder>(name);
+        return CreateObject(name).Attach<KelvoTest::Recorder>(name);
     }
     std::vector<std::string> trace;
 };
@@ -105,7 +105,7 @@ TEST_F(TaskTest, EveryWaitBegunDuringAFrameResumesInALaterFrameEvenForNoTime) {
         // Not ready when the wait begins, ready before the frame's tasks run.
         {"condition met later in the frame",
          [&untilReady](std::vector<std::string>& out) -> Task {
-             co_await WaitUntil{[](const void* flag) { return *static_cast<const bool*>(flag); },
+             co_await UntilTrue{[](const void* flag) { return *static_cast<const bool*>(flag); },
                                 &untilReady};
              out.push_back("resumed");
          }},
@@ -114,7 +114,7 @@ TEST_F(TaskTest, EveryWaitBegunDuringAFrameResumesInALaterFrameEvenForNoTime) {
         SCOPED_TRACE(c.Name);
         trace.clear();
         untilReady = false;
-        auto& starter = CreateObject(c.Name).AddComponent<StartsInAFrame>();
+        auto& starter = CreateObject(c.Name).Attach<StartsInAFrame>();
         starter.Begin = [&](Component& self) {
             self.StartTask(c.Body(trace));
             untilReady = true;
@@ -206,9 +206,9 @@ TEST_F(TaskTest, StopThroughHandleAndOwnerDeactivationEndTasksAndTheirLocals) {
     owner.StartTask(forever(&destroyed));
     stopped.Stop();
     EXPECT_EQ(destroyed, 1);
-    owner.Owner().SetActive(false);
+    owner.Owner().SetSwitchedOn(false);
     EXPECT_EQ(destroyed, 2);
-    owner.Owner().SetActive(true);
+    owner.Owner().SetSwitchedOn(true);
     Step();
     EXPECT_EQ(runtime.Tasks().RunningCount(), 0u) << "reactivation does not restart tasks";
 }
