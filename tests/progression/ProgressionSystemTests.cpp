@@ -1,4 +1,4 @@
-#include "ShopFixture.h"
+#include "ui/ShopFixture.h"
 #include "engine/core/Log.h"
 #include "progression/ProgressionSystem.h"
 

@@ -1,4 +1,4 @@
-#include "ShopFixture.h"
+#include "ui/ShopFixture.h"
 #include "core/UpgradeMessages.h"
 #include "progression/CurveUpgrade.h"
 #include "progression/UpgradeSystem.h"
