@@ -27,5 +27,4 @@ inline std::string ShaderForPlatform(const std::string& source) {
     return source;
 }
 
-
 } // namespace Engine::Gl

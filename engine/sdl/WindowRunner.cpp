@@ -48,7 +48,8 @@ bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
     if (!runtime.GetSystem<InputSystem>())
         runtime.AddSystem(std::make_unique<InputSystem>());
     Ui::UiSystem::Install(runtime);
-    const std::filesystem::path font = m_options.FontFile.empty() ? Gl::DefaultFontFile({}) : m_options.FontFile;
+    const std::filesystem::path font =
+        m_options.FontFile.empty() ? Gl::DefaultFontFile({}) : m_options.FontFile;
     auto renderer = std::make_unique<Gl::GlRenderer>(font);
     if (!renderer->Ready()) {
         error = renderer->Error();
