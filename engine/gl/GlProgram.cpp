@@ -27,10 +27,8 @@ unsigned Compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
-} // namespace
-
-namespace {
 bool (*s_contextProbe)() = nullptr;
+
 } // namespace
 
 void SetContextProbe(bool (*probe)()) {
