@@ -5,15 +5,11 @@
 #include "core/GameSounds.h"
 #include "core/PoolSystem.h"
 #include "core/UIMessages.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
-#include "engine/physics/Body.h"
-#include "engine/physics/Physics.h"
 #include "engine/services/Analytics.h"
 #include "game/CloudManager.h"
 #include "game/PlayerController.h"
@@ -24,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Kelvo::Core {
 namespace {
@@ -72,24 +69,17 @@ void MinerGameManager::OnEnabled() {
 
 namespace {
 // Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), and
-// for every part of the level (`level`, counted as it was built) to start and be destroyed
-// within one frame (a layer sweep), made while the level is fresh so that bursts in play take
-// nothing from the heap.
-void ReserveForPlay(Engine::LifecycleRoom room) {
-    Engine::TaskFrameReserve reserve;
-    int bodies = 0;
-    if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config()) {
-        pools->ReserveForCopiesInUse(reserve);
+// for every part of the level to start and be destroyed within one frame (a layer sweep), made
+// while the level is fresh so that bursts in play take nothing from the heap.
+void ReserveForPlay(const Engine::Transform* level) {
+    std::vector<Engine::TreeCopies> trees;
+    if (level)
+        trees.push_back({&level->Owner(), 1});
+    if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config())
         for (const auto& config : pools->Config()->ObjectConfigs())
-            if (const Engine::SceneObject* original = config.Template().Get()) {
-                const int copies = std::max(config.Size(), 0);
-                room.AddTree(*original, static_cast<std::size_t>(copies));
-                bodies += copies * static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
-            }
-    }
-    Engine::TaskScheduler::Current().Reserve(reserve.Held());
-    Engine::Runtime::Current().GetLifecycle().Reserve(room);
-    Engine::Physics::ReserveBodies(bodies);
+            if (const Engine::SceneObject* original = config.Template().Get(); original && config.Size() > 0)
+                trees.push_back({original, static_cast<std::size_t>(config.Size())});
+    Engine::Runtime::Current().Reserve(trees);
 }
 } // namespace
 
@@ -105,27 +95,14 @@ void MinerGameManager::OnPrepareGame() {
 }
 
 Engine::Task MinerGameManager::BuildLevel() {
-    // The level's room is counted layer by layer as they come, so no frame walks the whole level.
-    Engine::LifecycleRoom room;
-    if (const Engine::Transform* root = m_mineBlockManager->CurrentLevel().LevelTransform())
-        room.AddTree(root->Owner());
-    std::size_t counted = 0;
-    for (;;) {
-        const bool complete = m_mineBlockManager->BuildLayers(LevelBlocksPerFrame);
-        const auto& layers = m_mineBlockManager->CurrentLevel().Layers();
-        for (; counted < layers.size(); ++counted)
-            if (const MineBlockLayer* layer = layers[counted].Get())
-                room.AddTree(layer->Owner());
-        if (complete)
-            break;
+    while (!m_mineBlockManager->BuildLayers(LevelBlocksPerFrame))
         co_await Engine::NextFrame{};
-    }
-    FinishPreparation(room);
+    FinishPreparation();
 }
 
-void MinerGameManager::FinishPreparation(const Engine::LifecycleRoom& levelRoom) {
+void MinerGameManager::FinishPreparation() {
     m_currentLevel = m_mineBlockManager->CurrentLevel();
-    ReserveForPlay(levelRoom);
+    ReserveForPlay(m_currentLevel.LevelTransform());
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();

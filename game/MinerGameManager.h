@@ -3,7 +3,6 @@
 #include "core/GameManager.h"
 #include "core/MessageSystem.h"
 #include "core/MineMessages.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
@@ -99,7 +98,7 @@ private:
     void OnBlockDestroyed(BlockDestroyedMessage message);
     Engine::Task EndOfLevel();
     Engine::Task BuildLevel();
-    void FinishPreparation(const Engine::LifecycleRoom& levelRoom);
+    void FinishPreparation();
     void BeginPlay();
     void FollowPlayer(glm::vec3 playerPosition);
     void ReturnPlayerAboveFloor(PlayerController& player, glm::vec3 playerPosition);
