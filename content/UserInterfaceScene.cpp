@@ -47,7 +47,7 @@ Core::UI::ScreenCurtain& BuildScreenCurtain(Engine::Scene& scene) {
     auto& group = root.Attach<Engine::Ui::FadeGroup>();
     MakeUiElement(root, "Cover", FullScreen).Attach<Engine::Ui::Image>(nullptr).SetColor(CurtainColour);
     auto& curtain = root.Attach<Core::UI::ScreenCurtain>();
-    curtain.m_canvasGroup = &group;
+    curtain.m_fadeGroup = &group;
     Engine::KeepAcrossScenes(root);
     return curtain;
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,18 @@ void MinerGameManager::OnEnabled() {
 namespace {
 // Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), and
 // for every part of the level to start and be destroyed within one frame (a layer sweep), made
-// while the level is fresh so that bursts in play take nothing from the heap.
-void ReserveForPlay(const Engine::Transform* level) {
+// while the level is fresh so that bursts in play take nothing from the heap. Every layer of one
+// type holds the same parts (its template's blocks, as many weak points), so one layer of each
+// type is counted for all of them: walking a big level's every part would cost a frame of its own.
+void ReserveForPlay(const MineBlockManager::Level& level) {
     std::vector<Engine::TreeCopies> trees;
-    if (level)
-        trees.push_back({&level->Owner(), 1});
+    std::map<MineBlockLayerType, Engine::TreeCopies> layersByType;
+    for (const auto& layer : level.Layers())
+        if (const MineBlockLayer* live = layer.Get())
+            ++layersByType.try_emplace(live->LayerType(), Engine::TreeCopies{&live->Owner(), 0})
+                  .first->second.Copies;
+    for (const auto& [type, layers] : layersByType)
+        trees.push_back(layers);
     if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config())
         for (const auto& config : pools->Config()->ObjectConfigs())
             if (const Engine::SceneObject* original = config.Template().Get(); original && config.Size() > 0)
@@ -102,7 +110,7 @@ Engine::Task MinerGameManager::BuildLevel() {
 
 void MinerGameManager::FinishPreparation() {
     m_currentLevel = m_mineBlockManager->CurrentLevel();
-    ReserveForPlay(m_currentLevel.LevelTransform());
+    ReserveForPlay(m_currentLevel);
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();

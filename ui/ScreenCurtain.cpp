@@ -69,7 +69,7 @@ void ScreenCurtain::EveryFrame() {
 }
 
 void ScreenCurtain::Apply() {
-    Engine::Ui::FadeGroup* group = m_canvasGroup.Get();
+    Engine::Ui::FadeGroup* group = m_fadeGroup.Get();
     if (!group)
         return;
     group->SetAlpha(m_opacity);

@@ -25,7 +25,7 @@ public:
 
     ScreenCurtain() = default;
     ScreenCurtain(const ScreenCurtain& other)
-        : Engine::Component(other), m_canvasGroup(other.m_canvasGroup) {}
+        : Engine::Component(other), m_fadeGroup(other.m_fadeGroup) {}
 
     // Starts fading closed; an action for the controls that lead to a new level.
     void Close();
@@ -33,10 +33,10 @@ public:
     // Whether the screen shows nothing but the curtain.
     bool Covers() const { return m_opacity >= 1.0f; }
 
-    void Fields(Engine::FieldVisitor& v) override { v("m_canvasGroup", m_canvasGroup); }
+    void Fields(Engine::FieldVisitor& v) override { v("m_fadeGroup", m_fadeGroup); }
 
     // Authored: the group that shows the cover.
-    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::FadeGroup> m_fadeGroup;
 
 protected:
     void OnEnabled() override;

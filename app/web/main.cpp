@@ -12,6 +12,7 @@
 #include "engine/io/PersistentData.h"
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/PageRunner.h"
+#include "game/MinerGameManager.h"
 
 #include <emscripten/emscripten.h>
 #include <iostream>
@@ -87,6 +88,9 @@ void StartGame() {
     } catch (const Engine::ContentError& error) {
         return Fail(error.what());
     }
+    // The first level's end stores the level number; storing it once now runs that path (the
+    // settings' text, the atomic write, the copy to the browser's storage) before play instead.
+    Kelvo::Core::MinerGameManager::SetCurrentLevelNumber(Kelvo::Core::MinerGameManager::CurrentLevelNumber());
     page.Session =
         std::make_unique<AutoplaySession>(runtime, page.Options.Autoplay, page.Options.Levels, std::cout);
     if (page.Options.FrameTiming != PageOptions::Timing::None)

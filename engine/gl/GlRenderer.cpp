@@ -7,6 +7,7 @@
 #include "engine/gl/ShaderSources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiSystem.h"
 
@@ -54,6 +55,10 @@ GlRenderer::GlRenderer(const std::filesystem::path& fontFile) {
     if (!BuildPrograms())
         return;
     CreateBuffers();
+    // The built-in meshes go to the GPU now, not in the frame of play that first shows one.
+    for (const auto& mesh : {Primitives::Cube(), Primitives::Sphere(), Primitives::Capsule(),
+                             Primitives::Cylinder(), Primitives::Quad()})
+        m_meshes->Get(mesh);
     if (!fontFile.empty() && m_font.Load(fontFile, m_fontError)) {
         glGenTextures(1, &m_fontTexture);
         glBindTexture(GL_TEXTURE_2D, m_fontTexture);

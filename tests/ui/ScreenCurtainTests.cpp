@@ -31,7 +31,7 @@ protected:
         auto& group = canvas.Attach<Ui::FadeGroup>();
         MakeElement(canvas, "Cover", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}});
         curtain = &canvas.Attach<ScreenCurtain>();
-        curtain->m_canvasGroup = &group;
+        curtain->m_fadeGroup = &group;
     }
     template <class T> void Send(const T& message) {
         MessageSystem::Messenger::GetOrCreate(listener).Send(message);
@@ -42,7 +42,7 @@ protected:
         Tap({540, 960});
         return button->Presses - before;
     }
-    float Opacity() const { return curtain->m_canvasGroup->Alpha(); }
+    float Opacity() const { return curtain->m_fadeGroup->Alpha(); }
 
     PressCounter* button = nullptr;
     ScreenCurtain* curtain = nullptr;
