@@ -75,7 +75,8 @@ void FrameLog::OnLayerDestroyed(MineBlockLayer&) {
     Times->Current.LayerSwept = true;
 }
 
-void FrameTimes::AddFrame(double stepMilliseconds, double drawMilliseconds) {
+void FrameTimes::AddFrame(double startMilliseconds, double stepMilliseconds, double drawMilliseconds) {
+    Current.StartMilliseconds = startMilliseconds;
     Current.StepMilliseconds = static_cast<float>(stepMilliseconds);
     Current.DrawMilliseconds = static_cast<float>(drawMilliseconds);
     m_frames.push_back(Current);
@@ -96,8 +97,9 @@ std::string FrameTimes::Text() const {
             events += 's';
         if (frame.Covered)
             events += 'c';
-        fmt::format_to(std::back_inserter(text), "{0:.4f} {1:.4f} {2} {3}\n", frame.StepMilliseconds,
-                       frame.DrawMilliseconds, frame.View, events.empty() ? "-" : events);
+        fmt::format_to(std::back_inserter(text), "{0:.4f} {1:.4f} {2} {3} {4:.3f}\n", frame.StepMilliseconds,
+                       frame.DrawMilliseconds, frame.View, events.empty() ? "-" : events,
+                       frame.StartMilliseconds);
     }
     return text;
 }

@@ -18,13 +18,14 @@ namespace Kelvo::Content {
 
 // What one frame was spent on, as the frame benchmarks see it.
 struct FrameRecord {
-    float StepMilliseconds = 0; // the whole frame, drawing included where there is any
-    float DrawMilliseconds = 0; // of that, the drawing phase (0 without a renderer)
-    char View = 'b';            // shown at the frame's end: 'b' none yet, 'm' menu, 'p' play, 'e' end screen
-    bool ViewChanged = false;   // a view was asked for during the frame
-    bool LevelBuilt = false;    // a level was being built during the frame (it may take several)
-    bool LayerSwept = false;    // a layer was destroyed during the frame, and its blocks burst
-    bool Covered = false;       // the frame showed nothing but the still curtain
+    double StartMilliseconds = 0; // when the frame began, on the timer of whoever timed it
+    float StepMilliseconds = 0;   // the whole frame, drawing included where there is any
+    float DrawMilliseconds = 0;   // of that, the drawing phase (0 without a renderer)
+    char View = 'b';          // shown at the frame's end: 'b' none yet, 'm' menu, 'p' play, 'e' end screen
+    bool ViewChanged = false; // a view was asked for during the frame
+    bool LevelBuilt = false;  // a level was being built during the frame (it may take several)
+    bool LayerSwept = false;  // a layer was destroyed during the frame, and its blocks burst
+    bool Covered = false;     // the frame showed nothing but the still curtain
 };
 
 // Every frame's time and what happened in it. Whoever runs the frames times them and adds them;
@@ -35,9 +36,9 @@ public:
     static std::shared_ptr<FrameTimes> Watch();
 
     // Closes the frame that just ran, with its times.
-    void AddFrame(double stepMilliseconds, double drawMilliseconds);
+    void AddFrame(double startMilliseconds, double stepMilliseconds, double drawMilliseconds);
     const std::vector<FrameRecord>& Frames() const { return m_frames; }
-    // One line per frame: "<step ms> <draw ms> <view> <events>", events a run of the letters
+    // One line per frame: "<step ms> <draw ms> <view> <events> <start ms>", events a run of the letters
     // v (view change), l (level being built), s (layer swept), c (covered), or "-".
     std::string Text() const;
 

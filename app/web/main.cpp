@@ -68,7 +68,9 @@ void StartGame() {
     runOptions.FixedStep = page.Options.Autoplay && page.Options.Levels > 0;
     runOptions.FixedPace = PaceOf(page.Options.FrameTiming);
     if (page.Options.FrameTiming != PageOptions::Timing::None)
-        runOptions.FrameTimed = [](double frame, double draw) { ThePage().Frames->AddFrame(frame, draw); };
+        runOptions.FrameTimed = [](double start, double frame, double draw) {
+            ThePage().Frames->AddFrame(start, frame, draw);
+        };
     std::string message;
     page.Runner = Engine::Web::PageRunner::Open(runOptions, message);
     if (!page.Runner)

@@ -56,11 +56,11 @@ def serve(folder):
 
 
 class Frame:
-    __slots__ = ("ms", "draw", "view", "events")
+    __slots__ = ("ms", "draw", "view", "events", "start")
 
     def __init__(self, line):
-        ms, draw, self.view, events = line.split()
-        self.ms, self.draw = float(ms), float(draw)
+        ms, draw, self.view, events, *start = line.split()
+        self.ms, self.draw, self.start = float(ms), float(draw), float(start[0]) if start else float("nan")
         self.events = "" if events == "-" else events
 
 
@@ -220,6 +220,9 @@ def drawn_figures(frames, throttle):
         report("worst drawing phase", max(f.draw for f in frames), "ms")
     boot = [f for f, name in zip(frames, names) if name == "boot"]
     report(f"boot frames ({len(boot)}, under the curtain), worst", max(f.ms for f in boot), "ms")
+    shown = next((f for f in frames if "c" not in f.events), None)
+    if throttle == 1 and shown:
+        report("the game first shows (the curtain opens) after the page starts loading", shown.start, "ms")
     moving = [(f, name) for f, name in zip(frames, names) if name != "boot" and "c" not in f.events]
     play = [f for f, name in moving if name is None and f.view == "p"]
     if play:
@@ -261,7 +264,7 @@ def keep(args, name, frames):
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
         with open(os.path.join(args.keep, name), "w") as file:
-            file.write("\n".join(f"{f.ms} {f.draw} {f.view} {f.events or '-'}" for f in frames) + "\n")
+            file.write("\n".join(f"{f.ms} {f.draw} {f.view} {f.events or '-'} {f.start}" for f in frames) + "\n")
 
 
 def measure_load(args, base):

@@ -40,10 +40,14 @@ int main(int argc, char** argv) {
     const auto log = Kelvo::Content::FrameTimes::Watch();
     Kelvo::Content::StartBoot(runtime);
     using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
+    auto milliseconds = [](Clock::duration duration) {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    };
     for (std::int64_t frame = 0; !runtime.QuitRequested() && !session.FramesUsedUp(frame, 0); ++frame) {
         const auto start = Clock::now();
         runtime.Step();
-        log->AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), 0.0);
+        log->AddFrame(milliseconds(start - begun), milliseconds(Clock::now() - start), 0.0);
     }
     std::ofstream(out) << log->Text();
     runtime.Shutdown();

@@ -137,7 +137,7 @@ void PageRunner::StepOnce() {
     m_drawing->LastDrawMilliseconds = 0;
     const double start = emscripten_get_now();
     m_runtime->Step();
-    m_options.FrameTimed(emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
+    m_options.FrameTimed(start, emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
 }
 
 } // namespace Engine::Web

@@ -29,8 +29,9 @@ struct PageRunOptions {
     // same order every run); or as many as fit, none drawn (Undrawn: the simulation alone).
     enum class Pace { CatchUp, OnePerAnimationFrame, Undrawn };
     Pace FixedPace = Pace::CatchUp;
-    // Called after every game frame with its time and its drawing phase's, in milliseconds.
-    std::function<void(double frame, double draw)> FrameTimed;
+    // Called after every game frame with when it began (the page's clock), its time and its
+    // drawing phase's, in milliseconds.
+    std::function<void(double start, double frame, double draw)> FrameTimed;
 };
 
 // Owns the canvas, its events and the renderer, and runs the runtime's frames on the browser's
