@@ -8,7 +8,7 @@
 #include "replay/StartState.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <system_error>
 
 namespace {
@@ -42,8 +42,8 @@ bool ReplaySession::Open(const Kelvo::Content::AssetFiles& content) {
     std::string problem;
     std::optional<std::string> text = Engine::ReadWhole(m_flags.Replay, Kelvo::Replay::MaxBytes, &problem);
     if (!text) {
-        std::cerr << "miner: cannot replay " << name << ": the file "
-                  << (problem == "missing" ? "does not exist" : problem) << "\n";
+        m_messages << "miner: cannot replay " << name << ": the file "
+                   << (problem == "missing" ? "does not exist" : problem) << "\n";
         return false;
     }
     const char* anyway = m_flags.Anyway ? "" : " (--replay-anyway plays it regardless)";
@@ -54,29 +54,29 @@ bool ReplaySession::Open(const Kelvo::Content::AssetFiles& content) {
         } catch (const ReplayError& error) {
             if (error.What() != ReplayError::Kind::OtherFormat)
                 throw;
-            std::cerr << "miner: cannot replay " << name << ": " << error.what() << anyway << "\n";
+            m_messages << "miner: cannot replay " << name << ": " << error.what() << anyway << "\n";
             return false;
         }
     } catch (const ReplayError& error) {
-        std::cerr << "miner: cannot replay " << name << ": " << error.what() << "\n";
+        m_messages << "miner: cannot replay " << name << ": " << error.what() << "\n";
         return false;
     }
     const Kelvo::Replay::Header& header = m_player->GetHeader();
     if (header.Format != Kelvo::Replay::FormatVersion)
-        std::cerr << "miner: warning: " << name << " is in replay format " << header.Format
-                  << "; played as format " << Kelvo::Replay::FormatVersion
-                  << ", it may play out differently\n";
+        m_messages << "miner: warning: " << name << " is in replay format " << header.Format
+                   << "; played as format " << Kelvo::Replay::FormatVersion
+                   << ", it may play out differently\n";
     if (header.ContentDigest != m_contentDigest) {
-        std::cerr << "miner: " << (m_flags.Anyway ? "warning: " : "cannot replay ") << name
-                  << (m_flags.Anyway ? " was" : ": it was") << " recorded with other content (digest "
-                  << header.ContentDigest << "; the content in use gives " << m_contentDigest << ")"
-                  << (m_flags.Anyway ? "; it may play out differently" : anyway) << "\n";
+        m_messages << "miner: " << (m_flags.Anyway ? "warning: " : "cannot replay ") << name
+                   << (m_flags.Anyway ? " was" : ": it was") << " recorded with other content (digest "
+                   << header.ContentDigest << "; the content in use gives " << m_contentDigest << ")"
+                   << (m_flags.Anyway ? "; it may play out differently" : anyway) << "\n";
         if (!m_flags.Anyway)
             return false;
     }
     if (header.GameVersion != KELVO_VERSION)
-        std::cerr << "miner: warning: " << name << " was recorded by version " << header.GameVersion
-                  << " of the game, this is " << KELVO_VERSION << "; it may play out differently\n";
+        m_messages << "miner: warning: " << name << " was recorded by version " << header.GameVersion
+                   << " of the game, this is " << KELVO_VERSION << "; it may play out differently\n";
     return true;
 }
 
@@ -100,20 +100,20 @@ bool ReplaySession::PrepareReplayFolder() {
     if (folder.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-replay-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
-            std::cerr << "miner: cannot make a data folder for the replay in "
-                      << std::filesystem::temp_directory_path().string() << "\n";
+            m_messages << "miner: cannot make a data folder for the replay in "
+                       << std::filesystem::temp_directory_path().string() << "\n";
             return false;
         }
         folder = m_temporaryFolder = pattern;
     } else if (HoldsSaves(folder)) {
-        std::cerr << "miner: " << folder.string()
-                  << " holds saves already; a replay starts from the saves it recorded, in a data folder "
-                     "without any\n";
+        m_messages << "miner: " << folder.string()
+                   << " holds saves already; a replay starts from the saves it recorded, in a data folder "
+                      "without any\n";
         return false;
     }
     Engine::PersistentData::SetOverride(folder);
     if (!Kelvo::Replay::WriteStartState(m_player->GetHeader().Start)) {
-        std::cerr << "miner: cannot write the replay's saves into " << folder.string() << "\n";
+        m_messages << "miner: cannot write the replay's saves into " << folder.string() << "\n";
         return false;
     }
     return true;
@@ -143,14 +143,15 @@ bool ReplaySession::Begin(Engine::Runtime& runtime) {
     header.Start = m_start;
     if (m_recorder->Begin(header))
         return true;
-    std::cerr << "miner: cannot record into " << m_recorder->File().string() << "; the game does not start\n";
+    m_messages << "miner: cannot record into " << m_recorder->File().string()
+               << "; the game does not start\n";
     return false;
 }
 
 bool ReplaySession::Finish() {
     if (!m_recorder || m_recorder->Write())
         return true;
-    std::cerr << "miner: the replay " << m_recorder->File().string()
-              << " could not be written; this run is not recorded\n";
+    m_messages << "miner: the replay " << m_recorder->File().string()
+               << " could not be written; this run is not recorded\n";
     return false;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace Engine {
@@ -15,7 +16,8 @@ class Clock;
 class Runtime;
 } // namespace Engine
 
-// What --record and --replay add to a run of `miner`. A replay plays in a data folder of its own
+// What --record and --replay add to a run of `miner` (and ?record and ?replay to the page's). A replay plays
+// in a data folder of its own
 // (--data-dir when given, which must hold no saves, else a temporary one removed afterwards) from
 // the saves, seed and screen it recorded, so the player's own saves are never touched. The calls
 // follow the run's order: Open, Clock, the two input phases, PrepareSaves, Begin, Finish.
@@ -29,7 +31,8 @@ public:
         std::optional<std::uint32_t> Seed; // --seed of a recorded run
     };
 
-    explicit ReplaySession(Flags flags) : m_flags(std::move(flags)) {}
+    // Messages (one line each) go to `messages`.
+    ReplaySession(Flags flags, std::ostream& messages) : m_flags(std::move(flags)), m_messages(messages) {}
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
@@ -53,6 +56,11 @@ public:
     bool Begin(Engine::Runtime& runtime);
     // After the run: the recording's last write. False after printing why.
     bool Finish();
+    // Writes the recording so far now (the page does when it is hidden, or asked for the file).
+    void KeepRecording() {
+        if (m_recorder)
+            m_recorder->Write();
+    }
     // Failed writes of the replay file, which are not the game's saves.
     int FailedWrites() const { return m_recorder ? m_recorder->FailedWrites() : 0; }
 
@@ -60,6 +68,7 @@ private:
     bool PrepareReplayFolder();
 
     Flags m_flags;
+    std::ostream& m_messages;
     std::string m_contentDigest;
     std::unique_ptr<Kelvo::Replay::Player> m_player;
     std::unique_ptr<Kelvo::Replay::Recorder> m_recorder;

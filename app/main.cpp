@@ -174,7 +174,7 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySess
 }
 
 int RunHeadless(const Options& options) {
-    ReplaySession replay(ReplayFlags(options));
+    ReplaySession replay(ReplayFlags(options), std::cerr);
     if (!replay.Open(ContentFiles(options)))
         return ExitContent;
     Engine::RuntimeOptions runtimeOptions;
@@ -219,7 +219,7 @@ int RunHeadless(const Options& options) {
 }
 
 int RunInWindow(Options options) {
-    ReplaySession replay(ReplayFlags(options));
+    ReplaySession replay(ReplayFlags(options), std::cerr);
     if (!replay.Open(ContentFiles(options)))
         return ExitContent;
     if (const Kelvo::Replay::Header* recorded = replay.Recorded()) {
