@@ -143,6 +143,53 @@ TEST_F(InputTest, FirstTouchDrivesThePointer) {
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(310, 400));
 }
 
+// A replay's frame takes the place of what the writers gave: it is published exactly, screen
+// included, and the next frame ages it as it would any other.
+TEST_F(InputTest, AReplacedFrameIsPublishedExactlyAndWritesSinceAreDropped) {
+    InputFrame replay;
+    replay.Touches = {{1, {10, 20}, TouchPhase::Moved}, {0, {30, 40}, TouchPhase::Began}};
+    replay.MouseHeld = true;
+    replay.MousePressed = true;
+    replay.MousePosition = {7, 8};
+    replay.ScreenWidth = 720;
+    replay.ScreenHeight = 1280;
+    replay.ScreenDpi = 96;
+    Input::TouchDown(3, {1, 1});
+    Input::SetPointer(false, {2, 2});
+    Input::ReplaceNextFrame(replay);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Visible(), replay);
+    EXPECT_EQ(Input::ScreenWidth(), 720);
+    EXPECT_EQ(Pointer(), (PointerState{true, true, false}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10, 20))
+        << "the first touch in the list drives the pointer";
+
+    Input::BeginFrame();
+    EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Stationary, TouchPhase::Stationary}))
+        << "the finger written before the replaced frame never arrives";
+    EXPECT_EQ(Input::Visible(), replay.Quiet());
+    EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
+}
+
+TEST_F(InputTest, AQuietFrameDropsEndedTouchesStillsTheRestAndClearsTheMouseEdges) {
+    InputFrame frame;
+    frame.Touches = {
+        {0, {1, 2}, TouchPhase::Ended}, {1, {3, 4}, TouchPhase::Began}, {2, {5, 6}, TouchPhase::Moved}};
+    frame.MousePressed = true;
+    frame.MouseReleased = true;
+    frame.MousePosition = {9, 9};
+    const InputFrame quiet = frame.Quiet();
+    EXPECT_EQ(quiet.Touches,
+              (std::vector<Touch>{{1, {3, 4}, TouchPhase::Stationary}, {2, {5, 6}, TouchPhase::Stationary}}));
+    EXPECT_FALSE(quiet.MousePressed || quiet.MouseReleased);
+    EXPECT_EQ(quiet.MousePosition, glm::vec2(9, 9));
+    // What BeginFrame makes of a frame when nothing is written.
+    Input::ReplaceNextFrame(frame);
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Visible(), quiet);
+}
+
 class InputSystemTest : public KelvoTest::HeadlessTest {
 protected:
     InputSystemTest() { Input::Reset(); }
