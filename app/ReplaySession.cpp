@@ -123,7 +123,7 @@ bool ReplaySession::PrepareSaves() {
     if (m_player) {
         if (!PrepareReplayFolder())
             return false;
-        Engine::Random::InitState(m_player->GetHeader().Seed);
+        Engine::Random::Seed(m_player->GetHeader().Seed);
     }
     // A replay that is recorded again starts from the saves it just wrote.
     if (m_recorder)

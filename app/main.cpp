@@ -12,7 +12,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -130,7 +130,7 @@ ReplaySession::Flags ReplayFlags(const Options& options) {
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     try {
         std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
                   << '\n';
@@ -159,7 +159,7 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySess
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     replay.AfterInputPhase(runtime);
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
     if (!replay.PrepareSaves())
@@ -229,7 +229,7 @@ int RunInWindow(Options options) {
         options.Window.Window.FitToDisplay = false;
         options.Window.IgnoreUserInput = true;
     }
-    options.Window.FontFile = Engine::Sdl::DefaultFontFile(AssetsFolder(options));
+    options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
     options.Window.IgnoreUserInput = options.Autoplay;
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;

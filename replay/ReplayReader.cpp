@@ -181,15 +181,15 @@ float Coordinate(std::string_view text, std::int64_t line) {
     return *value;
 }
 
-Engine::Touch::Phase PhaseOf(std::string_view letter, std::int64_t line) {
+Engine::TouchState PhaseOf(std::string_view letter, std::int64_t line) {
     if (letter == "b")
-        return Engine::Touch::Phase::Began;
+        return Engine::TouchState::Down;
     if (letter == "m")
-        return Engine::Touch::Phase::Moved;
+        return Engine::TouchState::Moving;
     if (letter == "s")
-        return Engine::Touch::Phase::Stationary;
+        return Engine::TouchState::Held;
     if (letter == "e")
-        return Engine::Touch::Phase::Ended;
+        return Engine::TouchState::Up;
     AtLine(line, "a touch's phase is b, m, s or e, not " + Quoted(letter));
 }
 

@@ -8,15 +8,15 @@ namespace Kelvo::Replay {
 
 namespace {
 
-char PhaseLetter(Engine::Touch::Phase phase) {
+char PhaseLetter(Engine::TouchState phase) {
     switch (phase) {
-    case Engine::Touch::Phase::Began:
+    case Engine::TouchState::Down:
         return 'b';
-    case Engine::Touch::Phase::Moved:
+    case Engine::TouchState::Moving:
         return 'm';
-    case Engine::Touch::Phase::Stationary:
+    case Engine::TouchState::Held:
         return 's';
-    case Engine::Touch::Phase::Ended:
+    case Engine::TouchState::Up:
         return 'e';
     }
     return 's';
@@ -115,7 +115,7 @@ void AppendChange(std::string& text, const FrameChange& change) {
                 text += ';';
             text += std::to_string(touch.FingerId);
             text += ',';
-            text += PhaseLetter(touch.TouchPhase);
+            text += PhaseLetter(touch.State);
             text += ',';
             AppendPosition(text, touch.Position);
         }

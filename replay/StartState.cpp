@@ -5,7 +5,7 @@
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
 #include "game/MinerGameManager.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 namespace Kelvo::Replay {
 

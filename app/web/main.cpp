@@ -96,7 +96,7 @@ void StartGame() {
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     page.Replay->AfterInputPhase(runtime);
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     Engine::PersistentData::SetOverride(SaveFolder);
     if (!page.Replay->PrepareSaves())
         return;

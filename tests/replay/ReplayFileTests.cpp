@@ -7,7 +7,7 @@
 namespace {
 
 using namespace Kelvo::Replay;
-using Phase = Engine::Touch::Phase;
+using Phase = Engine::TouchState;
 
 Header SmallHeader() {
     Header header;
@@ -26,9 +26,9 @@ std::vector<FrameChange> SmallChanges() {
     FrameChange tap{4,
                     {},
                     {},
-                    std::vector<Engine::Touch>{{0, {540, 235}, Phase::Began}},
+                    std::vector<Engine::Touch>{{0, {540, 235}, TouchState::Down}},
                     Mouse{true, true, false, {540, 235}}};
-    FrameChange lift{5, {}, {}, std::vector<Engine::Touch>{{0, {540.5f, 235.25f}, Phase::Ended}}, {}};
+    FrameChange lift{5, {}, {}, std::vector<Engine::Touch>{{0, {540.5f, 235.25f}, TouchState::Up}}, {}};
     FrameChange resize{9, 0.2, Screen{1080, 1920, 0}, std::vector<Engine::Touch>{}, {}};
     return {first, tap, lift, resize};
 }
@@ -64,7 +64,7 @@ TEST(ReplayFileTest, NumbersReadBackToTheSameBits) {
     const double steps[] = {1.0 / 60.0, 0.016798308, 0.1 + 0.05, 5e-324, 0.2000000029802322};
     FrameChange change{7, {}, {}, std::vector<Engine::Touch>{}, {}};
     for (const float position : positions)
-        change.Touches->push_back({0, {position, -position}, Phase::Moved});
+        change.Touches->push_back({0, {position, -position}, TouchState::Moving});
     std::string text = HeaderText(SmallHeader());
     std::int64_t frame = 1;
     for (const double step : steps)
@@ -80,12 +80,12 @@ TEST(ReplayFileTest, NumbersReadBackToTheSameBits) {
 // it back.
 TEST(ReplayFileTest, AChangeHoldsWhatIsNewAndRebuildsTheFrame) {
     Engine::InputFrame previous = FirstInput({720, 1280, 96});
-    previous.Touches = {{0, {10, 10}, Phase::Began}};
+    previous.Touches = {{0, {10, 10}, TouchState::Down}};
     const Engine::InputFrame expected = previous.Quiet();
     EXPECT_TRUE(Difference(2, expected, expected, {}).Empty()) << "a held finger needs no line";
 
     Engine::InputFrame moved = expected;
-    moved.Touches[0] = {0, {12, 10}, Phase::Moved};
+    moved.Touches[0] = {0, {12, 10}, TouchState::Moving};
     moved.MouseReleased = true;
     moved.ScreenDpi = 120;
     const FrameChange change = Difference(2, expected, moved, 0.02);
