@@ -181,16 +181,16 @@ float Coordinate(std::string_view text, std::int64_t line) {
     return *value;
 }
 
-Engine::TouchState PhaseOf(std::string_view letter, std::int64_t line) {
-    if (letter == "b")
+Engine::TouchState StateOf(std::string_view letter, std::int64_t line) {
+    if (letter == "d")
         return Engine::TouchState::Down;
     if (letter == "m")
         return Engine::TouchState::Moving;
-    if (letter == "s")
+    if (letter == "h")
         return Engine::TouchState::Held;
-    if (letter == "e")
+    if (letter == "u")
         return Engine::TouchState::Up;
-    AtLine(line, "a touch's phase is b, m, s or e, not " + Quoted(letter));
+    AtLine(line, "a touch's state is d, m, h or u, not " + Quoted(letter));
 }
 
 std::vector<Engine::Touch> ReadTouches(std::string_view text, std::int64_t line) {
@@ -203,12 +203,12 @@ std::vector<Engine::Touch> ReadTouches(std::string_view text, std::int64_t line)
     for (std::string_view entry : entries) {
         const std::vector<std::string_view> parts = Split(entry, ',');
         if (parts.size() != 4)
-            AtLine(line, "a touch is id,phase,x,y, not " + Quoted(entry));
+            AtLine(line, "a touch is id,state,x,y, not " + Quoted(entry));
         const std::optional<int> id = ReadWhole<int>(parts[0]);
         if (!id || *id < 0 || *id > ReplayReader::MaxFingerId)
             AtLine(line, "a touch's id is a whole number from 0 to 255, not " + Quoted(parts[0]));
         touches.push_back(
-            {*id, {Coordinate(parts[2], line), Coordinate(parts[3], line)}, PhaseOf(parts[1], line)});
+            {*id, {Coordinate(parts[2], line), Coordinate(parts[3], line)}, StateOf(parts[1], line)});
     }
     return touches;
 }

@@ -8,18 +8,18 @@ namespace Kelvo::Replay {
 
 namespace {
 
-char PhaseLetter(Engine::TouchState phase) {
-    switch (phase) {
+char StateLetter(Engine::TouchState state) {
+    switch (state) {
     case Engine::TouchState::Down:
-        return 'b';
+        return 'd';
     case Engine::TouchState::Moving:
         return 'm';
     case Engine::TouchState::Held:
-        return 's';
+        return 'h';
     case Engine::TouchState::Up:
-        return 'e';
+        return 'u';
     }
-    return 's';
+    return 'h';
 }
 
 void AppendPosition(std::string& text, glm::vec2 position) {
@@ -115,7 +115,7 @@ void AppendChange(std::string& text, const FrameChange& change) {
                 text += ';';
             text += std::to_string(touch.FingerId);
             text += ',';
-            text += PhaseLetter(touch.State);
+            text += StateLetter(touch.State);
             text += ',';
             AppendPosition(text, touch.Position);
         }

@@ -33,8 +33,8 @@ struct InputFrame {
 
     friend bool operator==(const InputFrame&, const InputFrame&) = default;
 
-    // The frame that follows this one when nothing is written in between: ended touches gone, the
-    // others stationary, no mouse press or release.
+    // The frame that follows this one when nothing is written in between: lifted touches gone, the
+    // others held, no mouse press or release.
     InputFrame Quiet() const;
 };
 

@@ -113,7 +113,7 @@ TEST_F(ReplayCommandLineTest, AScriptedTouchSessionRecordedAndReplayedGivesTheSa
     std::string script = "kelvo-replay 1\n{\"game\":\"0.1.0\",\"seed\":3,\"content\":\"" + Digest() +
                          "\",\"screen\":[1080,1920,0],\"currency\":0,\"upgrades\":[]}\n"
                          "1 dt=0.016666666666666666\n"
-                         "4 touches=0,b,540,235\n5 touches=0,e,540,235\n8 touches=0,b,540,480\n";
+                         "4 touches=0,d,540,235\n5 touches=0,u,540,235\n8 touches=0,d,540,480\n";
     for (int frame = 20; frame < 3000; frame += 10)
         script += std::to_string(frame) + " touches=0,m," +
                   std::to_string(540 + std::lround(120 * std::sin(frame / 60.0))) + "," +
@@ -216,7 +216,7 @@ TEST_F(ReplayCommandLineTest, ADamagedReplayGivesOneLineAndExitCodeOne) {
         {good.substr(0, good.size() / 2), "the file ends inside this line"},
         {good.substr(0, good.rfind("end ")), "the end line is missing"},
         {good.substr(0, thirdLine) + "12 touches=0,q,1,1\n" + good.substr(thirdLine),
-         "line 3: a touch's phase"},
+         "line 3: a touch's state"},
         {good.substr(0, good.size() - 4) + "1\n", "the run ends before its last frame's line"},
         {"\x7f"
          "ELF\x02\x01\x01",

@@ -21,9 +21,18 @@ if [ -z "$window" ]; then
     exit 3
 fi
 sleep 1
-xdotool mousemove --window "$window" 180 500 click 1 2>/dev/null
+# Other windows on the same display (tests side by side) may take the focus, and the game pauses
+# without it: it is given back before every touch. A run still going after two minutes is stopped.
+xdotool windowfocus "$window" mousemove --window "$window" 180 500 click 1 2>/dev/null
 RANDOM=7 # the same drags each time; the timing is the machine's
+deadline=$((SECONDS + 120))
 while kill -0 "$pid" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "play-by-hand: the run did not end within two minutes"
+        kill -INT "$pid"
+        break
+    fi
+    xdotool windowfocus "$window" 2>/dev/null
     x=$((100 + RANDOM % 160))
     y=$((380 + RANDOM % 100))
     xdotool mousemove --window "$window" 180 430 mousedown 1 2>/dev/null

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace Kelvo::Replay;
-using Phase = Engine::TouchState;
+using Engine::TouchState;
 
 // A folder of this test's own for the replay file.
 class RecorderPlayerTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace Kelvo::Replay;
-using Phase = Engine::TouchState;
+using Engine::TouchState;
 
 Header SmallHeader() {
     Header header;
@@ -39,8 +39,8 @@ const char* SmallText = "kelvo-replay 1\n"
                         R"("level":2,"currency":40,"upgrades":[["drill_bit",2],["ore_magnet",0]]})"
                         "\n"
                         "1 dt=0.016666666666666666\n"
-                        "4 touches=0,b,540,235 mouse=hp,540,235\n"
-                        "5 touches=0,e,540.5,235.25\n"
+                        "4 touches=0,d,540,235 mouse=hp,540,235\n"
+                        "5 touches=0,u,540.5,235.25\n"
                         "9 dt=0.2 screen=1080,1920,0 touches=-\n"
                         "end 12\n";
 
@@ -144,7 +144,7 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
         {head, "the end line is missing"},
         {head + "1 dt=0.016\n", "the end line is missing; the file was cut short after line 3"},
         {head + "1 dt=0.016\nend 1", "line 4: the file ends inside this line"},
-        {head + "1 touches=0,b,5", "line 3: the file ends inside this line"},
+        {head + "1 touches=0,d,5", "line 3: the file ends inside this line"},
         {head + "0 dt=0.016\nend 1\n", "line 3: expected a frame number from 1 to 5184000"},
         {head + "5184001 dt=0\nend 1\n", "line 3: expected a frame number"},
         {head + "2 dt=0.016\n2 dt=0.02\nend 3\n", "line 4: frame 2 comes after frame 2"},
@@ -164,12 +164,12 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
         {head + "3 dt=1e999\nend 3\n", "a step is a number of seconds"},
         {head + "3 screen=720,1280\nend 3\n", "the screen is width,height,dpi"},
         {head + "3 screen=720,16385,0\nend 3\n", "the screen is width,height,dpi"},
-        {head + "3 touches=0,x,1,1\nend 3\n", "a touch's phase is b, m, s or e, not 'x'"},
-        {head + "3 touches=0,b,1\nend 3\n", "a touch is id,phase,x,y, not '0,b,1'"},
-        {head + "3 touches=256,b,1,1\nend 3\n", "a touch's id is a whole number from 0 to 255"},
-        {head + "3 touches=0,b,1,1000001\nend 3\n", "a position must be a number from -1000000 to 1000000"},
-        {head + "3 touches=\nend 3\n", "a touch is id,phase,x,y"},
-        {head + "3 touches=0,b,1,1;\nend 3\n", "a touch is id,phase,x,y, not ''"},
+        {head + "3 touches=0,x,1,1\nend 3\n", "a touch's state is d, m, h or u, not 'x'"},
+        {head + "3 touches=0,d,1\nend 3\n", "a touch is id,state,x,y, not '0,d,1'"},
+        {head + "3 touches=256,d,1,1\nend 3\n", "a touch's id is a whole number from 0 to 255"},
+        {head + "3 touches=0,d,1,1000001\nend 3\n", "a position must be a number from -1000000 to 1000000"},
+        {head + "3 touches=\nend 3\n", "a touch is id,state,x,y"},
+        {head + "3 touches=0,d,1,1;\nend 3\n", "a touch is id,state,x,y, not ''"},
         {head + "3 mouse=x,1,1\nend 3\n", "the mouse's flags are '-' or h, p, r in that order"},
         {head + "3 mouse=ph,1,1\nend 3\n", "the mouse's flags"},
         {head + "3 mouse=,1,1\nend 3\n", "the mouse's flags"},
@@ -189,9 +189,9 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
 }
 
 TEST(ReplayFileTest, ThirtyThreeTouchesAreTooMany) {
-    std::string touches = "0,b,1,1";
+    std::string touches = "0,d,1,1";
     for (int i = 1; i < 33; ++i)
-        touches += ";" + std::to_string(i) + ",b,1,1";
+        touches += ";" + std::to_string(i) + ",d,1,1";
     EXPECT_THROW(ReplayReader(Head() + "3 touches=" + touches + "\nend 3\n"), ReplayError);
     EXPECT_NO_THROW(
         ReplayReader(Head() + "3 touches=" + touches.substr(0, touches.rfind(';')) + "\nend 3\n"));

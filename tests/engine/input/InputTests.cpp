@@ -165,13 +165,13 @@ TEST_F(InputTest, AReplacedFrameIsPublishedExactlyAndWritesSinceAreDropped) {
         << "the first touch in the list drives the pointer";
 
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), (std::vector<TouchState>{TouchState::Held, TouchState::Held}))
+    EXPECT_EQ(States(), (std::vector<TouchState>{TouchState::Held, TouchState::Held}))
         << "the finger written before the replaced frame never arrives";
     EXPECT_EQ(Input::Visible(), replay.Quiet());
     EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
 }
 
-TEST_F(InputTest, AQuietFrameDropsEndedTouchesStillsTheRestAndClearsTheMouseEdges) {
+TEST_F(InputTest, AQuietFrameDropsLiftedTouchesHoldsTheRestAndClearsTheMouseEdges) {
     InputFrame frame;
     frame.Touches = {
         {0, {1, 2}, TouchState::Up}, {1, {3, 4}, TouchState::Down}, {2, {5, 6}, TouchState::Moving}};
