@@ -46,19 +46,14 @@ bool ReplaySession::Open(const Kelvo::Content::AssetFiles& content) {
                    << (problem == "missing" ? "does not exist" : problem) << "\n";
         return false;
     }
-    const char* anyway = m_flags.Anyway ? "" : " (--replay-anyway plays it regardless)";
+    const char* anyway = " (--replay-anyway plays it regardless)";
     try {
-        try {
-            m_player =
-                std::make_unique<Kelvo::Replay::Player>(Kelvo::Replay::ReplayReader(*text, m_flags.Anyway));
-        } catch (const ReplayError& error) {
-            if (error.What() != ReplayError::Kind::OtherFormat)
-                throw;
-            m_messages << "miner: cannot replay " << name << ": " << error.what() << anyway << "\n";
-            return false;
-        }
+        m_player =
+            std::make_unique<Kelvo::Replay::Player>(Kelvo::Replay::ReplayReader(*text, m_flags.Anyway));
     } catch (const ReplayError& error) {
-        m_messages << "miner: cannot replay " << name << ": " << error.what() << "\n";
+        const bool otherFormat = error.What() == ReplayError::Kind::OtherFormat;
+        m_messages << "miner: cannot replay " << name << ": " << error.what() << (otherFormat ? anyway : "")
+                   << "\n";
         return false;
     }
     const Kelvo::Replay::Header& header = m_player->GetHeader();
@@ -67,12 +62,13 @@ bool ReplaySession::Open(const Kelvo::Content::AssetFiles& content) {
                    << "; played as format " << Kelvo::Replay::FormatVersion
                    << ", it may play out differently\n";
     if (header.ContentDigest != m_contentDigest) {
-        m_messages << "miner: " << (m_flags.Anyway ? "warning: " : "cannot replay ") << name
-                   << (m_flags.Anyway ? " was" : ": it was") << " recorded with other content (digest "
-                   << header.ContentDigest << "; the content in use gives " << m_contentDigest << ")"
-                   << (m_flags.Anyway ? "; it may play out differently" : anyway) << "\n";
-        if (!m_flags.Anyway)
+        const std::string other = "recorded with other content (digest " + header.ContentDigest +
+                                  "; the content in use gives " + m_contentDigest + ")";
+        if (!m_flags.Anyway) {
+            m_messages << "miner: cannot replay " << name << ": it was " << other << anyway << "\n";
             return false;
+        }
+        m_messages << "miner: warning: " << name << " was " << other << "; it may play out differently\n";
     }
     if (header.GameVersion != KELVO_VERSION)
         m_messages << "miner: warning: " << name << " was recorded by version " << header.GameVersion

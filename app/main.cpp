@@ -228,11 +228,10 @@ int RunInWindow(Options options) {
         options.Window.Window.Width = recorded->StartScreen.Width;
         options.Window.Window.Height = recorded->StartScreen.Height;
         options.Window.Window.FitToDisplay = false;
-        options.Window.IgnoreUserInput = true;
     }
     options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
-    options.Window.IgnoreUserInput = options.Autoplay;
+    options.Window.IgnoreUserInput = options.Autoplay || replay.Replaying();
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
     std::string message;
     // Declared before the runtime so that the window outlives the renderer inside it.

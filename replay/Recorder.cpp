@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/AtomicFile.h"
+#include "replay/ReplayReader.h"
 
 #include <algorithm>
 
@@ -43,8 +44,24 @@ bool Recorder::Begin(Header header) {
     header.StartScreen = {now.ScreenWidth, now.ScreenHeight, now.ScreenDpi};
     m_previous = FirstInput(header.StartScreen);
     m_text = HeaderText(header);
+    // What the recorder writes, the reader reads: a start it could not (saves of over a megabyte,
+    // a screen beyond its bounds) is not recorded at all.
+    try {
+        ReplayReader check(m_text + EndLine(0));
+    } catch (const ReplayError& error) {
+        Engine::Log::Error("[Recorder] Cannot record this run's start into {0}: {1}", m_file.string(),
+                           error.what());
+        return false;
+    }
     m_begun = true;
     return Write();
+}
+
+void Recorder::Stop(const std::string& why) {
+    m_stopped = true;
+    Engine::Log::Warning(
+        "[Recorder] The replay {0} ends at frame {1}: {2}; the rest of the run is not recorded",
+        m_file.string(), m_frames, why);
 }
 
 void Recorder::NoteInput(std::int64_t frame) {
@@ -56,20 +73,24 @@ double Recorder::NoteStep(double step) {
     // The runtime holds every step to this range; the replay keeps the step the game took.
     step = std::clamp(step, 0.0, static_cast<double>(Engine::Time::MaximumDeltaTime));
     const std::int64_t frame = Engine::Time::FrameCount();
-    if (!m_begun || m_full || frame <= m_frames)
+    if (!m_begun || m_stopped || frame <= m_frames)
         return step;
     const Engine::InputFrame expected = m_previous.Quiet();
     const Engine::InputFrame& actual = m_input && m_inputFrame == frame ? *m_input : expected;
     const std::optional<double> newStep = step != m_previousStep ? std::optional<double>(step) : std::nullopt;
     const FrameChange change = Difference(frame, expected, actual, newStep);
     std::string line;
-    if (!change.Empty())
+    if (!change.Empty()) {
         AppendChange(line, change);
+        try {
+            ReplayReader::ReadChangeLine(std::string_view(line).substr(0, line.size() - 1));
+        } catch (const ReplayError& error) {
+            Stop(std::string("its next frame cannot be written (") + error.what() + ")");
+            return step;
+        }
+    }
     if (frame > MaxFrames || m_text.size() + line.size() + EndLine(MaxFrames).size() > MaxBytes) {
-        m_full = true;
-        Engine::Log::Warning("[Recorder] The replay {0} is full after frame {1}: it holds at most a day of "
-                             "frames and 16 MiB; the rest of the run is not recorded",
-                             m_file.string(), m_frames);
+        Stop("a replay holds at most a day of frames and 16 MiB");
         return step;
     }
     m_text += line;

@@ -47,10 +47,12 @@ private:
     class TappedClock;
     void NoteInput(std::int64_t frame);
     double NoteStep(double step);
+    // Ends the recording at the last frame recorded, saying why.
+    void Stop(const std::string& why);
 
     std::filesystem::path m_file;
     bool m_begun = false;
-    bool m_full = false;
+    bool m_stopped = false;
     std::string m_text;            // the header and the change lines so far
     Engine::InputFrame m_previous; // the last recorded frame's input
     std::optional<double> m_previousStep;

@@ -19,8 +19,9 @@ using Json = nlohmann::json;
     throw ReplayError(ReplayError::Kind::Damaged, message);
 }
 
+// Line 0: a line read on its own.
 [[noreturn]] void AtLine(std::int64_t line, const std::string& message) {
-    Damaged("line " + std::to_string(line) + ": " + message);
+    Damaged(line > 0 ? "line " + std::to_string(line) + ": " + message : message);
 }
 
 // Quotes a piece of the file in a message, cut short and with anything unprintable as '?'.
@@ -349,6 +350,12 @@ ReplayReader::ReplayReader(std::string text, bool anyFormat) : m_text(std::move(
     if (lines.Offset() != m_text.size())
         AtLine(lines.Number() + 1, "text after the end line");
     m_cursor = m_changesStart;
+}
+
+FrameChange ReplayReader::ReadChangeLine(std::string_view line) {
+    if (line.size() > MaxLineBytes)
+        AtLine(0, "longer than " + std::to_string(MaxLineBytes) + " bytes");
+    return ReadChange(line, 0);
 }
 
 std::optional<FrameChange> ReplayReader::Next() {

@@ -35,6 +35,9 @@ public:
     std::int64_t Frames() const { return m_frames; }
     // The next change, or nothing after the last.
     std::optional<FrameChange> Next();
+    // Reads one change line (without its newline) as a file's are read; throws ReplayError. The
+    // recorder checks each line it writes with it.
+    static FrameChange ReadChangeLine(std::string_view line);
 
     // Bounds of what a line may hold; a recording never comes near them.
     static constexpr std::size_t MaxHeaderBytes = 1024 * 1024;

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
@@ -151,6 +152,39 @@ TEST_F(RecorderPlayerTest, ARecordingIsACompleteFileFromItsFirstWriteAndAnEmptyO
     EXPECT_FALSE(nowhere.Begin(header));
     EXPECT_EQ(nowhere.FailedWrites(), 1);
     Engine::ResetFailedWriteCount();
+}
+
+// A frame the file could not hold (here 33 fingers at once) ends the recording there: what was
+// written still reads, and the log says where and why it stopped.
+TEST_F(RecorderPlayerTest, ARecordingStopsBeforeAFrameItCouldNotWriteAndStaysReadable) {
+    Engine::LogCapture log;
+    const std::filesystem::path file = m_folder / "crowded.replay";
+    Recorder recorder(file);
+    Engine::RuntimeOptions options;
+    options.FrameClock = recorder.Tap(std::make_unique<Engine::ManualClock>());
+    Engine::Runtime runtime(std::move(options));
+    runtime.AddSystem(std::make_unique<Engine::InputSystem>());
+    recorder.Attach(runtime);
+    Header header;
+    header.ContentDigest = "0123456789abcdef";
+    ASSERT_TRUE(recorder.Begin(header));
+    int frame = 0;
+    runtime.SetFrameInput([&] {
+        if (++frame == 3)
+            for (int finger = 0; finger < 33; ++finger)
+                Engine::Input::TouchDown(finger, {10.0f * finger, 10});
+    });
+    for (int i = 0; i < 5; ++i)
+        runtime.Step();
+    ASSERT_TRUE(recorder.Write());
+    EXPECT_EQ(ReplayReader(*Engine::ReadWhole(file)).Frames(), 2);
+    EXPECT_TRUE(log.Contains("ends at frame 2: its next frame cannot be written (more than 32 touches)"))
+        << [&] {
+               std::string all;
+               for (const auto& line : log.Lines())
+                   all += line.Text + "\n";
+               return all;
+           }();
 }
 
 } // namespace
