@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
 #include "engine/web/BrowserStorage.h"
@@ -15,7 +16,6 @@
 
 #include <emscripten/emscripten.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -129,7 +129,7 @@ void StartWithStorage() {
 
 void OnReplayFetched(void*, void* data, int size) {
     std::filesystem::create_directories(std::filesystem::path(FetchedReplay).parent_path());
-    std::ofstream(FetchedReplay, std::ios::binary).write(static_cast<const char*>(data), size);
+    Engine::WriteAtomically(FetchedReplay, std::string_view(static_cast<const char*>(data), size));
     StartGame();
 }
 
