@@ -1,6 +1,7 @@
 #include "replay/ReplayReader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,17 @@ std::string Head(const std::string& header = R"({"game":"0.1.0","seed":3,"conten
     return "kelvo-replay 1\n" + header + "\n";
 }
 
+// The good header with one key's value replaced, added or (with no value) left out.
+std::string HeadWith(const std::string& key, const std::string& value) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::parse(R"({"game":"0.1.0","seed":3,
+        "content":"0123456789abcdef","screen":[720,1280,96],"currency":0,"upgrades":[]})");
+    if (value.empty())
+        fields.erase(key);
+    else
+        fields[key] = nlohmann::ordered_json::parse(value);
+    return Head(fields.dump());
+}
+
 TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
     const std::string head = Head();
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -118,29 +130,16 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
         {"kelvo-replay 1\n{\"game\":", "line 2: the file ends inside this line"},
         {Head("[1,2]"), "line 2: the header must be one JSON object"},
         {Head("{nope}"), "line 2: the header is not JSON"},
-        {Head(R"({"game":"0.1.0","seed":3,"screen":[720,1280,96],"currency":0,"upgrades":[]})"),
-         "no \"content\""},
-        {Head(
-             R"({"game":"0.1.0","seed":-1,"content":"0123456789abcdef","screen":[720,1280,96],"currency":0,"upgrades":[]})"),
-         "\"seed\" must be a whole number from 0 to 4294967295"},
-        {Head(
-             R"({"game":"0.1.0","seed":1.5,"content":"0123456789abcdef","screen":[720,1280,96],"currency":0,"upgrades":[]})"),
-         "\"seed\" must be a whole number"},
-        {Head(
-             R"({"game":"0.1.0","seed":3,"content":"0123456789ABCDEF","screen":[720,1280,96],"currency":0,"upgrades":[]})"),
-         "16 hexadecimal digits"},
-        {Head(
-             R"({"game":"0.1.0","seed":3,"content":"0123456789abcdef","screen":[0,1280,96],"currency":0,"upgrades":[]})"),
-         "\"screen\" must be a whole number from 1 to 16384"},
-        {Head(
-             R"({"game":"0.1.0","seed":3,"content":"0123456789abcdef","screen":[720,1280,96],"currency":2147483648,"upgrades":[]})"),
+        {HeadWith("content", ""), "no \"content\""},
+        {HeadWith("seed", "-1"), "\"seed\" must be a whole number from 0 to 4294967295"},
+        {HeadWith("seed", "1.5"), "\"seed\" must be a whole number"},
+        {HeadWith("content", R"("0123456789ABCDEF")"), "16 hexadecimal digits"},
+        {HeadWith("screen", "[0,1280,96]"), "\"screen\" must be a whole number from 1 to 16384"},
+        {HeadWith("screen", "[720,1280]"), "\"screen\" must be [width, height, dpi]"},
+        {HeadWith("currency", "2147483648"),
          "\"currency\" must be a whole number from -2147483648 to 2147483647"},
-        {Head(
-             R"({"game":"0.1.0","seed":3,"content":"0123456789abcdef","screen":[720,1280,96],"currency":0,"upgrades":[["a"]]})"),
-         "list of [identifier, level]"},
-        {Head(
-             R"({"game":"0.1.0","seed":3,"content":"0123456789abcdef","screen":[720,1280,96],"currency":0,"upgrades":[],"extra":1})"),
-         "unknown key 'extra'"},
+        {HeadWith("upgrades", R"([["a"]])"), "list of [identifier, level]"},
+        {HeadWith("extra", "1"), "unknown key 'extra'"},
         {head, "the end line is missing"},
         {head + "1 dt=0.016\n", "the end line is missing; the file was cut short after line 3"},
         {head + "1 dt=0.016\nend 1", "line 4: the file ends inside this line"},
