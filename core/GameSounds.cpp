@@ -184,8 +184,4 @@ void GameSounds::StopMusic() {
     Engine::Audio::StopLoop();
 }
 
-float GameSounds::MusicSeconds() {
-    return Music::Seconds();
-}
-
 } // namespace Kelvo

@@ -48,8 +48,6 @@ public:
     // The music loop, under the same mute as the cues, until StopMusic.
     static void StartMusic();
     static void StopMusic();
-    // The loop's length in seconds.
-    static float MusicSeconds();
 };
 
 } // namespace Kelvo

@@ -11,7 +11,8 @@ namespace {
 constexpr float Pi = 3.14159265359f;
 constexpr float TwoPi = 2.0f * Pi;
 constexpr float Rate = static_cast<float>(Sound::SampleRate);
-// How narrow a noise band is: about an octave and a half between its half-power points.
+// How narrow a noise band is: each stage's quality factor, which leaves the two stages about
+// three quarters of an octave between their half-power points.
 constexpr float BandQ = 1.2f;
 // Brings filtered noise back to about the loudness of a sine of the same volume.
 constexpr float BandLoudness = 0.7f;
