@@ -60,7 +60,7 @@ void Mixer::Mix(float* out, int frames) {
         }
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = Limit(out[i] * MasterVolume);
+        out[i] = Limit(out[i] * AudioOutput::MasterVolume);
 }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/audio/Sound.h"
+#include "engine/audio/Audio.h"
 
 #include <array>
 #include <memory>
@@ -8,14 +8,12 @@
 
 namespace Engine {
 
-// The game's mix, shared by every backend: a fixed set of voices for played clips and one
-// looping voice for music, summed into a mono stream and kept within range by a soft limiter.
-// A backend calls Mix from its audio callback and guards every call with its own lock.
+// The game's mix as samples, for a backend that fills its own sound buffers: the voices every
+// output has (AudioOutput::Voices) for played clips and one looping voice for music, summed
+// into a mono stream at AudioOutput::MasterVolume and kept within range by a soft limiter. A
+// backend calls Mix from its audio callback and guards every call with its own lock.
 class Mixer {
 public:
-    static constexpr std::size_t VoiceCount = 16;
-    static constexpr float MasterVolume = 0.7f;
-
     // Starts the clip on a free voice, else on the one closest to its end.
     void Play(const Sound& sound, float volume);
     // Repeats the clip under the other voices from its start, replacing any loop playing.
@@ -35,7 +33,7 @@ private:
         std::size_t Left() const { return Samples ? Samples->size() - Next : 0; }
     };
 
-    std::array<Voice, VoiceCount> m_voices;
+    std::array<Voice, AudioOutput::Voices> m_voices;
     Voice m_loop;
 };
 

@@ -153,7 +153,7 @@ TEST(Mixer, SumsClipsOverTheLoop) {
 // With every voice busy, a new clip takes the voice closest to its end.
 TEST(Mixer, ANewClipTakesTheVoiceNearestItsEnd) {
     Mixer mixer;
-    for (std::size_t i = 0; i < Mixer::VoiceCount; ++i)
+    for (std::size_t i = 0; i < AudioOutput::Voices; ++i)
         mixer.Play(Constant("long", 100 + (i == 7 ? 0 : 50), 0.01f), 1.0f);
     mixer.Play(Constant("new", 200, 0.5f), 1.0f);
     // Sixteen voices sound at first; once the others end, only the new clip is left, so the
