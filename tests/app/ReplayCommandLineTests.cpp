@@ -135,7 +135,7 @@ TEST_F(ReplayCommandLineTest, AScriptedTouchSessionRecordedAndReplayedGivesTheSa
     EXPECT_EQ(frames(Read("recorded.replay")), frames(script + "end 3000\n"));
 }
 
-// The issue's own check: a level played by hand in a window (the mouse driven by xdotool, on the
+// A level played by hand in a window (the mouse driven by xdotool, on the
 // window's real clock) replays headless to the same line and the same saves.
 TEST_F(ReplayCommandLineTest, ALevelPlayedByHandInAWindowReplaysHeadlessToTheSameLine) {
     if (!std::getenv("DISPLAY"))
