@@ -7,6 +7,7 @@
 #include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/InStepClock.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
 
@@ -34,8 +35,9 @@ constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
 // every overlapping pair in every step, so a change of the layer matrix holds at once.
 class LayerFilteringDispatcher final : public btCollisionDispatcher {
 public:
-    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
-        : btCollisionDispatcher(configuration), m_world(world) {}
+    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world,
+                             InStepClock& clock)
+        : btCollisionDispatcher(configuration), m_world(world), m_clock(clock) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // Room in the list of contact manifolds for `count`; how many of them its own pool of
     // manifolds cannot hold (those come from Bullet's memory).
@@ -43,6 +45,7 @@ public:
 
 private:
     const BulletWorld& m_world;
+    InStepClock& m_clock; // times the filter, asked from inside Bullet's step
 };
 
 // Admits a pair to the broadphase's pair cache unless Bullet's group test refuses it or both
@@ -93,6 +96,8 @@ public:
     bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
+    // The wall time of our own code inside Bullet's steps, for benchmarks (stopped unless started).
+    InStepClock& OwnCodeInStep() { return m_inStepClock; }
 
     // The collider a Bullet object (and, for a compound shape, its child) stands for.
     static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
@@ -167,6 +172,7 @@ private:
         ~FreeListsHandBack();
     } m_freeListsHandBack;
     // Bullet's parts, in construction order.
+    InStepClock m_inStepClock; // before the parts that read it
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
     PassThroughFilter m_passThrough; // before the broadphase, whose pair cache calls it
