@@ -191,11 +191,11 @@ BENCHMARK(WholeLevelSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
 // One steady window of play with the bot: frame time with and without the bot's share, Bullet's
 // own code inside those frames, allocations.
 struct Window {
-    double FrameUs = 0;   // mean wall time of a frame, the bot's look and touches included
-    double BotUs = 0;     // the bot's share of it
-    double BulletUs = 0;  // Bullet's own code in a frame, ours inside its steps taken out
-    double InStepUs = 0;  // our code inside Bullet's steps, per frame
-    double WindowUs = 0;  // Bullet's steps whole, per frame
+    double FrameUs = 0;  // mean wall time of a frame, the bot's look and touches included
+    double BotUs = 0;    // the bot's share of it
+    double BulletUs = 0; // Bullet's own code in a frame, ours inside its steps taken out
+    double InStepUs = 0; // our code inside Bullet's steps, per frame
+    double WindowUs = 0; // Bullet's steps whole, per frame
     double Allocations = 0;
     double ZeroShare = 0; // share of frames that allocate nothing
     int Objects = 0;
@@ -298,8 +298,8 @@ SweepRound s_sweep;
 
 // The measured frames, a function of their own so that a profiler can collect them alone
 // (callgrind --toggle-collect).
-[[gnu::noinline]] void BurstLayerInPlay(MineBlock& block, Engine::Runtime& runtime, const BulletStepTimer& bullet,
-                                        int stepsBefore) {
+[[gnu::noinline]] void BurstLayerInPlay(MineBlock& block, Engine::Runtime& runtime,
+                                        const BulletStepTimer& bullet, int stepsBefore) {
     block.KillBlock(true, true, true);
     do
         runtime.Step();
@@ -327,7 +327,8 @@ void SweepFrameInPlay(benchmark::State& state) {
             const int stepsBefore = bullet.Steps();
             Clock::time_point start = Clock::now();
             BurstLayerInPlay(*block, *game.Runtime, bullet, stepsBefore);
-            const double frameUs = Microseconds(Clock::now() - start) - (bullet.ClockSeconds() - clockBefore) * 1e6;
+            const double frameUs =
+                Microseconds(Clock::now() - start) - (bullet.ClockSeconds() - clockBefore) * 1e6;
             SweepRound measured{frameUs, (bullet.Seconds() - bulletBefore) * 1e6,
                                 (bullet.OwnSeconds() - ownBefore) * 1e6,
                                 game.Bullet().getNumCollisionObjects(), s_sweep.Rounds + 1};
@@ -403,15 +404,16 @@ int main(int argc, char** argv) {
         }
         if (c.OldResult.WindowUs > 0)
             for (bool bot : {false, true}) {
-                std::string label = std::string("RATIO the last round's way (50 fps, whole steps), ") + c.Name +
-                                    (bot ? ", bot on" : ", bot off");
+                std::string label = std::string("RATIO the last round's way (50 fps, whole steps), ") +
+                                    c.Name + (bot ? ", bot on" : ", bot off");
                 const double ratio = c.OldResult.OldRatio(bot);
                 PrintGoal(label.c_str(), ratio, "x", ratio <= (bot ? 3.0 : 2.0), bot ? "<= 3x" : "<= 2x");
             }
     }
     if (s_sweep.BulletUs > 0) {
         const double ratio = s_sweep.FrameUs / s_sweep.BulletUs;
-        PrintGoal("RATIO layer sweep frame in play vs Bullet's own code", ratio, "x", ratio <= 1.5, "<= 1.5x");
+        PrintGoal("RATIO layer sweep frame in play vs Bullet's own code", ratio, "x", ratio <= 1.5,
+                  "<= 1.5x");
         std::printf("    (largest level, bot on, %d bodies after the burst, least disturbed of %d rounds; "
                     "frame %.0f us, Bullet's own code %.0f us, our code inside its steps %.0f us)\n",
                     s_sweep.Bodies, s_sweep.Rounds, s_sweep.FrameUs, s_sweep.BulletUs, s_sweep.InStepUs);
@@ -438,9 +440,10 @@ int main(int argc, char** argv) {
             ("SPEED whole " + std::to_string(s_runLevels) + "-level bot run, simulated s per wall s").c_str(),
             s_runSpeed, "", s_runSpeed >= 600 && s_runLevels == 16, ">= 600");
     if (s_runSpeed > 0)
-        std::printf("    (Bullet's steps, our code inside them included, took %.0f%% of that run's wall-clock "
-                    "time)\n",
-                    100 * s_runBulletShare);
+        std::printf(
+            "    (Bullet's steps, our code inside them included, took %.0f%% of that run's wall-clock "
+            "time)\n",
+            100 * s_runBulletShare);
     if (s_recordStacks)
         KelvoBench::g_allocationStacks.Print();
     benchmark::Shutdown();

@@ -41,7 +41,9 @@ public:
     // Both: the whole windows, as measured before our code inside them was taken out.
     double WindowSeconds() const { return m_window; }
     // What the clock's reads added to the frames since the timer was made, in steps or not.
-    double ClockSeconds() const { return m_own ? double(m_own->Scopes() - m_scopesAtStart) * Cost().Whole : 0.0; }
+    double ClockSeconds() const {
+        return m_own ? double(m_own->Scopes() - m_scopesAtStart) * Cost().Whole : 0.0;
+    }
     // Steps timed so far.
     int Steps() const { return m_steps; }
 
