@@ -120,6 +120,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     Unfollow(*slot->Xform, nullptr, slot);
     Rehome(*slot, nullptr);
     slot->Owner = nullptr;
+    m_firstDeadCollider = std::min(m_firstDeadCollider, slot->Sequence);
     QueueCollider(*slot);
 }
 
@@ -161,6 +162,7 @@ void BulletWorld::RemoveBody(Body& body) {
     body.m_slot.Set(nullptr);
     Unfollow(*slot->Xform, slot, nullptr);
     slot->Owner = nullptr;
+    m_firstDeadBody = std::min(m_firstDeadBody, slot->Sequence);
     // Its colliders fall back to a body higher up, or become static.
     m_scratchAttached = slot->Attached; // Rehome edits the list
     for (ColliderSlot* collider : m_scratchAttached)

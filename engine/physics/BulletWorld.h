@@ -119,6 +119,9 @@ private:
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
     void MarkMoved(Followers& followers);
+    // Whether only one body and the colliders of its own shape follow: nothing with a pose of
+    // its own.
+    static bool OnlyItsShape(const Followers& followers);
     // The followers of a transform this world follows, or null.
     Followers* FollowersOf(const Transform& transform) const;
     // The followers of every transform that moved, in creation order (of colliders, those with a
@@ -221,6 +224,11 @@ private:
     std::vector<BodySlot*> m_sortBodies; // the sorts' merge room, kept
     std::vector<ColliderSlot*> m_sortColliders;
     std::uint64_t m_nextSequence = 1;
+    const Transform* m_writingBack = nullptr; // the body transform the write-back is moving
+    // The earliest records that left the world since the last flush, by sequence number (all
+    // bits set: none).
+    std::uint64_t m_firstDeadCollider = ~std::uint64_t{0};
+    std::uint64_t m_firstDeadBody = ~std::uint64_t{0};
     ContactTracker m_contacts;
     // Records of colliders and bodies that left the world, emptied and kept for the next ones
     // that join: a body that leaves and comes back (pooled debris) makes no new records.
