@@ -18,14 +18,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +114,7 @@ class Bouncer : public Component {
     ENGINE_COMPONENT(Bouncer)
 protected:
     void OnCollisionBegin(const Collision&) override {
-        Body* body = Owner().GetComponent<Body>();
+        Body* body = Owner().Find<Body>();
         body->SetVelocity(glm::vec3(0.0f));
         body->AddForce({0.0f, 250.0f, 0.0f});
     }
@@ -149,24 +149,24 @@ struct OurPlay {
         ball = &CreateObject("Ball");
         ball->SetLayer(BallLayer);
         ball->GetTransform().SetPosition(BallStart);
-        Body& body = ball->AddComponent<Body>();
+        Body& body = ball->Attach<Body>();
         body.SetContinuousCollision(true);
-        ball->AddComponent<SphereCollider>().SetRadius(BallRadius);
-        ball->AddComponent<Bouncer>();
+        ball->Attach<BallShape>().SetRadius(BallRadius);
+        ball->Attach<Bouncer>();
         for (Burst& burst : bursts) {
             burst.Root = &CreateObject("Debris");
             burst.Root->SetLayer(DebrisLayer);
             for (SceneObject*& piece : burst.Pieces) {
                 piece = &CreateObject("Piece", &burst.Root->GetTransform());
                 piece->SetLayer(DebrisLayer);
-                Body& pieceBody = piece->AddComponent<Body>();
+                Body& pieceBody = piece->Attach<Body>();
                 pieceBody.SetMass(PieceMass);
                 pieceBody.SetResizesInPlace(true);
                 pieceBody.SetResizeStep(ShapeStep);
                 pieceBody.SetPassThroughGroup(burst.Root);
-                piece->AddComponent<BoxCollider>();
+                piece->Attach<BoxShape>();
             }
-            burst.Root->SetActive(false);
+            burst.Root->SetSwitchedOn(false);
         }
         Settle();
     }
@@ -175,13 +175,13 @@ struct OurPlay {
         SceneObject& block = CreateObject("Block");
         block.SetLayer(BlockLayer);
         block.GetTransform().SetPosition(at);
-        block.AddComponent<BoxCollider>();
+        block.Attach<BoxShape>();
         return block;
     }
     // Builds the Bullet objects, as the bare world is built before it is timed.
     void Settle() {
-        RaycastHit hit;
-        world.Raycast({100, 100, 100}, {0, 1, 0}, 1.0f, hit);
+        RayHit hit;
+        world.CastRay({100, 100, 100}, {0, 1, 0}, 1.0f, hit);
     }
 
     void BurstAt(int index) {
@@ -200,11 +200,11 @@ struct OurPlay {
             SceneObject& piece = *burst.Pieces[std::size_t(i)];
             piece.GetTransform().SetLocalPlacement(launch.Offset, glm::quat(1, 0, 0, 0),
                                                    glm::vec3(PieceSize));
-            piece.SetActive(true);
-            piece.GetComponent<Body>()->SetVelocity(launch.Velocity);
-            piece.GetComponent<Body>()->SetAngularVelocity(launch.Spin);
+            piece.SetSwitchedOn(true);
+            piece.Find<Body>()->SetVelocity(launch.Velocity);
+            piece.Find<Body>()->SetAngularVelocity(launch.Spin);
         }
-        burst.Root->SetActive(true);
+        burst.Root->SetSwitchedOn(true);
     }
 
     void Shrink() {
@@ -215,18 +215,18 @@ struct OurPlay {
             bool flying = false;
             for (int i = 0; i < PiecesPerBurst; ++i) {
                 SceneObject& piece = *burst.Pieces[std::size_t(i)];
-                if (!piece.ActiveSelf())
+                if (!piece.IsSwitchedOn())
                     continue;
                 const float life = Launches()[std::size_t(burst.Launch + i)].Life;
                 if (age >= life) {
-                    piece.SetActive(false);
+                    piece.SetSwitchedOn(false);
                     continue;
                 }
                 piece.GetTransform().SetLocalScale(glm::vec3(ShownScale(age, life)));
                 flying = true;
             }
             if (!flying) {
-                burst.Root->SetActive(false);
+                burst.Root->SetSwitchedOn(false);
                 burst.Launch = -1;
             }
         }
@@ -236,9 +236,9 @@ struct OurPlay {
         if (frame % FramesPerBurst == 0)
             BurstAt(frame / FramesPerBurst);
         Shrink();
-        RaycastHit hit;
+        RayHit hit;
         rayHits +=
-            world.Raycast(ball->GetTransform().Position(), {0, -1, 0}, RayLength, hit, 1u << BlockLayer);
+            world.CastRay(ball->GetTransform().Position(), {0, -1, 0}, RayLength, hit, 1u << BlockLayer);
         for (accumulated += FrameStep; accumulated >= Step; accumulated -= Step)
             world.PhysicsStep(Step);
         ++frame;

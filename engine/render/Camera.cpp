@@ -84,13 +84,13 @@ bool Camera::IsBelowView(glm::vec3 world, float radius) const {
     return glm::dot(inward, world - transform.Position()) < -radius;
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 pixels) const {
+Ray Camera::RayThroughPixel(glm::vec2 pixels) const {
     glm::vec3 nearPoint = ScreenToWorldPoint({pixels, m_nearClip});
     glm::vec3 farPoint = ScreenToWorldPoint({pixels, m_nearClip + 1.0f});
     return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+glm::vec3 Camera::PixelOfPoint(glm::vec3 world) const {
     glm::vec3 local = glm::vec3(ViewMatrix() * glm::vec4(world, 1.0f));
     glm::vec2 half = HalfExtentAt(local.z);
     // Points at the camera's own depth have no screen position; they map to the centre.
