@@ -273,8 +273,9 @@ int main(int argc, char** argv) {
                     ratio, ratio <= 1.3 ? "" : "  OVER GOAL");
     }
     if (s_loopsRatio > 0.0)
-        std::printf("RATIO %-52s %6.2fx  (below 1x: the skip pays)\n",
-                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio);
+        std::printf("RATIO %-52s %6.2fx  (goal <= 1x: the skip pays)%s\n",
+                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio,
+                    s_loopsRatio <= 1.0 ? "" : "  OVER GOAL");
     benchmark::Shutdown();
     return 0;
 }

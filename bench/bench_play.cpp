@@ -213,6 +213,19 @@ const bool s_recordStacks = std::getenv("KELVO_ALLOCATION_STACKS") != nullptr;
 // out, or the last round's frames of one step each against the whole steps.
 enum class Method { GameFrames, OldFrames };
 
+// The measured frames of a steady window, a function of their own so that a profiler can collect
+// them alone (callgrind --toggle-collect): their allocations, and how many frames made none.
+[[gnu::noinline]] void PlayMeasuredFrames(Engine::Runtime& runtime, int frames, long long& allocations,
+                                          int& zero) {
+    for (int i = 0; i < frames; ++i) {
+        long long before = KelvoBench::Allocations();
+        runtime.Step();
+        long long made = KelvoBench::Allocations() - before;
+        allocations += made;
+        zero += made == 0;
+    }
+}
+
 Window PlaySteadyWindow(int level, Method method) {
     const bool old = method == Method::OldFrames;
     const double frameStep = old ? OldFrameStep : GameFrameStep;
@@ -226,13 +239,7 @@ Window PlaySteadyWindow(int level, Method method) {
     const int frames = FramesOf(MeasuredSeconds, frameStep);
     KelvoBench::g_allocationStacks.SetRecording(s_recordStacks);
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        long long before = KelvoBench::Allocations();
-        game.Runtime->Step();
-        long long made = KelvoBench::Allocations() - before;
-        allocations += made;
-        zero += made == 0;
-    }
+    PlayMeasuredFrames(*game.Runtime, frames, allocations, zero);
     KelvoBench::g_allocationStacks.SetRecording(false);
     // Without what the in-step clock's reads added.
     window.FrameUs = (Microseconds(Clock::now() - start) - bullet.ClockSeconds() * 1e6) / frames;
