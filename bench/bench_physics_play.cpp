@@ -26,6 +26,7 @@
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/Bounce.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,6 @@ constexpr float PieceSize = 0.25f;
 constexpr float PieceMass = 0.2f;
 constexpr float ShapeStep = 0.1f * PieceSize;
 constexpr float BallRadius = 0.3f;
-constexpr float BounceSpeed = 250.0f * Step; // the digger's bounce force on mass 1
 constexpr float RayLength = 20.0f;
 const glm::vec3 BallStart{0.1f, 3.0f, 0.05f};
 
@@ -107,18 +107,36 @@ float ShownScale(float age, float life) {
     return PieceSize * (1.0f - age / life);
 }
 
-// ---- our side --------------------------------------------------------------------------------
-
-// Bounces the ball up the way the digger does on every landing.
-class Bouncer : public Component {
-    ENGINE_COMPONENT(Bouncer)
-protected:
-    void OnCollisionBegin(const Collision&) override {
-        Body* body = Owner().Find<Body>();
-        body->SetVelocity(glm::vec3(0.0f));
-        body->AddForce({0.0f, 250.0f, 0.0f});
+// Ages the pieces of every burst in flight, the same way on both sides: a piece whose life is
+// over is retired, the others are shrunk to their shown scale, and a burst with none left in
+// flight is put away for a later one.
+template <class Burst, class InFlight, class Retire, class ShrinkTo, class PutAway>
+void AgePieces(std::array<Burst, PooledBursts>& bursts, int frame, InFlight inFlight, Retire retire,
+               ShrinkTo shrink, PutAway putAway) {
+    for (Burst& burst : bursts) {
+        if (burst.Launch < 0)
+            continue;
+        const float age = float(frame - burst.Frame) * FrameStep;
+        bool flying = false;
+        for (int i = 0; i < PiecesPerBurst; ++i) {
+            if (!inFlight(burst, i))
+                continue;
+            const float life = Launches()[std::size_t(burst.Launch + i)].Life;
+            if (age >= life) {
+                retire(burst, i);
+                continue;
+            }
+            shrink(burst, i, ShownScale(age, life));
+            flying = true;
+        }
+        if (!flying) {
+            putAway(burst);
+            burst.Launch = -1;
+        }
     }
-};
+}
+
+// ---- our side --------------------------------------------------------------------------------
 
 struct OurPlay {
     Runtime runtime;
@@ -152,7 +170,7 @@ struct OurPlay {
         Body& body = ball->Attach<Body>();
         body.SetContinuousCollision(true);
         ball->Attach<BallShape>().SetRadius(BallRadius);
-        ball->Attach<Bouncer>();
+        ball->Attach<KelvoBench::Bouncer>();
         for (Burst& burst : bursts) {
             burst.Root = &CreateObject("Debris");
             burst.Root->SetLayer(DebrisLayer);
@@ -208,28 +226,13 @@ struct OurPlay {
     }
 
     void Shrink() {
-        for (Burst& burst : bursts) {
-            if (burst.Launch < 0)
-                continue;
-            const float age = float(frame - burst.Frame) * FrameStep;
-            bool flying = false;
-            for (int i = 0; i < PiecesPerBurst; ++i) {
-                SceneObject& piece = *burst.Pieces[std::size_t(i)];
-                if (!piece.IsSwitchedOn())
-                    continue;
-                const float life = Launches()[std::size_t(burst.Launch + i)].Life;
-                if (age >= life) {
-                    piece.SetSwitchedOn(false);
-                    continue;
-                }
-                piece.GetTransform().SetLocalScale(glm::vec3(ShownScale(age, life)));
-                flying = true;
-            }
-            if (!flying) {
-                burst.Root->SetSwitchedOn(false);
-                burst.Launch = -1;
-            }
-        }
+        AgePieces(
+            bursts, frame, [](Burst& burst, int i) { return burst.Pieces[std::size_t(i)]->IsSwitchedOn(); },
+            [](Burst& burst, int i) { burst.Pieces[std::size_t(i)]->SetSwitchedOn(false); },
+            [](Burst& burst, int i, float scale) {
+                burst.Pieces[std::size_t(i)]->GetTransform().SetLocalScale(glm::vec3(scale));
+            },
+            [](Burst& burst) { burst.Root->SetSwitchedOn(false); });
     }
 
     void Frame() {
@@ -248,11 +251,6 @@ struct OurPlay {
 };
 
 // ---- the bare side ---------------------------------------------------------------------------
-
-// Bullet damping that matches a body's default angular drag.
-float DefaultAngularDamping() {
-    return 1.0f - std::pow(1.0f + 0.05f * Step, -1.0f / Step);
-}
 
 // The pieces of one burst pass through one another: the burst's number in the second user index.
 struct BurstPassThrough final : btOverlapFilterCallback {
@@ -311,7 +309,7 @@ template <class Broadphase, class Dynamics> struct BarePlay {
     int frame = 0;
     float accumulated = 0.0f;
     int rayHits = 0;
-    std::vector<const btCollisionObject*> touching, touchedBefore;
+    KelvoBench::BareBounce bounce;
 
     BarePlay() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&passThrough);
@@ -371,7 +369,7 @@ template <class Broadphase, class Dynamics> struct BarePlay {
         shape.calculateLocalInertia(mass, inertia);
         auto body = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
-        body->setDamping(0.0f, DefaultAngularDamping());
+        body->setDamping(0.0f, KelvoBench::DefaultAngularDamping(Step));
         // Cubes and balls: no gyroscopic correction, as our world chooses for even inertia.
         body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         return body;
@@ -419,52 +417,22 @@ template <class Broadphase, class Dynamics> struct BarePlay {
     }
 
     void Shrink() {
-        for (Burst& burst : bursts) {
-            if (burst.Launch < 0)
-                continue;
-            const float age = float(frame - burst.Frame) * FrameStep;
-            bool flying = false;
-            for (int i = 0; i < PiecesPerBurst; ++i) {
-                Piece& piece = burst.Pieces[std::size_t(i)];
-                if (!piece.InWorld)
-                    continue;
-                const float life = Launches()[std::size_t(burst.Launch + i)].Life;
-                if (age >= life) {
-                    world.removeRigidBody(piece.Rigid.get());
-                    piece.InWorld = false;
-                    continue;
-                }
-                const float scale = ShownScale(age, life);
-                if (std::abs(scale - piece.ShapeScale) > ShapeStep)
-                    Resize(piece, scale);
-                flying = true;
-            }
-            if (!flying)
-                burst.Launch = -1;
-        }
+        AgePieces(
+            bursts, frame, [](Burst& burst, int i) { return burst.Pieces[std::size_t(i)].InWorld; },
+            [this](Burst& burst, int i) {
+                world.removeRigidBody(burst.Pieces[std::size_t(i)].Rigid.get());
+                burst.Pieces[std::size_t(i)].InWorld = false;
+            },
+            [this](Burst& burst, int i, float scale) {
+                if (std::abs(scale - burst.Pieces[std::size_t(i)].ShapeScale) > ShapeStep)
+                    Resize(burst.Pieces[std::size_t(i)], scale);
+            },
+            [](Burst&) {});
     }
 
-    // The least a game must add to the bare step to bounce the ball: notice that it started
-    // touching something it did not touch in the previous step.
     void StepOnce() {
         world.stepSimulation(Step, 0, Step);
-        touching.clear();
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            if (manifold->getNumContacts() == 0)
-                continue;
-            if (manifold->getBody0() == ball.get())
-                touching.push_back(manifold->getBody1());
-            else if (manifold->getBody1() == ball.get())
-                touching.push_back(manifold->getBody0());
-        }
-        int fresh = 0;
-        for (const btCollisionObject* other : touching)
-            if (std::find(touchedBefore.begin(), touchedBefore.end(), other) == touchedBefore.end())
-                ++fresh;
-        if (fresh > 0)
-            ball->setLinearVelocity(btVector3(0, BounceSpeed * float(fresh), 0));
-        std::swap(touching, touchedBefore);
+        bounce.AfterStep(dispatcher, *ball, Step);
     }
 
     void Frame() {
