@@ -296,10 +296,11 @@ BENCHMARK(SteadyFrameAgainstBulletStep)
 // A whole layer of the largest level bursts into debris in the middle of play, as a fragile
 // block's kill makes it: the frame from the kill to the end of the frame whose physics step takes
 // the debris in (the next frame when the kill's own frame has no step), against Bullet's own code
-// in it. The rounds are spaced out in play; the least disturbed one counts.
+// in it. The rounds are spaced out in play; the one of the middle ratio counts.
 struct SweepRound {
     double FrameUs = 0, BulletUs = 0, InStepUs = 0;
     int Bodies = 0, Rounds = 0;
+    double Ratio() const { return BulletUs > 0 ? FrameUs / BulletUs : 0; }
 };
 SweepRound s_sweep;
 
@@ -315,6 +316,7 @@ SweepRound s_sweep;
 
 void SweepFrameInPlay(benchmark::State& state) {
     LevelSizes sizes = ShippedLevelSizes();
+    std::vector<SweepRound> rounds;
     for (auto _ : state) {
         PlayedGame game(sizes.Largest, GameFrameStep);
         game.Play(FramesOf(BootSeconds + SettleSeconds, GameFrameStep));
@@ -336,13 +338,18 @@ void SweepFrameInPlay(benchmark::State& state) {
             BurstLayerInPlay(*block, *game.Runtime, bullet, stepsBefore);
             const double frameUs =
                 Microseconds(Clock::now() - start) - (bullet.ClockSeconds() - clockBefore) * 1e6;
-            SweepRound measured{frameUs, (bullet.Seconds() - bulletBefore) * 1e6,
-                                (bullet.OwnSeconds() - ownBefore) * 1e6,
-                                game.Bullet().getNumCollisionObjects(), s_sweep.Rounds + 1};
-            if (s_sweep.Rounds == 0 || measured.FrameUs < s_sweep.FrameUs)
-                s_sweep = measured;
-            s_sweep.Rounds = measured.Rounds;
+            rounds.push_back({frameUs, (bullet.Seconds() - bulletBefore) * 1e6,
+                              (bullet.OwnSeconds() - ownBefore) * 1e6,
+                              game.Bullet().getNonStaticRigidBodies().size(), 0});
         }
+    }
+    // The round of the middle ratio: the layers differ (the bot wears some down before they
+    // burst), so the fastest frame would be the smallest burst, not the least disturbed.
+    std::sort(rounds.begin(), rounds.end(),
+              [](const SweepRound& a, const SweepRound& b) { return a.Ratio() < b.Ratio(); });
+    if (!rounds.empty()) {
+        s_sweep = rounds[rounds.size() / 2];
+        s_sweep.Rounds = static_cast<int>(rounds.size());
     }
     state.counters["frame_us"] = s_sweep.FrameUs;
     state.counters["bullet_us"] = s_sweep.BulletUs;
@@ -421,7 +428,7 @@ int main(int argc, char** argv) {
         const double ratio = s_sweep.FrameUs / s_sweep.BulletUs;
         PrintGoal("RATIO layer sweep frame in play vs Bullet's own code", ratio, "x", ratio <= 1.5,
                   "<= 1.5x");
-        std::printf("    (largest level, bot on, %d bodies after the burst, least disturbed of %d rounds; "
+        std::printf("    (largest level, bot on, %d moving bodies after the burst, the middle of %d rounds; "
                     "frame %.0f us, Bullet's own code %.0f us, our code inside its steps %.0f us)\n",
                     s_sweep.Bodies, s_sweep.Rounds, s_sweep.FrameUs, s_sweep.BulletUs, s_sweep.InStepUs);
     }
