@@ -11,7 +11,6 @@ namespace Engine {
 class InStepClock {
 public:
     void SetRunning(bool running) { m_running = running; }
-    bool Running() const { return m_running; }
     // Seconds measured while running, since the clock was made.
     double Seconds() const { return m_seconds; }
     // Scopes timed (the outermost of nested ones), for taking the clock's own cost out.
