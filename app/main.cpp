@@ -1,5 +1,6 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "AutoplaySession.h"
+#include "SaveFolder.h"
 #include "WindowModule.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -77,18 +79,30 @@ CLI::Validator FrameCount() {
         "N");
 }
 
-// Accepts a window size as WxH, each side 64 to 16384.
+// The window size WxH, each side 64 to 16384; nothing when the text is anything else.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const std::size_t separator = text.find_first_of("xX");
+    if (separator == std::string::npos)
+        return std::nullopt;
+    auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const char* end = digits.data() + digits.size();
+        auto [stop, error] = std::from_chars(digits.data(), end, value);
+        if (error != std::errc() || stop != end || value < 64 || value > 16384)
+            return std::nullopt;
+        return value;
+    };
+    auto width = side(std::string_view(text).substr(0, separator));
+    auto height = side(std::string_view(text).substr(separator + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& text) {
-            int width = 0, height = 0;
-            char separator = 0, extra = 0;
-            const bool parsed =
-                std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) == 3;
-            return parsed && (separator == 'x' || separator == 'X') && width >= 64 && height >= 64 &&
-                           width <= 16384 && height <= 16384
-                       ? std::string()
-                       : "expected a window size such as 720x1280";
+            return ParseWindowSize(text) ? std::string() : "expected a window size such as 720x1280";
         },
         "WxH");
 }
@@ -139,18 +153,38 @@ int DescribeLevel(const Options& options) {
 int ResetProgress(const Options& options) {
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
+    SaveFolder folder;
+    if (folder.InUse()) {
+        std::cerr << "miner: " << folder.InUseMessage() << "\n";
+        return ExitContent;
+    }
     return Kelvo::Core::ProgressionSystem::Reset() ? ExitOk : ExitContent;
 }
 
-// The input phase, the random seed, the data folder and the content; false when the content is
-// broken (the error is logged).
-bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
+// The run's last line about its saves; false when any failed.
+bool ReportSaves() {
+    const int failed = Engine::FailedWriteCount();
+    if (failed == 0)
+        return true;
+    std::string notStored;
+    for (const std::filesystem::path& file : Engine::FilesNotStored())
+        notStored += (notStored.empty() ? "" : ", ") + file.string();
+    if (notStored.empty())
+        std::cerr << "miner: " << failed << " save(s) failed, but a later save of each file succeeded\n";
+    else
+        std::cerr << "miner: " << failed << " save(s) failed; " << notStored
+                  << " could not be saved, so the progress of this run is not stored\n";
+    return false;
+}
+
+// The input phase, the first-frame watch of the save folder, the random seed and the content; false
+// when the content is broken (the error is logged).
+bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, SaveFolder& folder) {
     // Touches (from the bot or the window) are published first in every frame, before anything reads them.
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
+    folder.WatchFirstFrame(runtime);
     if (options.Seed)
         Engine::Random::InitState(*options.Seed);
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
     try {
         Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
@@ -160,11 +194,23 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
     return true;
 }
 
+// Applies --data-dir; the folder is claimed by the SaveFolder made next.
+void UseDataFolder(const Options& options) {
+    if (!options.DataDir.empty())
+        Engine::PersistentData::SetOverride(options.DataDir);
+}
+
 int RunHeadless(const Options& options) {
+    UseDataFolder(options);
+    SaveFolder folder;
+    if (folder.InUse()) {
+        std::cerr << "miner: " << folder.InUseMessage() << "\n";
+        return ExitContent;
+    }
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, folder))
         return ExitContent;
 
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
@@ -183,10 +229,8 @@ int RunHeadless(const Options& options) {
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
-    if (const int failed = Engine::FailedWriteCount(); failed > 0) {
-        std::cerr << "miner: " << failed << " save(s) failed; the progress of this run is not stored\n";
+    if (!ReportSaves())
         return ExitContent;
-    }
     if (!g_interrupted && session.Stuck(options.Frames)) {
         std::cerr << "miner: autoplay did not finish " << options.Levels << " levels";
         if (options.Frames > 0)
@@ -220,10 +264,17 @@ int RunInWindow(Options options) {
         std::cerr << "miner: cannot open the game window: " << message << "\n";
         return ExitContent;
     }
+    UseDataFolder(options);
+    SaveFolder folder;
+    if (folder.InUse()) {
+        // The game still opens, to say so where the player looks; it saves nothing.
+        std::cerr << "miner: " << folder.InUseMessage() << "; this game saves nothing\n";
+        folder.KeepUntouched();
+    }
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = runner->MakeClock();
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, folder))
         return ExitContent;
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
     if (!runner->Attach(runtime, message)) {
@@ -270,7 +321,8 @@ int main(int argc, char** argv) {
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
     app.add_flag("--reset-progress", options.ResetProgress,
-                 "Set every upgrade level and the balance in user.dat to 0, then exit");
+                 "Set every upgrade level and the balance in user.dat to 0, then exit")
+        ->excludes("--describe-level");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
                                          "Let the built-in bot play, through touches like a player");
     // Nobody else plays a headless run, so counting levels needs the bot.
@@ -295,9 +347,8 @@ int main(int argc, char** argv) {
     if (options.DescribeLevel)
         return DescribeLevel(options);
     if (!options.Headless) {
-        if (!windowSize.empty())
-            std::sscanf(windowSize.c_str(), "%d%*c%d", &options.Window.Window.Width,
-                        &options.Window.Window.Height);
+        if (auto size = ParseWindowSize(windowSize))
+            std::tie(options.Window.Window.Width, options.Window.Window.Height) = *size;
         return RunInWindow(std::move(options));
     }
     return RunHeadless(options);

@@ -61,6 +61,8 @@ void StartGame() {
     if (page.Options.Seed)
         Engine::Random::InitState(*page.Options.Seed);
     Engine::PersistentData::SetOverride(SaveFolder);
+    // The page's folder is its own (no lock); claiming it clears what an interrupted save left.
+    Engine::PersistentData::Claim();
     try {
         Kelvo::Content::Install(runtime, Kelvo::Content::AssetFiles{AssetsFolder, ""});
     } catch (const Engine::ContentError& error) {

@@ -78,8 +78,9 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesOfBoundedSizeWithoutBlocking) {
         std::string Problem;
     };
     for (const Case& c : {Case{"plain", "text", ""}, Case{"link", "text", ""}, Case{"missing", {}, "missing"},
-                          Case{"dangling", {}, "missing"}, Case{"fifo", {}, "is not a regular file"},
-                          Case{"zeros", {}, "is not a regular file"}, Case{"big", {}, "is too large"},
+                          Case{"dangling", {}, "missing"}, Case{"plain/below", {}, "missing"},
+                          Case{"fifo", {}, "is a FIFO"}, Case{"zeros", {}, "is a device"},
+                          Case{"big", {}, "is too large (2048 bytes; at most 1024 are read)"},
                           Case{".", {}, "is a folder"}}) {
         SCOPED_TRACE(c.Name);
         std::string problem;
@@ -100,13 +101,15 @@ TEST_F(AtomicFileTest, LeftoverTempFilesOfTheSameFileAreRemoved) {
     EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u);
 }
 
-TEST_F(AtomicFileTest, AFolderFirstOpenedLosesTheTempFilesOfKilledSaves) {
+TEST_F(AtomicFileTest, AFolderClaimedLosesTheTempFilesOfKilledSaves) {
     const auto other = m_folder / "next-start";
     std::filesystem::create_directories(other);
     std::ofstream(other / "user.dat.tmp-Zx81Qw") << "half a save";
     std::ofstream(other / "user.dat") << "the save";
     PersistentData::SetOverride(other);
     EXPECT_EQ(PersistentData::Path("user.dat"), other / "user.dat");
+    EXPECT_TRUE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw")) << "using the folder cleans nothing";
+    EXPECT_EQ(PersistentData::Claim(), FolderClaim::Held);
     EXPECT_FALSE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw"));
     EXPECT_EQ(ReadWhole(other / "user.dat"), "the save");
     PersistentData::SetOverride(m_folder);
