@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/AtomicFile.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,9 +22,10 @@ public:
         if (m_done || !m_bootFinished)
             return;
         m_done = true;
+        // Dies at once, as a crash would, leaving no core file behind.
         if (const char* crash = std::getenv("KELVO_INJECT_START_CRASH");
             crash && std::strcmp(crash, "1") == 0)
-            std::abort();
+            std::raise(SIGKILL);
         m_guard.FirstFrameDone();
     }
 

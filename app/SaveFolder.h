@@ -14,8 +14,8 @@ class Runtime;
 // or written: the folder's lock (one game per folder) and the crash-loop guard, whose start ends
 // with the first frame after the boot.
 //
-// For tests of the guard, KELVO_INJECT_START_CRASH=1 in the environment makes the run abort just
-// before that first frame ends, after the saves were read: the crash the guard is there for.
+// For tests of the guard, KELVO_INJECT_START_CRASH=1 in the environment kills the run just before
+// that first frame ends, after the saves were read: the crash the guard is there for.
 class SaveFolder {
 public:
     // Claims the data folder in use (set --data-dir first); when held, counts this start.

@@ -18,8 +18,7 @@ class SaveFailureNotice final : public Engine::Component {
     ENGINE_COMPONENT(SaveFailureNotice)
 public:
     static constexpr const char* Message = "Progress cannot be saved";
-    static constexpr const char* FolderInUseMessage =
-        "Another game is using this save folder: progress is not saved";
+    static constexpr const char* FolderInUseMessage = "Saves in use by another game";
     static constexpr float ShowSeconds = 6.0f;
 
     SaveFailureNotice() = default;

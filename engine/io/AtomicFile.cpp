@@ -236,7 +236,11 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::string_view text,
                                     std::string_view tag) {
     const std::filesystem::path target = FreeAsideName(path, tag);
-    return WriteAtomically(target, text) ? target : std::filesystem::path();
+    if (WriteAtomically(target, text))
+        return target;
+    // The caller answers for `path`; the copy was never progress of its own.
+    s_lastWriteFailed.erase(target);
+    return {};
 }
 
 void KeepUntouched(const std::filesystem::path& path) {

@@ -81,6 +81,39 @@ TEST_F(ShopCommandLineTest, TheBotSpendsAFundedSaveThroughTheShopThenPlaysALevel
     EXPECT_TRUE(SetAside().empty());
 }
 
+// Levels and balances no play leads to: brought into range before the bot shops, so it buys no
+// more than each upgrade has (A two levels, B one), and the file as it was is kept aside.
+TEST_F(ShopCommandLineTest, OutOfRangeLevelsAndBalancesAreBroughtIntoRangeBeforeTheShopOpens) {
+    struct Case {
+        const char* Stored;
+        const char* Saved;
+    };
+    for (
+        const Case& c : {
+            Case{
+                R"({"Currency":1000,"Upgrades":[{"indentifier":"A","value":-5},{"indentifier":"B","value":0}]})",
+                R"({"Currency":945,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":1}]})"},
+            Case{
+                R"({"Currency":100000,"Upgrades":[{"indentifier":"A","value":-2147483648}]})",
+                R"({"Currency":99945,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":1}]})"},
+            Case{
+                R"({"Currency":-5,"Upgrades":[{"indentifier":"A","value":2147483647}]})",
+                R"({"Currency":0,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":0}]})"},
+        }) {
+        SCOPED_TRACE(c.Stored);
+        for (const auto& old : SetAside())
+            std::filesystem::remove(old);
+        Write("data/user.dat", c.Stored);
+        const MinerRun run = PlayOneLevel();
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(Count(run.Output, ": score "), 1u) << run.Output;
+        EXPECT_EQ(UserFile(), c.Saved) << run.Output;
+        const auto aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u) << run.Output;
+        EXPECT_EQ(Read(aside[0]), c.Stored);
+    }
+}
+
 // Unusable saves: each is moved aside unchanged with one error, and the game plays on a fresh store.
 TEST_F(ShopCommandLineTest, AnUnusableSaveIsMovedAsideAndTheGamePlays) {
     for (const char* text :
