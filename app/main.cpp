@@ -148,11 +148,16 @@ int DescribeLevel(const Options& options) {
     return ExitOk;
 }
 
-// Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
-// written, with the reason in the log.
-int ResetProgress(const Options& options) {
+// Applies --data-dir; the folder is claimed by the SaveFolder made next.
+void UseDataFolder(const Options& options) {
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
+}
+
+// Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
+// written or another game uses the folder, with the reason in the log.
+int ResetProgress(const Options& options) {
+    UseDataFolder(options);
     SaveFolder folder;
     if (folder.InUse()) {
         std::cerr << "miner: " << folder.InUseMessage() << "\n";
@@ -192,12 +197,6 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, SaveFolder
         return false;
     }
     return true;
-}
-
-// Applies --data-dir; the folder is claimed by the SaveFolder made next.
-void UseDataFolder(const Options& options) {
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
 }
 
 int RunHeadless(const Options& options) {

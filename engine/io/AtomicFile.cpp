@@ -255,9 +255,7 @@ void ReleaseUntouched(const std::filesystem::path& path) {
     s_untouched.erase(path);
 }
 
-namespace {
-// Removes the regular files in `folder` named "<prefix>.tmp-XXXXXX" (any prefix when empty).
-int RemoveTemps(const std::filesystem::path& folder, const std::string& prefix) {
+int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
     std::error_code error;
     std::vector<std::filesystem::path> leftovers;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -265,24 +263,14 @@ int RemoveTemps(const std::filesystem::path& folder, const std::string& prefix) 
         const std::string name = it->path().filename().string();
         const std::size_t marker = name.rfind(TempMarker);
         const bool named = marker != std::string::npos && marker > 0 &&
-                           name.size() == marker + TempMarker.size() + TempSuffixLength &&
-                           (prefix.empty() || name.compare(0, marker, prefix) == 0);
-        if (named && prefix.size() <= marker && it->is_regular_file(error))
+                           name.size() == marker + TempMarker.size() + TempSuffixLength;
+        if (named && it->is_regular_file(error))
             leftovers.push_back(it->path());
     }
     int removed = 0;
     for (const auto& leftover : leftovers)
         removed += std::filesystem::remove(leftover, error) ? 1 : 0;
     return removed;
-}
-} // namespace
-
-int RemoveLeftoverTemps(const std::filesystem::path& path) {
-    return RemoveTemps(FolderOf(path), path.filename().string());
-}
-
-int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
-    return RemoveTemps(folder, "");
 }
 
 void SetFileChangedHook(std::function<void(const std::filesystem::path&)> hook) {

@@ -61,9 +61,9 @@ bool AnyKeptUntouched();
 // Ends KeepUntouched of `path` (when a store reads its file anew, or the data folder changes).
 void ReleaseUntouched(const std::filesystem::path& path);
 
-// Removes the temp files a killed save of `path` left beside it; returns how many.
-int RemoveLeftoverTemps(const std::filesystem::path& path);
-// Removes the temp files killed saves of any file left in `folder`; returns how many.
+// Removes the temp files "<name>.tmp-XXXXXX" killed saves of any file left in `folder`; returns how
+// many. Only for a folder this process holds (PersistentData::Claim): another game's save under
+// way looks just the same.
 int RemoveLeftoverTempsIn(const std::filesystem::path& folder);
 
 // Called after every file that WriteAtomically replaced or MoveAside moved, with its new path. The

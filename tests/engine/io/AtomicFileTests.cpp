@@ -89,16 +89,14 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesOfBoundedSizeWithoutBlocking) {
     }
 }
 
-TEST_F(AtomicFileTest, LeftoverTempFilesOfTheSameFileAreRemoved) {
+TEST_F(AtomicFileTest, LeftoverTempFilesAreRemovedAndNothingElse) {
     for (const char* name : {"user.dat.tmp-a1B2c3", "user.dat.tmp-zzzzzz", "settings.json.tmp-q1w2e3",
-                             "user.dat.tmp-long-name", "user.dat"})
+                             "user.dat.tmp-long-name", "user.dat", ".tmp-abcdef"})
         WriteFile(name, "x");
-    EXPECT_EQ(RemoveLeftoverTemps(m_folder / "user.dat"), 2);
-    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
-    EXPECT_EQ(FilesStartingWith("settings.json").size(), 1u);
-    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 1);
+    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 3);
     EXPECT_EQ(FilesStartingWith("settings.json").size(), 0u);
-    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u);
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
+    EXPECT_EQ(FilesStartingWith(".tmp-").size(), 1u);
 }
 
 TEST_F(AtomicFileTest, AFolderClaimedLosesTheTempFilesOfKilledSaves) {
