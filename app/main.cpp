@@ -12,7 +12,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -136,7 +136,7 @@ Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     try {
         std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
                   << '\n';
@@ -189,7 +189,7 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, SaveFolder
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     folder.WatchFirstFrame(runtime);
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     try {
         Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
@@ -242,7 +242,7 @@ int RunHeadless(const Options& options) {
 }
 
 int RunInWindow(Options options) {
-    options.Window.FontFile = Engine::Sdl::DefaultFontFile(AssetsFolder(options));
+    options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
     options.Window.IgnoreUserInput = options.Autoplay;
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;

@@ -9,7 +9,7 @@
 namespace Kelvo::Content {
 
 void SaveFailureNotice::EveryFrame() {
-    auto* label = Owner().GetComponent<Engine::Ui::Text>();
+    auto* label = Owner().Find<Engine::Ui::Text>();
     if (!label || m_cleared)
         return;
     const bool inUse = Engine::PersistentData::LastClaim() == Engine::FolderClaim::InUse;

@@ -6,7 +6,7 @@
 #include "content/SpriteLibrary.h"
 #include "engine/core/Curve.h"
 #include "engine/io/JsonFields.h"
-#include "ui/CurveUpgrade.h"
+#include "progression/CurveUpgrade.h"
 
 #include <fmt/format.h>
 #include <set>

@@ -5,8 +5,8 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileCalls.h"
 #include "engine/io/Settings.h"
+#include "progression/ProgressionSystem.h"
 #include "support/ScopedDataFolder.h"
-#include "ui/ProgressionSystem.h"
 
 #include <cerrno>
 #include <functional>
