@@ -37,7 +37,10 @@ private:
 };
 } // namespace
 
-SaveFolder::SaveFolder() : m_claim(Engine::PersistentData::Claim()) {
+SaveFolder::SaveFolder(const std::string& dataDir) {
+    if (!dataDir.empty())
+        Engine::PersistentData::SetOverride(dataDir);
+    m_claim = Engine::PersistentData::Claim();
     if (m_claim == Engine::FolderClaim::Held)
         m_guard = std::make_unique<Engine::StartGuard>(Engine::PersistentData::Folder());
 }

@@ -18,8 +18,9 @@ class Runtime;
 // that first frame ends, after the saves were read: the crash the guard is there for.
 class SaveFolder {
 public:
-    // Claims the data folder in use (set --data-dir first); when held, counts this start.
-    SaveFolder();
+    // Uses `dataDir` (--data-dir; empty: the default folder) and claims it; when held, counts
+    // this start.
+    explicit SaveFolder(const std::string& dataDir);
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
 

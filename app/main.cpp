@@ -149,21 +149,18 @@ int DescribeLevel(const Options& options) {
     return ExitOk;
 }
 
-// Applies --data-dir; the folder is claimed by the SaveFolder made next.
-void UseDataFolder(const Options& options) {
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
+// A headless start on a folder another game holds: one line, and nothing in the folder touched.
+int FolderInUse(const SaveFolder& folder) {
+    std::cerr << "miner: " << folder.InUseMessage() << "\n";
+    return ExitContent;
 }
 
 // Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
 // written or another game uses the folder, with the reason in the log.
 int ResetProgress(const Options& options) {
-    UseDataFolder(options);
-    SaveFolder folder;
-    if (folder.InUse()) {
-        std::cerr << "miner: " << folder.InUseMessage() << "\n";
-        return ExitContent;
-    }
+    SaveFolder folder(options.DataDir);
+    if (folder.InUse())
+        return FolderInUse(folder);
     return Kelvo::Core::ProgressionSystem::Reset() ? ExitOk : ExitContent;
 }
 
@@ -201,12 +198,9 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, SaveFolder
 }
 
 int RunHeadless(const Options& options) {
-    UseDataFolder(options);
-    SaveFolder folder;
-    if (folder.InUse()) {
-        std::cerr << "miner: " << folder.InUseMessage() << "\n";
-        return ExitContent;
-    }
+    SaveFolder folder(options.DataDir);
+    if (folder.InUse())
+        return FolderInUse(folder);
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
     Engine::Runtime runtime(std::move(runtimeOptions));
@@ -264,8 +258,7 @@ int RunInWindow(Options options) {
         std::cerr << "miner: cannot open the game window: " << message << "\n";
         return ExitContent;
     }
-    UseDataFolder(options);
-    SaveFolder folder;
+    SaveFolder folder(options.DataDir);
     if (folder.InUse()) {
         // The game still opens, to say so where the player looks; it saves nothing.
         std::cerr << "miner: " << folder.InUseMessage() << "; this game saves nothing\n";

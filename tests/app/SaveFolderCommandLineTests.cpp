@@ -24,18 +24,6 @@ extern char** environ;
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A scratch folder with short content (one level of two layers) and data folders inside it.
 class SaveFolderCommandLineTest : public ::testing::Test {
 protected:
@@ -130,13 +118,13 @@ TEST_F(SaveFolderCommandLineTest, ASecondGameOnTheSameFolderSaysSoInOneLineAndEx
     const MinerRun reset = RunMiner("--reset-progress --data-dir '" + data.string() + "'");
     EXPECT_EQ(reset.ExitCode, 1) << reset.Output;
     EXPECT_NE(reset.Output.find("another game is using the save folder"), std::string::npos) << reset.Output;
-    EXPECT_EQ(Read(data / "settings.json"), R"({"LEVEL": {"int": 4}})");
+    EXPECT_EQ(ReadFile(data / "settings.json"), R"({"LEVEL": {"int": 4}})");
     EXPECT_TRUE(std::filesystem::exists(data / "settings.json.tmp-Ab12Cd"));
 
     EXPECT_EQ(first.Stop(), 0);
     EXPECT_FALSE(FolderLocked(data));
     EXPECT_EQ(Play(data).ExitCode, 0);
-    EXPECT_NE(Read(data / "settings.json").find(R"("int": 5)"), std::string::npos);
+    EXPECT_NE(ReadFile(data / "settings.json").find(R"("int": 5)"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(data / "settings.json.tmp-Ab12Cd")) << "cleaned up under the lock";
 }
 
@@ -168,9 +156,9 @@ TEST_F(SaveFolderCommandLineTest, TwoGamesStartedTogetherNeverLoseASave) {
             }
         }
         EXPECT_GE(played, 1);
-        EXPECT_NE(Read(data / "settings.json").find("\"int\": " + std::to_string(3 * played)),
+        EXPECT_NE(ReadFile(data / "settings.json").find("\"int\": " + std::to_string(3 * played)),
                   std::string::npos)
-            << Read(data / "settings.json");
+            << ReadFile(data / "settings.json");
     }
 }
 
@@ -201,11 +189,11 @@ TEST_F(SaveFolderCommandLineTest,
     EXPECT_FALSE(std::filesystem::exists(data / "unfinished-starts"));
 
     // Two in a row: the third start keeps copies, starts fresh and says so once.
-    const std::string userBefore = Read(data / "user.dat");
+    const std::string userBefore = ReadFile(data / "user.dat");
     EXPECT_NE(userBefore.find(R"("Currency":40)"), std::string::npos) << userBefore;
     EXPECT_TRUE(Died(RunMiner(quickStart, CrashAtStart)));
     EXPECT_TRUE(Died(RunMiner(quickStart, CrashAtStart)));
-    EXPECT_EQ(Read(data / "unfinished-starts"), "2\n");
+    EXPECT_EQ(ReadFile(data / "unfinished-starts"), "2\n");
     const MinerRun fresh = RunMiner(Arguments(data, "--headless --autoplay --levels 1"));
     EXPECT_EQ(fresh.ExitCode, 0) << fresh.Output;
     EXPECT_EQ(Count(fresh.Output, "[StartGuard]"), 1u) << fresh.Output;
@@ -215,9 +203,9 @@ TEST_F(SaveFolderCommandLineTest,
     const auto settingsCopies = Named(data, "settings.json.crash-loop-");
     ASSERT_EQ(userCopies.size(), 1u);
     ASSERT_EQ(settingsCopies.size(), 1u);
-    EXPECT_EQ(Read(userCopies[0]), userBefore);
-    EXPECT_EQ(Read(settingsCopies[0]), settings);
-    EXPECT_EQ(Read(data / "user.dat").find(R"("Currency":40)"), std::string::npos) << "a fresh store";
+    EXPECT_EQ(ReadFile(userCopies[0]), userBefore);
+    EXPECT_EQ(ReadFile(settingsCopies[0]), settings);
+    EXPECT_EQ(ReadFile(data / "user.dat").find(R"("Currency":40)"), std::string::npos) << "a fresh store";
     EXPECT_FALSE(std::filesystem::exists(data / "unfinished-starts"));
 
     // The next start is an ordinary one.
@@ -299,7 +287,7 @@ TEST_F(SaveFolderCommandLineTest, ASaveThatMayNotBeReadIsLeftAloneAndTheRunSaves
             << run.Output;
         EXPECT_NE(run.Output.find("the progress of this run is not stored"), std::string::npos) << run.Output;
         EXPECT_EQ(Mode(data / file), 0000u);
-        EXPECT_EQ(Read(data / file), text);
+        EXPECT_EQ(ReadFile(data / file), text);
         EXPECT_TRUE(Named(data, ".corrupt-").empty());
     }
 }
@@ -316,8 +304,8 @@ TEST_F(SaveFolderCommandLineTest, ARewrittenSaveKeepsItsPermissionBits) {
     as.Give(data / "settings.json", 0600);
     const MinerRun run = Play(data, 1, as.Prefix());
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_NE(Read(data / "user.dat"), R"({"Currency":40,"Upgrades":[]})") << "rewritten";
-    EXPECT_NE(Read(data / "settings.json").find(R"("int": 4)"), std::string::npos);
+    EXPECT_NE(ReadFile(data / "user.dat"), R"({"Currency":40,"Upgrades":[]})") << "rewritten";
+    EXPECT_NE(ReadFile(data / "settings.json").find(R"("int": 4)"), std::string::npos);
     EXPECT_EQ(Mode(data / "user.dat"), 0444u);
     EXPECT_EQ(Mode(data / "settings.json"), 0600u);
 }
@@ -340,7 +328,7 @@ TEST_F(SaveFolderCommandLineTest, ADeeplyNestedSettingsEntryIsDroppedAndTheGameS
     EXPECT_LT(run.Output.size(), 2000u);
     const auto aside = Named(data, "settings.json.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(Read(aside[0]), original);
+    EXPECT_EQ(ReadFile(aside[0]), original);
 }
 
 // A data folder below a file cannot exist: its saves fail and say so, and nothing talks of files

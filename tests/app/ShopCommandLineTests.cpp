@@ -13,13 +13,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // A scratch folder with a one-level content override and a small shop of two upgrades: "A"
 // costs 10 then 20 (two levels), "B" costs 25 (one level).
 class ShopCommandLineTest : public ::testing::Test {
@@ -45,10 +38,7 @@ protected:
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(m_folder / name, std::ios::binary) << text;
     }
-    std::string Read(const std::filesystem::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read(const std::filesystem::path& path) const { return ReadFile(path); }
     std::string UserFile() const { return Read(m_folder / "data" / "user.dat"); }
     std::vector<std::filesystem::path> SetAside() const {
         std::vector<std::filesystem::path> found;
