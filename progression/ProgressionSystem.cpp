@@ -110,10 +110,7 @@ ProgressionSystem::Parse(std::string_view text, std::string& fault, std::vector<
     Engine::JsonReadFault readFault;
     std::optional<Engine::JsonDocument> document = Engine::ReadJsonDocument(text, readFault);
     if (!document) {
-        fault =
-            "is not valid JSON (" +
-            (readFault.Key.empty() ? readFault.Detail : "key '" + readFault.Key + "': " + readFault.Detail) +
-            ")";
+        fault = "is not valid JSON (" + readFault.Text() + ")";
         return std::nullopt;
     }
     const nlohmann::json& root = document->Value;

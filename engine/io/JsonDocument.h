@@ -26,6 +26,9 @@ struct JsonReadOptions {
 struct JsonReadFault {
     std::string Key;    // the key path of the fault ("m_levels[2].m_size"); empty for the whole text
     std::string Detail; // "parse error at line 3, column 12: number overflow parsing '1e309'"
+
+    // "key 'm_gapSize': parse error at …", or the detail alone.
+    std::string Text() const { return Key.empty() ? Detail : "key '" + Key + "': " + Detail; }
 };
 
 struct JsonDocument {

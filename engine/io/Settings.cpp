@@ -120,10 +120,6 @@ void StartFreshFrom(const std::filesystem::path& path, std::string_view reason) 
                reason, aside.string());
 }
 
-std::string FaultText(const JsonReadFault& fault) {
-    return fault.Key.empty() ? fault.Detail : fmt::format("key '{0}': {1}", fault.Key, fault.Detail);
-}
-
 void TakeEntries(const std::filesystem::path& path, const std::string& text, const JsonDocument& document) {
     auto drop = [&](const std::string& key, const std::string& why) {
         Log::Error("[Settings] {0}: key '{1}' {2}", path.string(), key, why);
@@ -164,7 +160,7 @@ void Load() {
     JsonReadFault fault;
     std::optional<JsonDocument> document = ReadJsonDocument(*text, fault, {.LeaveOutTooDeep = true});
     if (!document)
-        return StartFreshFrom(path, fmt::format("is not a settings file ({0})", FaultText(fault)));
+        return StartFreshFrom(path, fmt::format("is not a settings file ({0})", fault.Text()));
     if (!document->Value.is_object())
         return StartFreshFrom(path, "is not a settings file (not a JSON object)");
     TakeEntries(path, *text, *document);
