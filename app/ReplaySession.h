@@ -63,6 +63,10 @@ public:
     }
     // Failed writes of the replay file, which are not the game's saves.
     int FailedWrites() const { return m_recorder ? m_recorder->FailedWrites() : 0; }
+    // Whether `file` is the replay file being written.
+    bool IsRecordFile(const std::filesystem::path& file) const {
+        return m_recorder && file == m_recorder->File();
+    }
 
 private:
     bool PrepareReplayFolder();

@@ -1,6 +1,7 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "AutoplaySession.h"
 #include "ReplaySession.h"
+#include "SaveFolder.h"
 #include "WindowModule.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -82,18 +84,30 @@ CLI::Validator FrameCount() {
         "N");
 }
 
-// Accepts a window size as WxH, each side 64 to 16384.
+// The window size WxH, each side 64 to 16384; nothing when the text is anything else.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const std::size_t separator = text.find_first_of("xX");
+    if (separator == std::string::npos)
+        return std::nullopt;
+    auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const char* end = digits.data() + digits.size();
+        auto [stop, error] = std::from_chars(digits.data(), end, value);
+        if (error != std::errc() || stop != end || value < 64 || value > 16384)
+            return std::nullopt;
+        return value;
+    };
+    auto width = side(std::string_view(text).substr(0, separator));
+    auto height = side(std::string_view(text).substr(separator + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& text) {
-            int width = 0, height = 0;
-            char separator = 0, extra = 0;
-            const bool parsed =
-                std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) == 3;
-            return parsed && (separator == 'x' || separator == 'X') && width >= 64 && height >= 64 &&
-                           width <= 16384 && height <= 16384
-                       ? std::string()
-                       : "expected a window size such as 720x1280";
+            return ParseWindowSize(text) ? std::string() : "expected a window size such as 720x1280";
         },
         "WxH");
 }
@@ -143,26 +157,60 @@ int DescribeLevel(const Options& options) {
     return ExitOk;
 }
 
+// A headless start on a folder another game holds: one line, and nothing in the folder touched.
+int FolderInUse(const SaveFolder& folder) {
+    std::cerr << "miner: " << folder.InUseMessage() << "\n";
+    return ExitContent;
+}
+
 // Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
-// written, with the reason in the log.
+// written or another game uses the folder, with the reason in the log.
 int ResetProgress(const Options& options) {
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
+    SaveFolder folder(options.DataDir);
+    if (folder.InUse())
+        return FolderInUse(folder);
     return Kelvo::Core::ProgressionSystem::Reset() ? ExitOk : ExitContent;
 }
 
-// The input phase, the random seed, the data folder and the content; false when the content is
-// broken (the error is logged) or the replay's saves cannot be put in place.
-bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySession& replay) {
+// The run's last line about its saves; false when any failed. A recording is not a save: its
+// failures are told by the recorder.
+bool ReportSaves(const ReplaySession& replay) {
+    const int failed = Engine::FailedWriteCount() - replay.FailedWrites();
+    if (failed <= 0)
+        return true;
+    std::string notStored;
+    for (const std::filesystem::path& file : Engine::FilesNotStored())
+        if (!replay.IsRecordFile(file))
+            notStored += (notStored.empty() ? "" : ", ") + file.string();
+    if (notStored.empty())
+        std::cerr << "miner: " << failed << " save(s) failed, but a later save of each file succeeded\n";
+    else
+        std::cerr << "miner: " << failed << " save(s) failed; " << notStored
+                  << " could not be saved, so the progress of this run is not stored\n";
+    return false;
+}
+
+// Claims the save folder of a run that plays for itself; a replay brings a data folder of its own
+// and leaves the player's alone.
+void ClaimSaveFolder(std::optional<SaveFolder>& folder, const Options& options, const ReplaySession& replay) {
+    if (!replay.Replaying())
+        folder.emplace(options.DataDir);
+}
+
+// The input phase, the first-frame watch of the save folder, the random seed, the replay's saves
+// and the content; false when the content is broken (the error is logged) or the replay's saves
+// cannot be put in place.
+bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySession& replay,
+                    std::optional<SaveFolder>& folder) {
     // Touches (from the bot, the window or a replay) are published first in every frame, before
     // anything reads them.
     replay.BeforeInputPhase(runtime);
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     replay.AfterInputPhase(runtime);
+    if (folder)
+        folder->WatchFirstFrame(runtime);
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
     if (!replay.PrepareSaves())
         return false;
     try {
@@ -178,10 +226,14 @@ int RunHeadless(const Options& options) {
     ReplaySession replay(ReplayFlags(options), std::cerr);
     if (!replay.Open(ContentFiles(options)))
         return ExitContent;
+    std::optional<SaveFolder> folder;
+    ClaimSaveFolder(folder, options, replay);
+    if (folder && folder->InUse())
+        return FolderInUse(*folder);
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.FrameClock = replay.Clock(std::make_unique<Engine::ManualClock>(), false);
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options, replay))
+    if (!PrepareRuntime(runtime, options, replay, folder))
         return ExitContent;
 
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
@@ -204,10 +256,8 @@ int RunHeadless(const Options& options) {
     }
     runtime.Shutdown();
     const bool recorded = replay.Finish();
-    if (const int failed = Engine::FailedWriteCount() - replay.FailedWrites(); failed > 0) {
-        std::cerr << "miner: " << failed << " save(s) failed; the progress of this run is not stored\n";
+    if (!ReportSaves(replay))
         return ExitContent;
-    }
     if (!g_interrupted && session.Stuck(options.Frames)) {
         std::cerr << "miner: autoplay did not finish " << options.Levels << " levels";
         if (options.Frames > 0)
@@ -250,11 +300,18 @@ int RunInWindow(Options options) {
         std::cerr << "miner: cannot open the game window: " << message << "\n";
         return ExitContent;
     }
+    std::optional<SaveFolder> folder;
+    ClaimSaveFolder(folder, options, replay);
+    if (folder && folder->InUse()) {
+        // The game still opens, to say so where the player looks; it saves nothing.
+        std::cerr << "miner: " << folder->InUseMessage() << "; this game saves nothing\n";
+        folder->KeepUntouched();
+    }
     Engine::RuntimeOptions runtimeOptions;
     // A replay in a window keeps the recorded pace, unless it is only there for a screenshot.
     runtimeOptions.FrameClock = replay.Clock(runner->MakeClock(), options.Window.ScreenshotFile.empty());
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options, replay))
+    if (!PrepareRuntime(runtime, options, replay, folder))
         return ExitContent;
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
     if (!runner->Attach(runtime, message)) {
@@ -304,7 +361,8 @@ int main(int argc, char** argv) {
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
     app.add_flag("--reset-progress", options.ResetProgress,
-                 "Set every upgrade level and the balance in user.dat to 0, then exit");
+                 "Set every upgrade level and the balance in user.dat to 0, then exit")
+        ->excludes("--describe-level");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
                                          "Let the built-in bot play, through touches like a player");
     CLI::Option* levels =
@@ -348,9 +406,8 @@ int main(int argc, char** argv) {
     if (options.DescribeLevel)
         return DescribeLevel(options);
     if (!options.Headless) {
-        if (!windowSize.empty())
-            std::sscanf(windowSize.c_str(), "%d%*c%d", &options.Window.Window.Width,
-                        &options.Window.Window.Height);
+        if (auto size = ParseWindowSize(windowSize))
+            std::tie(options.Window.Window.Width, options.Window.Window.Height) = *size;
         return RunInWindow(std::move(options));
     }
     return RunHeadless(options);

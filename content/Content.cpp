@@ -51,4 +51,9 @@ void StartBoot(Engine::Runtime& runtime) {
     runtime.LoadSceneNow(BootSceneName);
 }
 
+bool BootFinished(const Engine::Runtime& runtime) {
+    // The boot sequence unloads its own scene last.
+    return runtime.FindScene(BootSceneName) == nullptr;
+}
+
 } // namespace Kelvo::Content

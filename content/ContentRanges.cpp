@@ -76,6 +76,11 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
 }
 } // namespace
 
+void RequireCurveKeys(const std::filesystem::path& file, const std::string& key, const Engine::Curve& curve) {
+    if (curve.KeyCount() == 0)
+        throw Engine::ContentError(file.string(), key + ".keys", "expected at least one key");
+}
+
 const Engine::NumberRanges& ContentRanges(const std::filesystem::path& file) {
     static const NumberRanges none;
     auto table = Tables().find(file.filename().string());

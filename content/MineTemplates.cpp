@@ -83,6 +83,7 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
         throw Engine::ContentError(file.string(), "MineBlock.m_resourceAmount", "expected 0 or more");
     auto& wobble = object.Attach<WobbleController>();
     ReadSection(file, document, "WobbleController", wobble);
+    RequireCurveKeys(file, "WobbleController.m_bounceCurve", wobble.m_bounceCurve);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
     block.m_mineBlockVisuals = &BuildLook(object, "Dirt", {0.55f, 0.38f, 0.22f, 1.0f}, effects, debris);
@@ -145,6 +146,7 @@ std::vector<Core::PoolSystemConfig::PoolConfig> BuildRewards(const std::filesyst
         if (tuning.m_interpolationTime <= 0)
             throw Engine::ContentError(file.string(), key + ".m_interpolationTime",
                                        "expected more than 0 seconds");
+        RequireCurveKeys(file, key + ".m_interpolationCurve", tuning.m_interpolationCurve);
         if (tuning.m_size < 0)
             throw Engine::ContentError(file.string(), key + ".m_size", "expected 0 or more");
         if (tuning.m_percetageInstantiatedOnStartUp < 0 || tuning.m_percetageInstantiatedOnStartUp > 1)

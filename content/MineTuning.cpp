@@ -39,6 +39,10 @@ void CheckLevel(const std::filesystem::path& file, std::size_t index,
             fmt::format("expected at most {0} rows, not {1}", MaxRecipeRows, level.m_level.size()));
     const auto blockRows = std::count_if(level.m_level.begin(), level.m_level.end(),
                                          [](char character) { return RecipeRowType(character).has_value(); });
+    // Without a block row the player falls straight onto the level end and earns three stars.
+    if (blockRows == 0)
+        throw Engine::ContentError(file.string(), key + ".m_level",
+                                   fmt::format("level {0} has no block row (n, s or f)", index));
     const std::int64_t blocks = std::int64_t(level.m_size.x) * level.m_size.z * blockRows;
     if (blocks > MaxLevelBlocks)
         throw Engine::ContentError(

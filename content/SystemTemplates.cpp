@@ -28,6 +28,10 @@ void RegisterSystemTemplates(const AssetFiles& files) {
     const nlohmann::json timeDocument = ReadContentObject(timeFile);
     RejectUnknownKeys(timeFile, timeDocument, {"TimeManager"});
     MineParts::ReadSection(timeFile, timeDocument, "TimeManager", time);
+    // The time manager has nothing to play without one.
+    if (timeDocument.at("TimeManager").at("m_timeSettings").empty())
+        throw Engine::ContentError(timeFile.string(), "TimeManager.m_timeSettings",
+                                   "expected at least one time setting");
     Engine::CreateTemplate("AdvertisementSystem").Attach<Core::AdvertisementSystem>();
     Engine::CreateTemplate("SocialSdkInit").Attach<SocialSdkInit>();
 }

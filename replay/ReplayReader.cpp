@@ -1,6 +1,7 @@
 #include "replay/ReplayReader.h"
 
 #include "engine/core/Time.h"
+#include "engine/io/JsonDocument.h"
 #include "replay/ExactNumbers.h"
 
 #include <charconv>
@@ -321,10 +322,11 @@ ReplayReader::ReplayReader(std::string text, bool anyFormat) : m_text(std::move(
     const std::optional<std::string_view> headerLine = lines.Next(MaxHeaderBytes);
     if (!headerLine)
         AtLine(2, "the header is missing; the file was cut short");
-    const Json fields = Json::parse(*headerLine, nullptr, false);
-    if (fields.is_discarded())
-        AtLine(2, "the header is not JSON");
-    ReadFields(fields, m_header);
+    Engine::JsonReadFault fault;
+    const std::optional<Engine::JsonDocument> fields = Engine::ReadJsonDocument(*headerLine, fault);
+    if (!fields)
+        AtLine(2, "the header is not JSON (" + fault.Text() + ")");
+    ReadFields(fields->Value, m_header);
 
     m_changesStart = lines.Offset();
     std::int64_t lastFrame = 0;

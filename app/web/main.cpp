@@ -98,6 +98,8 @@ void StartGame() {
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
     Engine::PersistentData::SetOverride(SaveFolder);
+    // The page's folder is its own (no lock); claiming it clears what an interrupted save left.
+    Engine::PersistentData::Claim();
     if (!page.Replay->PrepareSaves())
         return;
     try {

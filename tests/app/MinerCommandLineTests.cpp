@@ -53,9 +53,12 @@ TEST(MinerCommandLineTest, HelpAndVersionSucceed) {
 }
 
 TEST(MinerCommandLineTest, BadFlagsPrintTheUsageAndExitWithTwo) {
-    for (const char* arguments : {"--headless --bogus", "--headless --frames ten", "--headless --frames -3",
-                                  "--headless --log-level loud", "--headless --seed x", "stray",
-                                  "--headless --screenshot a.png", "--window 720", "--window 10x10"}) {
+    for (const char* arguments :
+         {"--headless --bogus", "--headless --frames ten", "--headless --frames -3",
+          "--headless --log-level loud", "--headless --seed x", "stray", "--headless --screenshot a.png",
+          "--window 720", "--window 10x10", "--window 4294967396x-4294966796",
+          "--window 4294967360x4294967360", "--window 720x1280x", "--window +720x1280",
+          "--reset-progress --describe-level 0"}) {
         SCOPED_TRACE(arguments);
         const MinerRun outcome = RunMiner(arguments);
         EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;

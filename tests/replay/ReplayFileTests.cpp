@@ -130,6 +130,8 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
         {"kelvo-replay 1\n{\"game\":", "line 2: the file ends inside this line"},
         {Head("[1,2]"), "line 2: the header must be one JSON object"},
         {Head("{nope}"), "line 2: the header is not JSON"},
+        {Head(R"({"game":)" + std::string(100, '[') + std::string(100, ']') + "}"),
+         "line 2: the header is not JSON"},
         {HeadWith("content", ""), "no \"content\""},
         {HeadWith("seed", "-1"), "\"seed\" must be a whole number from 0 to 4294967295"},
         {HeadWith("seed", "1.5"), "\"seed\" must be a whole number"},
