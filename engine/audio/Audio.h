@@ -8,6 +8,12 @@ namespace Engine {
 // sees which.
 class AudioOutput {
 public:
+    // Every output mixes the same way: at most this many clips at once (a new one takes the
+    // place of the one closest to its end), summed at this volume and bent smoothly toward
+    // +/-1 (tanh) when many sound together.
+    static constexpr std::size_t Voices = 16;
+    static constexpr float MasterVolume = 0.7f;
+
     virtual ~AudioOutput() = default;
     // Starts the clip at `volume` (0 to 1) over whatever is playing.
     virtual void Play(const Sound& sound, float volume) = 0;

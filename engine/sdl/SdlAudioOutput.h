@@ -34,11 +34,8 @@ private:
         std::size_t Next = 0;
         float Volume = 0;
     };
-    static constexpr std::size_t VoiceCount = 16;
-    static constexpr float MasterVolume = 0.7f;
-
     unsigned m_device = 0;
-    std::array<Voice, VoiceCount> m_voices;
+    std::array<Voice, Voices> m_voices;
 };
 
 } // namespace Engine::Sdl

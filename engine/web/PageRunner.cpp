@@ -78,6 +78,9 @@ bool PageRunner::Attach(Runtime& runtime, std::string& error) {
     if (!renderer->FontError().empty())
         Log::Warning("{0}; text labels are not drawn", renderer->FontError());
     m_drawing = &runtime.AddSystem(std::make_unique<SkippableDraw>(std::move(renderer)));
+    m_audio = PageAudioOutput::Open();
+    if (!m_audio)
+        Log::Info("No audio in this browser: playing without sound");
     return true;
 }
 
