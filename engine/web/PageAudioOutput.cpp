@@ -29,15 +29,14 @@ EM_JS(int, OpenPageAudio, (int voices, float masterVolume), {
         // A page's audio starts only inside a user's gesture; a phone may also stop it while the
         // page is in the background, so every later gesture starts it again if need be.
         var start = function() {
-            if (context.state === "running")
+            if (context.state == = "running")
                 return;
             var resumed = context.resume();
             if (resumed)
-                resumed.catch(function() {});
+                resumed.catch(function(){});
         };
-        ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(name) {
-            window.addEventListener(name, start, true);
-        });
+        [ "touchend", "pointerup", "mousedown", "keydown" ].forEach(
+            function(name) { window.addEventListener(name, start, true); });
         Module.kelvoAudio = {context : context, input : master, clips : [], voices : [], limit : voices};
         return 1;
     } catch (error) {
@@ -63,7 +62,7 @@ EM_JS(int, AddPageClip, (const float* samples, int count, int sampleRate), {
 EM_JS(void, PlayPageClip, (int clip, float volume), {
     var audio = Module.kelvoAudio;
     var context = audio.context;
-    if (context.state !== "running")
+    if (context.state != = "running")
         return;
     try {
         var now = context.currentTime;
@@ -105,7 +104,7 @@ EM_JS(void, ClosePageAudio, (), {
     Module.kelvoAudio = null;
     var closed = audio.context.close();
     if (closed)
-        closed.catch(function() {});
+        closed.catch(function(){});
 });
 
 } // namespace
@@ -128,7 +127,8 @@ int PageAudioOutput::ClipOf(const Sound& sound) {
     const auto known = m_clips.find(sound.Samples.get());
     if (known != m_clips.end())
         return known->second;
-    const int clip = AddPageClip(sound.Samples->data(), static_cast<int>(sound.SampleCount()), Sound::SampleRate);
+    const int clip =
+        AddPageClip(sound.Samples->data(), static_cast<int>(sound.SampleCount()), Sound::SampleRate);
     m_clips.emplace(sound.Samples.get(), clip);
     m_kept.push_back(sound.Samples);
     return clip;

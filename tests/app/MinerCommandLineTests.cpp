@@ -37,7 +37,12 @@ TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
 TEST(MinerCommandLineTest, TheConsoleShowsWarningsAndErrorsOnlyUnlessAskedForMore) {
     const MinerRun quiet = RunMiner("--headless --frames 30 --seed 7");
     EXPECT_EQ(quiet.ExitCode, 0) << quiet.Output;
-    EXPECT_EQ(quiet.Output.find("[info]"), std::string::npos) << quiet.Output;
+    EXPECT_EQ(quiet.Output, "") << "a normal headless run has nothing to report";
+    const MinerRun level = RunMiner("--headless --autoplay --levels 1 --seed 7");
+    EXPECT_TRUE(std::regex_match(
+        level.Output, std::regex(R"(level 0: score \d+, stars \d, resources \d+/\d+, frames \d+\n)")))
+        << "an autoplay run prints its level lines only:\n"
+        << level.Output;
     const MinerRun errors = RunMiner("--headless --frames 30 --seed 7 --log-level error");
     EXPECT_EQ(errors.Output.find("[warning]"), std::string::npos) << errors.Output;
 }
@@ -89,6 +94,18 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
     const MinerRun unwritable = RunMiner("--window 90x160 --screenshot /nonexistent-folder/shot.png");
     EXPECT_EQ(unwritable.ExitCode, 1) << unwritable.Output;
     EXPECT_NE(unwritable.Output.find("/nonexistent-folder/shot.png"), std::string::npos) << unwritable.Output;
+}
+
+// The sound library reports a device it cannot open in lines of its own; the game, which plays
+// on silently, keeps them off the console.
+TEST(MinerCommandLineTest, AWindowRunWithoutASoundDevicePrintsAtMostOneLineOfItsOwn) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    const MinerRun run =
+        RunMiner("--window 90x160 --frames 3", "SDL_AUDIODRIVER=alsa AUDIODEV=kelvo-no-such-device ");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_LE(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+    EXPECT_EQ(run.Output.find("ALSA"), std::string::npos) << run.Output;
 }
 
 TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
