@@ -6,6 +6,9 @@ namespace Engine::Web {
 
 namespace {
 
+// The page's side is JavaScript, kept as written (the formatter would take it for C++).
+// clang-format off
+
 // Makes the page's audio: each clip's gain feeds a master gain and a tanh-shaped curve, which
 // stands for the desktop mixer's soft limit. The curve takes inputs from -1 to 1, so the mix is
 // scaled down by `reach` on the way in and the curve gives tanh(reach * x): sums up to `reach`
@@ -29,14 +32,15 @@ EM_JS(int, OpenPageAudio, (int voices, float masterVolume), {
         // A page's audio starts only inside a user's gesture; a phone may also stop it while the
         // page is in the background, so every later gesture starts it again if need be.
         var start = function() {
-            if (context.state == = "running")
+            if (context.state === "running")
                 return;
             var resumed = context.resume();
             if (resumed)
-                resumed.catch(function(){});
+                resumed.catch(function() {});
         };
-        [ "touchend", "pointerup", "mousedown", "keydown" ].forEach(
-            function(name) { window.addEventListener(name, start, true); });
+        ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(name) {
+            window.addEventListener(name, start, true);
+        });
         Module.kelvoAudio = {context : context, input : master, clips : [], voices : [], limit : voices};
         return 1;
     } catch (error) {
@@ -62,7 +66,7 @@ EM_JS(int, AddPageClip, (const float* samples, int count, int sampleRate), {
 EM_JS(void, PlayPageClip, (int clip, float volume), {
     var audio = Module.kelvoAudio;
     var context = audio.context;
-    if (context.state != = "running")
+    if (context.state !== "running")
         return;
     try {
         var now = context.currentTime;
@@ -104,8 +108,10 @@ EM_JS(void, ClosePageAudio, (), {
     Module.kelvoAudio = null;
     var closed = audio.context.close();
     if (closed)
-        closed.catch(function(){});
+        closed.catch(function() {});
 });
+
+// clang-format on
 
 } // namespace
 
