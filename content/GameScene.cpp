@@ -29,7 +29,7 @@ constexpr float FogEnd = 49.0f;
 
 Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
-    auto& camera = object.AddComponent<Engine::Camera>();
+    auto& camera = object.Attach<Engine::Camera>();
     camera.SetPrimary(true);
     camera.SetFieldOfView(60.0f);
     camera.SetFarClip(200.0f);
@@ -40,8 +40,8 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
     Engine::RenderSettings::SetFogEnabled(true);
     Engine::RenderSettings::SetFogRange(FogStart, FogEnd);
     // Up on the stick is the camera's forward, flattened onto the ground.
-    object.AddComponent<Engine::VirtualCamera>();
-    auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
+    object.Attach<Engine::VirtualCamera>();
+    auto& follow = object.Attach<Kelvo::Core::FollowCamera>();
     follow.SetTarget(&followTarget);
     follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
     follow.SetOffset(CameraOffset);
@@ -55,7 +55,7 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
 void BuildLight(Engine::Scene& scene) {
     Engine::SceneObject& object = scene.CreateObject("Directional Light");
     object.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = object.AddComponent<Engine::Light>();
+    auto& light = object.Attach<Engine::Light>();
     light.SetKind(Engine::LightKind::Directional);
     light.SetIntensity(1.0f);
     light.SetCastsShadows(true);
@@ -68,26 +68,25 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     BuildCamera(scene, followTarget.GetTransform());
     BuildLight(scene);
 
-    auto& builder =
-        scene.CreateObject("MineBlockManager").AddComponent<MineBlockManager>(*templates.Mine.Manager);
-    auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
-    auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
+    auto& builder = scene.CreateObject("MineBlockManager").Attach<MineBlockManager>(*templates.Mine.Manager);
+    auto& water = scene.CreateObject("SpawnWater").Attach<SpawnWater>(*templates.Mine.Water);
+    auto& clouds = scene.CreateObject("CloudManager").Attach<Kelvo::CloudManager>();
     clouds.m_cloudTemplate = templates.Cloud;
 
     Engine::SceneObject& stickObject = scene.CreateObject("VirtualThumbstick");
-    auto& stick = stickObject.AddComponent<Kelvo::Core::VirtualThumbstick>();
+    auto& stick = stickObject.Attach<Kelvo::Core::VirtualThumbstick>();
     stick.m_visualize = true;
     // The player template steers by this scene's stick; its clones keep the reference.
     templates.Player->m_thumbStick = &stick;
 
     Engine::SceneObject& managerObject = scene.CreateObject("GameManager");
-    auto& game = managerObject.AddComponent<Kelvo::Core::MinerGameManager>();
+    auto& game = managerObject.Attach<Kelvo::Core::MinerGameManager>();
     game.m_player = templates.Player;
     game.m_mineBlockManager = &builder;
     game.m_waterSpawner = &water;
     game.m_cloudManager = &clouds;
     game.m_cameraFollowTarget = &followTarget.GetTransform();
-    managerObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
+    managerObject.Attach<Kelvo::Core::PrincipalGameManager>(&game);
 }
 
 void RegisterGameScene(Engine::Runtime& runtime, GameTemplates templates) {

@@ -6,8 +6,8 @@
 #include "content/MineTuning.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
@@ -38,7 +38,7 @@ MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name,
                             const MineEffects& effects, GibPieces& debris) {
     Engine::SceneObject& look = Child(block, name);
     AddMesh(look, Engine::Primitives::Cube(), name, color);
-    auto& visuals = look.AddComponent<MineBlockVisuals>();
+    auto& visuals = look.Attach<MineBlockVisuals>();
     visuals.m_hitNormalVfx = effects.HitNormal;
     visuals.m_hitPerfectVfx = effects.HitPerfect;
     visuals.m_hitNoDmgVfx = effects.HitNoDmg;
@@ -52,7 +52,7 @@ MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name,
         Engine::SceneObject& stage = Child(look, fmt::format("Stage{0}", i), {0.0f, 0.51f, 0.0f},
                                            {0.25f * static_cast<float>(i) + 0.01f, 0.02f, 0.9f});
         AddMesh(stage, Engine::Primitives::Cube(), "Crack", {0.1f, 0.07f, 0.05f, 1.0f});
-        stage.SetActive(i == 0);
+        stage.SetSwitchedOn(i == 0);
         visuals.m_stages.emplace_back(stage);
     }
     Engine::SceneObject& grass = Child(look, "Grass", {0.0f, 0.53f, 0.0f}, {1.0f, 0.06f, 1.0f});
@@ -74,20 +74,20 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
     object.SetLayer(MinePhysicsLayers::Blocks);
     // The block's scale is the cell spacing of its layer: one row is half a unit high.
     object.GetTransform().SetLocalScale(MineBlockManager::RowCell);
-    object.AddComponent<Engine::BoxCollider>();
-    auto& block = object.AddComponent<MineBlock>();
+    object.Attach<Engine::BoxShape>();
+    auto& block = object.Attach<MineBlock>();
     ReadSection(file, document, "MineBlock", block);
     if (block.m_health < 1)
         throw Engine::ContentError(file.string(), "MineBlock.m_health", "expected 1 or more");
     if (block.m_resourceAmount < 0)
         throw Engine::ContentError(file.string(), "MineBlock.m_resourceAmount", "expected 0 or more");
-    auto& wobble = object.AddComponent<WobbleController>();
+    auto& wobble = object.Attach<WobbleController>();
     ReadSection(file, document, "WobbleController", wobble);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
     block.m_mineBlockVisuals = &BuildLook(object, "Dirt", {0.55f, 0.38f, 0.22f, 1.0f}, effects, debris);
     MineBlockVisuals& resource = BuildLook(object, "DiamondOre", {0.45f, 0.6f, 0.8f, 1.0f}, effects, debris);
-    resource.Owner().SetActive(false);
+    resource.Owner().SetSwitchedOn(false);
     block.m_resourceVisuals = &resource;
     return block;
 }
@@ -128,7 +128,7 @@ std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path
         CheckLayer(file, key, prototype, seen);
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
-        auto& layer = object.AddComponent<MineBlockLayer>(prototype);
+        auto& layer = object.Attach<MineBlockLayer>(prototype);
         layer.m_blockTemplate = &block;
         layers.emplace_back(layer);
     }
@@ -172,7 +172,7 @@ DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json&
 
 SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document) {
     Engine::SceneObject& object = Engine::CreateTemplate("SpawnWater");
-    auto& water = object.AddComponent<SpawnWater>();
+    auto& water = object.Attach<SpawnWater>();
     ReadSection(file, document, "SpawnWater", water);
     water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale);
     return water;
@@ -228,7 +228,7 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
     for (const auto& layer : built.Layers)
         typesWithTemplate.insert(layer->LayerType());
     Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
-    auto& manager = managerObject.AddComponent<MineBlockManager>();
+    auto& manager = managerObject.Attach<MineBlockManager>();
     ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate);
     manager.m_layerTemplates = built.Layers;
     manager.m_levelEnd = built.LevelEndTemplate;

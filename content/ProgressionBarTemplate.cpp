@@ -3,9 +3,9 @@
 #include "content/UserInterfaceTemplates.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Sprite.h"
 #include "ui/GameplayProgressionDisplay.h"
 
@@ -25,7 +25,7 @@ constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 
 Engine::Ui::Image& AddImage(Engine::SceneObject& object, std::shared_ptr<Engine::Ui::Sprite> sprite,
                             glm::vec4 colour) {
-    auto& image = object.AddComponent<Engine::Ui::Image>(std::move(sprite));
+    auto& image = object.Attach<Engine::Ui::Image>(std::move(sprite));
     image.SetColor(colour);
     image.SetCatchesPointer(false);
     return image;
@@ -35,12 +35,12 @@ Engine::Ui::Image& AddImage(Engine::SceneObject& object, std::shared_ptr<Engine:
 // threshold.
 GameplayProgressionDisplaySuccessIndicator& BuildMarkerTemplate() {
     Engine::SceneObject& marker = Engine::CreateTemplate("ProgressionMarker");
-    auto& rect = marker.AddComponent<Engine::Ui::RectTransform>();
+    auto& rect = marker.Attach<Engine::Ui::LayoutBox>();
     rect.SetAnchors({0, 0.5f}, {0, 0.5f});
-    rect.SetSizeDelta({MarkerSize, MarkerSize});
+    rect.SetSize({MarkerSize, MarkerSize});
     Engine::SceneObject& icon = MakeUiElement(marker, "Icon", FullScreen);
     AddImage(icon, Engine::Ui::Sprite::Star(), Gold);
-    auto& indicator = marker.AddComponent<GameplayProgressionDisplaySuccessIndicator>();
+    auto& indicator = marker.Attach<GameplayProgressionDisplaySuccessIndicator>();
     indicator.m_icon = &icon;
     // A quick swell and back to rest.
     indicator.m_scaleCurve = Engine::Curve({{0, 0}, {0.35f, 0.6f}, {1, 0}});
@@ -57,13 +57,13 @@ void BuildProgressionBar(Engine::SceneObject& view) {
                                               .Position = {0, BarTop},
                                               .Size = BarSize});
     AddImage(bar, Engine::Ui::Sprite::RoundedRect(0.5f), Track);
-    auto& group = bar.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = bar.Attach<Engine::Ui::FadeGroup>();
     // The finger steering the player may land on the bar.
     group.SetCatchesPointer(false);
     Engine::SceneObject& fill = MakeUiElement(
         bar, "Fill",
         {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .Size = {0, BarSize.y}});
-    auto& display = bar.AddComponent<GameplayProgressionDisplay>();
+    auto& display = bar.Attach<GameplayProgressionDisplay>();
     display.m_fill = &AddImage(fill, Engine::Ui::Sprite::RoundedRect(0.5f), FillColour);
     display.m_canvasGroup = &group;
     display.m_successIndicatorTemplate = &BuildMarkerTemplate();

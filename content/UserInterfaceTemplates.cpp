@@ -5,9 +5,9 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
@@ -36,19 +36,19 @@ constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 constexpr glm::vec4 Clear{0, 0, 0, 0};
 constexpr glm::vec4 Backdrop{0.05f, 0.1f, 0.2f, 0.55f};
 
-void Lay(Engine::Ui::RectTransform& rect, const UiLayout& layout) {
+void Lay(Engine::Ui::LayoutBox& rect, const UiLayout& layout) {
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
     rect.SetPivot(layout.Pivot);
-    rect.SetSizeDelta(layout.Size);
-    rect.SetAnchoredPosition(layout.Position);
+    rect.SetSize(layout.Size);
+    rect.SetOffset(layout.Position);
 }
 
 // A full-screen view template with its canvas group.
 template <class View> View& MakeView(const char* name) {
     SceneObject& object = Engine::CreateTemplate(name);
-    Lay(object.AddComponent<Engine::Ui::RectTransform>(), FullScreen);
-    auto& group = object.AddComponent<Engine::Ui::CanvasGroup>();
-    View& view = object.AddComponent<View>();
+    Lay(object.Attach<Engine::Ui::LayoutBox>(), FullScreen);
+    auto& group = object.Attach<Engine::Ui::FadeGroup>();
+    View& view = object.Attach<View>();
     view.m_name = name;
     view.m_canvasGroup = &group;
     return view;
@@ -56,7 +56,7 @@ template <class View> View& MakeView(const char* name) {
 
 Engine::Ui::Image& MakeImage(SceneObject& parent, const char* name, const UiLayout& layout,
                              std::shared_ptr<Engine::Ui::Sprite> sprite, glm::vec4 colour) {
-    auto& image = MakeUiElement(parent, name, layout).AddComponent<Engine::Ui::Image>(std::move(sprite));
+    auto& image = MakeUiElement(parent, name, layout).Attach<Engine::Ui::Image>(std::move(sprite));
     image.SetColor(colour);
     return image;
 }
@@ -88,7 +88,7 @@ Engine::Ui::Text& MakePlatedLabel(SceneObject& parent, const char* name, const U
 Engine::Ui::Text& MakeLevelLabel(SceneObject& parent, const UiLayout& layout, float fontSize) {
     Engine::Ui::Text& label =
         MakeLabel(parent, "Level", layout, Core::UI::LevelLabel::TextOf(0).c_str(), fontSize);
-    label.Owner().AddComponent<Core::UI::LevelLabel>().m_text = &label;
+    label.Owner().Attach<Core::UI::LevelLabel>().m_text = &label;
     return label;
 }
 
@@ -102,11 +102,11 @@ void BuildMuteSwitch(SceneObject& parent, MainMenuView& view) {
                             .Position = {-40, -40},
                             .Size = {230, 110}},
                            Engine::Ui::Sprite::RoundedRect(0.5f), Backdrop);
-    face.Owner().AddComponent<Engine::Ui::Button>();
-    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
+    face.Owner().Attach<Engine::Ui::Button>();
+    face.Owner().Attach<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
     Engine::Ui::Text& label =
         MakeLabel(face.Owner(), "Label", FullScreen, Core::UI::MuteToggle::SoundOnText, 56);
-    face.Owner().AddComponent<Core::UI::MuteToggle>().m_label = &label;
+    face.Owner().Attach<Core::UI::MuteToggle>().m_label = &label;
 }
 
 MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
@@ -115,7 +115,7 @@ MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
     // The whole screen is the play area: the finger that lands on it starts the game and then
     // steers.
     auto& area = MakeImage(root, "TapToPlay", FullScreen, nullptr, Clear);
-    auto& tap = area.Owner().AddComponent<Core::UI::TapToPlay>();
+    auto& tap = area.Owner().Attach<Core::UI::TapToPlay>();
     tap.OnPointerDownEvent.Add<&MainMenuView::StartGame>(view);
     MakeLabel(root, "Title", FromTop(170, {1000, 200}), "KELVO MINER", 130);
     MakeLevelLabel(root, FromTop(380, {600, 110}), 80);
@@ -134,11 +134,11 @@ void BuildThumbstick(SceneObject& parent) {
     auto& knob =
         MakeImage(ring.Owner(), "Knob", {.Size = {90, 90}}, Engine::Ui::Sprite::Circle(), {1, 1, 1, 0.8f});
     knob.SetCatchesPointer(false);
-    auto& group = ring.Owner().AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = ring.Owner().Attach<Engine::Ui::FadeGroup>();
     group.SetCatchesPointer(false);
-    auto& visuals = ring.Owner().AddComponent<Core::VirtualThumbsticksVisuals>();
+    auto& visuals = ring.Owner().Attach<Core::VirtualThumbsticksVisuals>();
     visuals.m_canvasGroup = &group;
-    visuals.m_innerCircle = knob.Owner().GetComponent<Engine::Ui::RectTransform>();
+    visuals.m_innerCircle = knob.Owner().Find<Engine::Ui::LayoutBox>();
 }
 
 // The collected resources: a gold gem with the count beside it, in the top-right corner.
@@ -162,7 +162,7 @@ void BuildResourceCounter(SceneObject& parent) {
                                           "0", 96);
     counter.SetAlignment(Engine::Ui::TextAlignment::Left);
     counter.SetColor(Gold);
-    counter.Owner().AddComponent<ResourceCounterHUD>().m_text = &counter;
+    counter.Owner().Attach<ResourceCounterHUD>().m_text = &counter;
 }
 
 // "Drag to steer" over the lower screen while the first level waits for its first steer.
@@ -170,9 +170,9 @@ void BuildSteerHint(SceneObject& parent) {
     Engine::Ui::Text& label =
         MakePlatedLabel(parent, "SteerHint", FromBottom(140, {620, 130}), "Drag to steer", 64);
     SceneObject& plate = *label.Owner().Parent();
-    auto& group = plate.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = plate.Attach<Engine::Ui::FadeGroup>();
     group.SetCatchesPointer(false);
-    plate.AddComponent<Core::UI::SteerHint>().m_canvasGroup = &group;
+    plate.Attach<Core::UI::SteerHint>().m_canvasGroup = &group;
 }
 
 UserInterfaceView& BuildGameplay() {
@@ -195,7 +195,7 @@ UserInterfaceView& BuildGameplay() {
 
 Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
     SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 100}, .Size = {780, 240}});
-    auto& panel = row.AddComponent<Core::UI::RankingStarsPanel>();
+    auto& panel = row.Attach<Core::UI::RankingStarsPanel>();
     panel.m_emptyStar = Engine::Ui::Sprite::StarOutline(0.14f);
     panel.m_fullStar = Engine::Ui::Sprite::Star();
     panel.m_scaleFrom = {1.8f, 1.8f, 1};
@@ -211,8 +211,8 @@ Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
 void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
     auto& face = MakeImage(parent, "NewGameButton", FromBottom(80, {640, 160}),
                            Engine::Ui::Sprite::RoundedRect(0.4f), {0.2f, 0.65f, 0.3f, 1});
-    face.Owner().AddComponent<Engine::Ui::Button>();
-    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
+    face.Owner().Attach<Engine::Ui::Button>();
+    face.Owner().Attach<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
     MakeLabel(face.Owner(), "Label", FullScreen, "NEXT LEVEL", 72);
 }
 
@@ -232,13 +232,13 @@ EndScreen& BuildEndScreen() {
 
 SceneObject& MakeUiElement(SceneObject& parent, const char* name, const UiLayout& layout) {
     SceneObject& object = Engine::CreateObject(name, &parent.GetTransform());
-    Lay(object.AddComponent<Engine::Ui::RectTransform>(), layout);
+    Lay(object.Attach<Engine::Ui::LayoutBox>(), layout);
     return object;
 }
 
 Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayout& layout, const char* text,
                             float fontSize) {
-    auto& label = MakeUiElement(parent, name, layout).AddComponent<Engine::Ui::Text>(text);
+    auto& label = MakeUiElement(parent, name, layout).Attach<Engine::Ui::Text>(text);
     label.SetFontSize(fontSize);
     label.SetColor(White);
     return label;

@@ -51,7 +51,7 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
-    EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
+    EXPECT_NE(camera->Owner().Find<Engine::VirtualCamera>(), nullptr);
 
     PlayerController* player = game->PlayerInstance();
     ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
@@ -75,7 +75,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
     auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && follow);
-    Engine::Camera* camera = follow->Owner().GetComponent<Engine::Camera>();
+    Engine::Camera* camera = follow->Owner().Find<Engine::Camera>();
     MineBlockManager& builder = *game->m_mineBlockManager;
     ASSERT_GE(builder.m_levels.size(), 1u);
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
@@ -88,7 +88,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
         for (float x : {-bounds.x, bounds.x})
             for (float y : {0.0f, -1.0f})
                 for (float z : {-bounds.z, bounds.z}) {
-                    const glm::vec3 screen = camera->WorldToScreenPoint({x, y, z});
+                    const glm::vec3 screen = camera->PixelOfPoint({x, y, z});
                     EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
                     EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
                 }
@@ -115,7 +115,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
         SCOPED_TRACE(effect->Owner().Name());
         Kelvo::VFX& played = Engine::Clone(*effect, &player->GetTransform()).Play(0);
         Step(3);
-        auto* particles = played.Owner().GetComponent<Engine::ParticleSystem>();
+        auto* particles = played.Owner().Find<Engine::ParticleSystem>();
         ASSERT_GT(particles->ParticleCount(), 0u);
         player->GetTransform().SetPosition({0, 2, 0}); // a fall of four units
         Step(2);
@@ -125,7 +125,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
     auto* hit = Engine::FindFirst<MineBlockVisuals>(true)->m_hitPerfectVfx.Get();
     Kelvo::VFX& burst = Engine::Clone(*hit, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)).Play(0);
     Step(3);
-    auto* particles = burst.Owner().GetComponent<Engine::ParticleSystem>();
+    auto* particles = burst.Owner().Find<Engine::ParticleSystem>();
     ASSERT_GT(particles->ParticleCount(), 0u);
     EXPECT_LT(glm::distance(centre(*particles), glm::vec3(1, 0, 1)), 1.0f);
 }
