@@ -159,6 +159,7 @@ TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
 
     EXPECT_EQ(report["Level"], 3);
     EXPECT_EQ(report["DescriptionIndex"], 1);
+    EXPECT_EQ(report["Descriptions"], 2);
     EXPECT_EQ(report["Bounds"], nlohmann::json({1.96, 7.0, 1.47}));
     EXPECT_EQ(report["CurrentLayerIndex"], 1);
     EXPECT_EQ(report["LevelEndPosition"], nlohmann::json({0.0, -7.0, 0.0}));
@@ -176,6 +177,13 @@ TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
 
     // One seed, one build.
     EXPECT_EQ(RunMiner(arguments).Output, outcome.Output);
+
+    // At the default log level a level past the last description says which one it shows.
+    const MinerRun told = RunMiner("--describe-level 3 --content '" + trial.Folder().string() + "'");
+    EXPECT_NE(told.Output.find("[warning] level 3 is built from description 1: levels.json has 2, and the "
+                               "levels after the last start over from the first\n"),
+              std::string::npos)
+        << told.Output;
 }
 
 TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessage) {
