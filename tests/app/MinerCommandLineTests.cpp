@@ -101,10 +101,14 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
 TEST(MinerCommandLineTest, AWindowRunWithoutASoundDevicePrintsAtMostOneLineOfItsOwn) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";
-    // (The sanitizer build's leak checker would add its list of suppressions used.)
-    const MinerRun run =
-        RunMiner("--window 90x160 --frames 3", "SDL_AUDIODRIVER=alsa AUDIODEV=kelvo-no-such-device "
-                                               "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" ");
+    // A screenshot run: it never sleeps when another window takes the focus. (The sanitizer
+    // build's leak checker would add its list of suppressions used.)
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("miner-silent-" + std::to_string(::getpid()) + ".png");
+    const MinerRun run = RunMiner("--window 90x160 --frames 3 --screenshot '" + file.string() + "'",
+                                  "SDL_AUDIODRIVER=alsa AUDIODEV=kelvo-no-such-device "
+                                  "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" ");
+    std::filesystem::remove(file);
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_LE(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
     EXPECT_EQ(run.Output.find("ALSA"), std::string::npos) << run.Output;
