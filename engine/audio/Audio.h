@@ -8,9 +8,9 @@ namespace Engine {
 // sees which.
 class AudioOutput {
 public:
-    // Every output mixes the same way: at most this many clips at once (a new one takes the
-    // place of the one closest to its end), summed at this volume and bent smoothly toward
-    // +/-1 (tanh) when many sound together.
+    // The window's and the page's outputs mix the same way: at most this many clips at once (a
+    // new one takes the place of the one closest to its end), summed at this volume and bent
+    // smoothly toward +/-1 (tanh) when many sound together.
     static constexpr std::size_t Voices = 16;
     static constexpr float MasterVolume = 0.7f;
 

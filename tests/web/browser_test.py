@@ -15,6 +15,7 @@ of its own, which is ended as a whole, and dies with this process."""
 import argparse
 import atexit
 import base64
+import contextlib
 import ctypes
 import functools
 import gzip
@@ -201,23 +202,15 @@ def capture_play(chromium, url, after, timeout=60):
         return screenshot(browser)
 
 
-class fresh_browser:
+@contextlib.contextmanager
+def fresh_browser(chromium, scripts=()):
     """A Browser on a new profile folder of its own, removed when the browser ends."""
-
-    def __init__(self, chromium, scripts=()):
-        self.profile = tempfile.mkdtemp(prefix="kelvo-web-profile-")
-        try:
-            self.browser = Browser(chromium, self.profile, scripts)
-        except BaseException:
-            shutil.rmtree(self.profile, ignore_errors=True)
-            raise
-
-    def __enter__(self):
-        return self.browser
-
-    def __exit__(self, *failure):
-        self.browser.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+    profile = tempfile.mkdtemp(prefix="kelvo-web-profile-")
+    try:
+        with Browser(chromium, profile, scripts) as browser:
+            yield browser
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def screenshot(browser):
