@@ -1,34 +1,34 @@
 #include "engine/web/PageAudioOutput.h"
 
+#include <algorithm>
 #include <emscripten/emscripten.h>
 
 namespace Engine::Web {
 
 namespace {
 
+// How far ahead of the sound the queued mix reaches (a slow frame must not run it dry), in
+// buffers of this many samples; and the most the mix moves on unheard in one pump.
+constexpr double Lead = 0.12;
+constexpr int BufferSamples = 1024;
+constexpr double MostUnheard = 0.25;
+
 // The page's side is JavaScript, kept as written (the formatter would take it for C++).
 // clang-format off
 
-// Makes the page's audio: each clip's gain feeds a master gain and a tanh-shaped curve, which
-// stands for the desktop mixer's soft limit. The curve takes inputs from -1 to 1, so the mix is
-// scaled down by `reach` on the way in and the curve gives tanh(reach * x): sums up to `reach`
-// bend as the desktop's do. Returns 0 where the browser gives the page no audio.
-EM_JS(int, OpenPageAudio, (int voices, float masterVolume), {
+// Makes the page's audio at the mix's sample rate where the browser allows it (elsewhere the
+// browser resamples each buffer). Returns 0 where the browser gives the page no audio.
+EM_JS(int, OpenPageAudio, (int sampleRate), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context)
         return 0;
     try {
-        var context = new Context();
-        var reach = 4;
-        var curve = new Float32Array(1025);
-        for (var i = 0; i < curve.length; ++i)
-            curve[i] = Math.tanh(reach * (2 * i / (curve.length - 1) - 1));
-        var limiter = context.createWaveShaper();
-        limiter.curve = curve;
-        var master = context.createGain();
-        master.gain.value = masterVolume / reach;
-        master.connect(limiter);
-        limiter.connect(context.destination);
+        var context;
+        try {
+            context = new Context({sampleRate: sampleRate});
+        } catch (error) {
+            context = new Context();
+        }
         // A page's audio starts only inside a user's gesture; a phone may also stop it while the
         // page is in the background, so every later gesture starts it again if need be.
         var start = function() {
@@ -41,66 +41,45 @@ EM_JS(int, OpenPageAudio, (int voices, float masterVolume), {
         ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(name) {
             window.addEventListener(name, start, true);
         });
-        Module.kelvoAudio = {context : context, input : master, clips : [], voices : [], limit : voices};
+        // `heard` counts the queued buffers that are not silent.
+        Module.kelvoAudio = {context: context, next: 0, queued: 0, heard: 0};
         return 1;
     } catch (error) {
         return 0;
     }
 });
 
-// The clip as an audio buffer of the page; its number, or -1 when the page refused it.
-EM_JS(int, AddPageClip, (const float* samples, int count, int sampleRate), {
+// Seconds of mix queued ahead of what sounds now; -1 while the page's audio does not run.
+EM_JS(double, PageAudioAhead, (), {
     var audio = Module.kelvoAudio;
-    try {
-        var buffer = audio.context.createBuffer(1, count, sampleRate);
-        buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-        audio.clips.push(buffer);
-        return audio.clips.length - 1;
-    } catch (error) {
+    if (!audio || audio.context.state !== "running")
         return -1;
-    }
+    return Math.max(0, audio.next - audio.context.currentTime);
 });
 
-// Starts the clip at `volume`. Before the first gesture the audio stands still, and clips started
-// then would all sound at once when it starts: they are dropped.
-EM_JS(void, PlayPageClip, (int clip, float volume), {
+// Queues the samples to sound right after those queued before.
+EM_JS(void, QueuePageAudio, (const float* samples, int count, int sampleRate), {
     var audio = Module.kelvoAudio;
     var context = audio.context;
-    if (context.state !== "running")
-        return;
     try {
-        var now = context.currentTime;
-        audio.voices = audio.voices.filter(function(voice) { return voice.end > now; });
-        if (audio.voices.length >= audio.limit) {
-            var first = 0;
-            for (var i = 1; i < audio.voices.length; ++i)
-                if (audio.voices[i].end < audio.voices[first].end)
-                    first = i;
-            audio.voices[first].source.stop();
-            audio.voices.splice(first, 1);
-        }
+        var buffer = context.createBuffer(1, count, sampleRate);
+        var mix = HEAPF32.subarray(samples >> 2, (samples >> 2) + count);
+        buffer.getChannelData(0).set(mix);
         var source = context.createBufferSource();
-        source.buffer = audio.clips[clip];
-        var gain = context.createGain();
-        gain.gain.value = volume;
-        source.connect(gain);
-        gain.connect(audio.input);
-        source.start();
-        audio.voices.push({source : source, end : now + source.buffer.duration});
+        source.buffer = buffer;
+        source.connect(context.destination);
+        var at = Math.max(audio.next, context.currentTime + 0.01);
+        source.start(at);
+        audio.next = at + count / sampleRate;
+        audio.queued++;
+        for (var i = 0; i < count; ++i)
+            if (Math.abs(mix[i]) > 1e-4) {
+                audio.heard++;
+                break;
+            }
     } catch (error) {
         // A browser that stops playing mid-game leaves the game silent, not broken.
     }
-});
-
-EM_JS(void, StopPageClips, (), {
-    var audio = Module.kelvoAudio;
-    audio.voices.forEach(function(voice) {
-        try {
-            voice.source.stop();
-        } catch (error) {
-        }
-    });
-    audio.voices = [];
 });
 
 EM_JS(void, ClosePageAudio, (), {
@@ -113,12 +92,17 @@ EM_JS(void, ClosePageAudio, (), {
 
 // clang-format on
 
+double PageSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
 } // namespace
 
 std::unique_ptr<PageAudioOutput> PageAudioOutput::Open() {
-    if (!OpenPageAudio(static_cast<int>(Voices), MasterVolume))
+    if (!OpenPageAudio(Sound::SampleRate))
         return nullptr;
     std::unique_ptr<PageAudioOutput> output(new PageAudioOutput());
+    output->m_lastPump = PageSeconds();
     Audio::SetOutput(output.get());
     return output;
 }
@@ -129,25 +113,23 @@ PageAudioOutput::~PageAudioOutput() {
     ClosePageAudio();
 }
 
-int PageAudioOutput::ClipOf(const Sound& sound) {
-    const auto known = m_clips.find(sound.Samples.get());
-    if (known != m_clips.end())
-        return known->second;
-    const int clip =
-        AddPageClip(sound.Samples->data(), static_cast<int>(sound.SampleCount()), Sound::SampleRate);
-    m_clips.emplace(sound.Samples.get(), clip);
-    m_kept.push_back(sound.Samples);
-    return clip;
-}
-
-void PageAudioOutput::Play(const Sound& sound, float volume) {
-    const int clip = ClipOf(sound);
-    if (clip >= 0)
-        PlayPageClip(clip, volume);
-}
-
-void PageAudioOutput::StopAll() {
-    StopPageClips();
+void PageAudioOutput::Pump() {
+    const double now = PageSeconds();
+    const double elapsed = std::min(now - m_lastPump, MostUnheard);
+    m_lastPump = now;
+    double ahead = PageAudioAhead();
+    if (ahead < 0) {
+        // Not started yet, or stopped by the browser: the mix moves on with the clock, unheard.
+        m_buffer.resize(static_cast<std::size_t>(std::max(0.0, elapsed) * Sound::SampleRate));
+        if (!m_buffer.empty())
+            m_mixer.Mix(m_buffer.data(), static_cast<int>(m_buffer.size()));
+        return;
+    }
+    m_buffer.resize(BufferSamples);
+    for (; ahead < Lead; ahead += static_cast<double>(BufferSamples) / Sound::SampleRate) {
+        m_mixer.Mix(m_buffer.data(), BufferSamples);
+        QueuePageAudio(m_buffer.data(), BufferSamples, Sound::SampleRate);
+    }
 }
 
 } // namespace Engine::Web

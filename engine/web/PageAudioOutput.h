@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine::Web {
 
-// Plays the game's clips through the browser's audio, mixed as the desktop mixes them (the same
-// voices, volume and soft limit). Each clip becomes an audio buffer in the page the first time
-// it plays. Browsers let a page make sound only after a touch, a click or a key: the audio
-// starts with the first of these, and what the game plays before then is dropped, not saved up.
-// While it lives it is the engine's audio output.
+// Plays the engine's mix (engine/audio/Mixer, as the desktop does) through the browser's audio:
+// once per animation frame the runner pumps it, and the mix is handed to the page in short
+// buffers queued back to back, a little ahead of the time they sound. Browsers let a page make
+// sound only after a touch, a click or a key: until then the mix runs on unheard, so what the
+// game plays meanwhile is dropped, not saved up. While it lives it is the engine's audio output.
 class PageAudioOutput final : public AudioOutput {
 public:
     // The output, set as the engine's; null where the browser gives the page no audio (the game
@@ -22,18 +22,20 @@ public:
     PageAudioOutput(const PageAudioOutput&) = delete;
     PageAudioOutput& operator=(const PageAudioOutput&) = delete;
 
-    void Play(const Sound& sound, float volume) override;
-    void StopAll() override;
+    void Play(const Sound& sound, float volume) override { m_mixer.Play(sound, volume); }
+    void StartLoop(const Sound& sound, float volume) override { m_mixer.StartLoop(sound, volume); }
+    void StopLoop() override { m_mixer.StopLoop(); }
+    void StopAll() override { m_mixer.StopAll(); }
+
+    // Mixes and queues what is due; once per animation frame.
+    void Pump();
 
 private:
     PageAudioOutput() = default;
-    // The page's buffer for the clip, made on first use; negative when the page refused it.
-    int ClipOf(const Sound& sound);
 
-    // Clip samples to buffer numbers in the page. The samples are kept, so an address is never
-    // reused for another clip.
-    std::unordered_map<const std::vector<float>*, int> m_clips;
-    std::vector<std::shared_ptr<const std::vector<float>>> m_kept;
+    Mixer m_mixer;
+    std::vector<float> m_buffer;
+    double m_lastPump = 0; // seconds, page time
 };
 
 } // namespace Engine::Web

@@ -111,6 +111,8 @@ void PageRunner::Frame() {
             AnnounceFirstFrame();
         }
     }
+    if (m_audio)
+        m_audio->Pump();
     if (!m_runtime->QuitRequested())
         return;
     emscripten_cancel_main_loop();

@@ -311,46 +311,40 @@ def check_knob_leans(chromium, url):
     return problems
 
 
-# Counts the clips the page starts and the errors it raises, before the page's own scripts run.
-SOUND_PROBE = """window.kelvoClipsStarted = 0; window.kelvoErrors = [];
-window.addEventListener("error", function (event) { window.kelvoErrors.push(event.message); });
-if (window.AudioBufferSourceNode) (function () {
-    var start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function () {
-        window.kelvoClipsStarted++;
-        return start.apply(this, arguments);
-    };
-})();"""
+# Counts the errors the page raises, before the page's own scripts run.
+ERROR_PROBE = """window.kelvoErrors = [];
+window.addEventListener("error", function (event) { window.kelvoErrors.push(event.message); });"""
 NO_AUDIO = "delete window.AudioContext; delete window.webkitAudioContext;"
 
 
 def sound_state(browser):
-    """(the page's audio state or None, clips started, errors raised, the status line's text)."""
+    """(the page's audio state or None, buffers of mix queued that are not silent, errors raised,
+    the status line's text)."""
     value = evaluate(browser, """JSON.stringify([Module.kelvoAudio ? Module.kelvoAudio.context.state : null,
-        window.kelvoClipsStarted, window.kelvoErrors,
+        Module.kelvoAudio ? Module.kelvoAudio.heard : 0, window.kelvoErrors,
         (document.getElementById("status") || {textContent: ""}).textContent])""")
     return tuple(json.loads(value))
 
 
 def check_sound(chromium, url):
     """Problems with sound in the page, with the bot playing in real time: silent and waiting
-    before the first touch, then clips start; muted in the stored settings, none start; where the
-    browser has no audio, the game plays on without an error."""
+    before the first touch, then the mix is heard; muted in the stored settings, nothing is; where
+    the browser has no audio, the game plays on without an error."""
     problems = []
-    with fresh_browser(chromium, [SOUND_PROBE]) as browser:
+    with fresh_browser(chromium, [ERROR_PROBE]) as browser:
         emulate_phone(browser)
         if not load_until_first_frame(browser, url):
             return ["the page drew no frame"]
         time.sleep(2)
-        state, started, _, _ = sound_state(browser)
-        if state != "suspended" or started:
-            problems.append(f"before any touch the audio is {state} with {started} clips started, "
+        state, heard, _, _ = sound_state(browser)
+        if state != "suspended" or heard:
+            problems.append(f"before any touch the audio is {state} with {heard} buffers heard, "
                             "expected suspended with none")
         tap(browser, 180, 600)
         time.sleep(3)
-        state, started, errors, _ = sound_state(browser)
-        if state != "running" or not started:
-            problems.append(f"after a touch the audio is {state} with {started} clips started, "
+        state, heard, _, _ = sound_state(browser)
+        if state != "running" or not heard:
+            problems.append(f"after a touch the audio is {state} with {heard} buffers heard, "
                             "expected running with some")
         # Muted, as the sound switch leaves it in the settings.
         evaluate(browser, "FS.writeFile('/kelvo-miner/settings.json', '{\"MUTED\": {\"int\": 1}}'); "
@@ -359,11 +353,11 @@ def check_sound(chromium, url):
             return problems + ["muted, the page drew no frame"]
         tap(browser, 180, 600)
         time.sleep(3)
-        state, started, _, _ = sound_state(browser)
-        if state != "running" or started:
-            problems.append(f"muted, after a touch the audio is {state} with {started} clips started, "
+        state, heard, _, _ = sound_state(browser)
+        if state != "running" or heard:
+            problems.append(f"muted, after a touch the audio is {state} with {heard} buffers heard, "
                             "expected running with none")
-    with fresh_browser(chromium, [SOUND_PROBE, NO_AUDIO]) as browser:
+    with fresh_browser(chromium, [ERROR_PROBE, NO_AUDIO]) as browser:
         emulate_phone(browser)
         if not load_until_first_frame(browser, url):
             return problems + ["without audio the page drew no frame"]
