@@ -16,19 +16,19 @@ FUZZ_JOBS ?= 2
 
 .PHONY: deps fuzz-deps build run test test-sanitize bench clean format fuzz fuzz-build test-kill soak soak-levels
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the missing ones of the Debian packages named; a busy package manager (another install
+# or update) is waited for, up to APT_WAIT seconds (default 600), instead of failing.
+install_missing = missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	    tools/apt-get-waiting.sh update && tools/apt-get-waiting.sh install -y $$missing; \
 	fi
 
+deps:
+	@$(call install_missing,$(PACKAGES))
+
 fuzz-deps: deps
-	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	fi
+	@$(call install_missing,$(FUZZ_PACKAGES))
 
 build: deps
 	cmake --preset release
@@ -93,11 +93,7 @@ WEB_PACKAGES := cmake ninja-build pkg-config dpkg-dev emscripten libglm-dev nloh
 WEB_PORT ?= 8080
 
 web-deps:
-	@missing=""; for p in $(WEB_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	fi
+	@$(call install_missing,$(WEB_PACKAGES))
 	bash tools/web/build-bullet.sh build/web-deps $(JOBS)
 
 web: web-deps
@@ -108,7 +104,11 @@ web: web-deps
 serve-web: web
 	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
 
-test-web: web
+# The page's lines are compared with the desktop game's: its debug `miner` is built first (the
+# same build `make test` makes, so after it this costs nothing).
+test-web: web deps
 	cmake --build --preset web -j $(JOBS) --target engine_core_web_tests
 	NODE_PATH=/usr/share/nodejs node build/web/tests/web/engine_core_web_tests.js
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS) --target miner
 	/usr/bin/python3 tests/web/browser_test.py build/web --desktop build/debug/app/miner

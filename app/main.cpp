@@ -147,8 +147,14 @@ int DescribeLevel(const Options& options) {
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
     try {
-        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
-                  << '\n';
+        const auto report = Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel);
+        std::cout << report.dump(2) << '\n';
+        // Past the last description the levels start over from the first: say which one this is.
+        if (report["DescriptionIndex"] != report["Level"])
+            Engine::Log::Warning("level {0} is built from description {1}: levels.json has {2}, and the "
+                                 "levels after the last start over from the first",
+                                 *options.DescribeLevel, report["DescriptionIndex"].get<int>(),
+                                 report["Descriptions"].get<int>());
     } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;

@@ -89,7 +89,12 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
 [[gnu::always_inline]] inline void TaskScheduler::Resume(TaskRecord& record) {
     record.Running = true;
     record.Wait = TaskWait::None;
-    record.Leaf.resume();
+    // One step runs until the task waits: a frame that hands over to a child, or a child that
+    // ends into its parent, lets the next frame run here.
+    do {
+        record.HandedOver = false;
+        record.Leaf.resume();
+    } while (record.HandedOver);
     record.Running = false;
     if (record.Root.done() || record.StopRequested) {
         std::exception_ptr failure = record.Root.done() ? record.Root.promise().Failure : nullptr;

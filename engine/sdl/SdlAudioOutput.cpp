@@ -1,10 +1,27 @@
 #include "engine/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace Engine::Sdl {
 
 namespace {
+
+// ALSA's own error lines, dropped: on a machine without a sound card it prints several for one
+// failed open, and the game says what that means in its own words.
+extern "C" void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's ALSA library, when it has one, reports through DropAlsaError from now on. Looked up at
+// run time: the library is SDL's to load, and its headers are not needed for one call.
+void QuietenAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa)
+        return;
+    if (auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&DropAlsaError);
+    // The handle stays open: the handler must stay set for SDL's own use of the library.
+}
 
 void FillCallback(void* userdata, Uint8* stream, int bytes) {
     static_cast<SdlAudioOutput*>(userdata)->Mix(reinterpret_cast<float*>(stream),
@@ -14,6 +31,7 @@ void FillCallback(void* userdata, Uint8* stream, int bytes) {
 } // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& reason) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return nullptr;

@@ -79,6 +79,9 @@ bool PageRunner::Attach(Runtime& runtime, std::string& error) {
     if (!renderer->FontError().empty())
         Log::Warning("{0}; text labels are not drawn", renderer->FontError());
     m_drawing = &runtime.AddSystem(std::make_unique<SkippableDraw>(std::move(renderer)));
+    m_audio = PageAudioOutput::Open();
+    if (!m_audio)
+        Log::Info("No audio in this browser: playing without sound");
     return true;
 }
 
@@ -109,6 +112,8 @@ void PageRunner::Frame() {
             AnnounceFirstFrame();
         }
     }
+    if (m_audio)
+        m_audio->Pump();
     if (!m_runtime->QuitRequested())
         return;
     emscripten_cancel_main_loop();

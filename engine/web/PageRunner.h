@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/web/PageAudioOutput.h"
 #include "engine/web/PageCanvas.h"
 #include "engine/web/PageEvents.h"
 
@@ -41,8 +42,8 @@ public:
     // The clock to build the runtime with (real time, or the fixed step).
     std::unique_ptr<Clock> MakeClock() const;
     // Adds the renderer as the drawing phase (and the input and UI phases when the runtime has
-    // none yet) and starts listening to the page; false with `error` set when the shaders cannot
-    // be built.
+    // none yet), starts listening to the page and opens its audio; false with `error` set when
+    // the shaders cannot be built.
     bool Attach(Runtime& runtime, std::string& error);
     // Starts the animation-frame loop and returns; the runner and the runtime must live on.
     void Run(Runtime& runtime, std::function<void()> ended);
@@ -58,6 +59,7 @@ private:
     PageRunOptions m_options;
     std::unique_ptr<PageCanvas> m_canvas;
     std::unique_ptr<PageEvents> m_events;
+    std::unique_ptr<PageAudioOutput> m_audio;
     class SkippableDraw;
     SkippableDraw* m_drawing = nullptr;
     Runtime* m_runtime = nullptr;
