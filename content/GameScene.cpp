@@ -1,12 +1,14 @@
 #include "content/GameScene.h"
 
 #include "core/PrincipalGameManager.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/CameraFraming.h"
 #include "game/CloudManager.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
@@ -18,16 +20,19 @@
 namespace Kelvo::Content {
 namespace {
 
-// The camera hangs above and behind the follow target, looking down the column.
-constexpr glm::vec3 CameraOffset{0.0f, 6.25f, -8.75f};
-constexpr glm::vec3 CameraRotation{32.0f, 0.0f, 0.0f};
+// The camera hangs above and behind the follow target, looking down onto the layers' top faces,
+// where the targets are; the framing sets how far back it stands.
+constexpr glm::vec3 CameraRotation{50.0f, 0.0f, 0.0f};
 constexpr float CameraFollowSmoothTime = 0.15f;
+// Steering keeps the gentler pitch the stick was tuned with: up on the stick is the camera's
+// forward at this pitch, flattened onto the ground.
+constexpr float SteeringPitch = 32.0f;
 // Distances across from the camera: only the water's far rim, just inside its edge 50 units out
 // from the column.
-constexpr float FogStart = 38.0f;
-constexpr float FogEnd = 49.0f;
+constexpr float FogStart = 20.0f;
+constexpr float FogEnd = 46.0f;
 
-Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
+Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.SetPrimary(true);
@@ -39,17 +44,23 @@ Kelvo::Core::FollowCamera& BuildCamera(Engine::Scene& scene, Engine::Transform& 
     // The far rim of the water fades into the sky, so its edges never show.
     Engine::RenderSettings::SetFogEnabled(true);
     Engine::RenderSettings::SetFogRange(FogStart, FogEnd);
-    // Up on the stick is the camera's forward, flattened onto the ground.
-    object.AddComponent<Engine::VirtualCamera>();
+    Engine::SceneObject& steering = scene.CreateObject("SteeringRig");
+    steering.GetTransform().SetParent(&object.GetTransform(), false);
+    steering.GetTransform().SetLocalRotation(
+        Engine::FromEuler({SteeringPitch - CameraRotation.x, 0.0f, 0.0f}));
+    steering.AddComponent<Engine::VirtualCamera>();
     auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
     follow.SetTarget(&followTarget);
     follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
-    follow.SetOffset(CameraOffset);
     follow.SetCameraRotation(CameraRotation);
+    auto& framing = object.AddComponent<Kelvo::Core::CameraFraming>();
+    framing.m_follow = &follow;
+    framing.m_camera = &camera;
+    follow.SetOffset(framing.OffsetFor(3.0f));
     follow.SetDampSmoothTime(CameraFollowSmoothTime);
     follow.SetRunning(true);
     follow.SetSetupOnStart(true);
-    return follow;
+    return framing;
 }
 
 void BuildLight(Engine::Scene& scene) {
@@ -65,11 +76,12 @@ void BuildLight(Engine::Scene& scene) {
 
 void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     Engine::SceneObject& followTarget = scene.CreateObject("CameraFollowTarget");
-    BuildCamera(scene, followTarget.GetTransform());
+    Kelvo::Core::CameraFraming& framing = BuildCamera(scene, followTarget.GetTransform());
     BuildLight(scene);
 
     auto& builder =
         scene.CreateObject("MineBlockManager").AddComponent<MineBlockManager>(*templates.Mine.Manager);
+    framing.m_builder = &builder;
     auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
     auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
     clouds.m_cloudTemplate = templates.Cloud;

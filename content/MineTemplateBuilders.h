@@ -1,10 +1,17 @@
 #pragma once
 
+#include "content/MineLookMaterials.h"
 #include "content/MineTemplates.h"
 #include "content/MineTuningRecords.h"
 #include "engine/render/ParticleSystem.h"
 
+#include <memory>
 #include <string>
+
+class MineBlockVisuals;
+namespace Engine {
+class Material;
+}
 
 namespace Kelvo::Content::MineParts {
 
@@ -24,9 +31,16 @@ Core::PoolSystemConfig::PoolConfig PoolFor(VFX& effect, std::int32_t size);
 Core::PoolSystemConfig::PoolConfig PoolFor(GibPieces& debris, std::int32_t size);
 // The weak point with its normal and multi-target looks and the arrow.
 WeakPoint& BuildWeakPoint();
+// A block's two looks, each a child of `block`: earth under a grassy cover with its tufts, and ore
+// with gems set into its bare top and sides. Both show cracks as damage stages.
+MineBlockVisuals& BuildEarthLook(Engine::SceneObject& block, const MineLookMaterials& materials,
+                                 const MineEffects& effects, GibPieces& debris);
+MineBlockVisuals& BuildOreLook(Engine::SceneObject& block, const MineLookMaterials& materials,
+                               const MineEffects& effects, GibPieces& debris);
 // The level end: a floor that opens, with its effect, debris and collider.
-LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris);
+LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
+                        const std::shared_ptr<Engine::Material>& floorMaterial);
 // One water tile of the given footprint.
-Engine::SceneObject& BuildWaterTile(glm::vec2 footprint);
+Engine::SceneObject& BuildWaterTile(glm::vec2 footprint, const std::shared_ptr<Engine::Material>& material);
 
 } // namespace Kelvo::Content::MineParts

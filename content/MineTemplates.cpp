@@ -26,50 +26,11 @@
 namespace Kelvo::Content {
 namespace {
 
-using MineParts::AddMesh;
-using MineParts::Child;
 using MineParts::ReadSection;
 
-constexpr int DamageStages = 4;
-constexpr int GrassBlades = 6;
-
-// One look of a block: the cube, its damage stages and its grass.
-MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name, glm::vec4 color,
-                            const MineEffects& effects, GibPieces& debris) {
-    Engine::SceneObject& look = Child(block, name);
-    AddMesh(look, Engine::Primitives::Cube(), name, color);
-    auto& visuals = look.AddComponent<MineBlockVisuals>();
-    visuals.m_hitNormalVfx = effects.HitNormal;
-    visuals.m_hitPerfectVfx = effects.HitPerfect;
-    visuals.m_hitNoDmgVfx = effects.HitNoDmg;
-    visuals.m_maxPowerHitVfx = effects.MaxPowerHit;
-    visuals.m_destroyedFragileVfx = effects.DestroyedFragile;
-    visuals.m_destroyedVfx = effects.Destroyed;
-    visuals.m_destroyedDiamondVfx = effects.DestroyedDiamond;
-    visuals.m_gibs = &debris;
-    for (int i = 0; i < DamageStages; ++i) {
-        // Stage 0 is the intact block; later stages show deeper cracks on the top face.
-        Engine::SceneObject& stage = Child(look, fmt::format("Stage{0}", i), {0.0f, 0.51f, 0.0f},
-                                           {0.25f * static_cast<float>(i) + 0.01f, 0.02f, 0.9f});
-        AddMesh(stage, Engine::Primitives::Cube(), "Crack", {0.1f, 0.07f, 0.05f, 1.0f});
-        stage.SetActive(i == 0);
-        visuals.m_stages.emplace_back(stage);
-    }
-    Engine::SceneObject& grass = Child(look, "Grass", {0.0f, 0.53f, 0.0f}, {1.0f, 0.06f, 1.0f});
-    AddMesh(grass, Engine::Primitives::Cube(), "Grass", {0.35f, 0.7f, 0.25f, 1.0f});
-    visuals.m_grass.emplace_back(grass);
-    for (int i = 0; i < GrassBlades; ++i) {
-        float x = -0.4f + 0.16f * static_cast<float>(i);
-        Engine::SceneObject& blade =
-            Child(look, "GrassBlade", {x, 0.7f, 0.3f * ((i % 2) ? 1.0f : -1.0f)}, {0.04f, 0.3f, 0.04f});
-        AddMesh(blade, Engine::Primitives::Cube(), "Grass", {0.4f, 0.75f, 0.3f, 1.0f});
-        visuals.m_grassBlades.emplace_back(blade);
-    }
-    return visuals;
-}
-
 MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& document,
-                      const MineEffects& effects, GibPieces& debris, WeakPoint& weakPoint) {
+                      const MineLookMaterials& looks, const MineEffects& effects, GibPieces& debris,
+                      WeakPoint& weakPoint) {
     Engine::SceneObject& object = Engine::CreateTemplate("MineBlock");
     object.SetLayer(MinePhysicsLayers::Blocks);
     // The block's scale is the cell spacing of its layer: one row is half a unit high.
@@ -85,8 +46,8 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
     ReadSection(file, document, "WobbleController", wobble);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
-    block.m_mineBlockVisuals = &BuildLook(object, "Dirt", {0.55f, 0.38f, 0.22f, 1.0f}, effects, debris);
-    MineBlockVisuals& resource = BuildLook(object, "DiamondOre", {0.45f, 0.6f, 0.8f, 1.0f}, effects, debris);
+    block.m_mineBlockVisuals = &MineParts::BuildEarthLook(object, looks, effects, debris);
+    MineBlockVisuals& resource = MineParts::BuildOreLook(object, looks, effects, debris);
     resource.Owner().SetActive(false);
     block.m_resourceVisuals = &resource;
     return block;
@@ -170,11 +131,12 @@ DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json&
     return debris;
 }
 
-SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document) {
+SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document,
+                       const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& object = Engine::CreateTemplate("SpawnWater");
     auto& water = object.AddComponent<SpawnWater>();
     ReadSection(file, document, "SpawnWater", water);
-    water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale);
+    water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale, material);
     return water;
 }
 
@@ -208,20 +170,21 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
                        "LevelEndDebris", "Rewards", "SpawnWater"});
 
     MineTemplates built;
+    built.Looks = MineLookMaterials::Create();
     EffectsTuning effects;
     ReadSection(mineFile, document, "Effects", effects);
     built.Effects = MineParts::BuildEffects(effects);
     built.BlockDebris = &MineParts::BuildDebris("BlockDebris", ReadDebris(mineFile, document, "Debris"),
                                                 {0.45f, 0.3f, 0.18f, 1.0f});
     built.WeakPointTemplate = &MineParts::BuildWeakPoint();
-    built.Block =
-        &BuildBlock(mineFile, document, built.Effects, *built.BlockDebris, *built.WeakPointTemplate);
+    built.Block = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
+                              *built.WeakPointTemplate);
     built.Layers = BuildLayers(mineFile, document, *built.Block);
-    built.LevelEndTemplate =
-        &MineParts::BuildLevelEnd(effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"));
+    built.LevelEndTemplate = &MineParts::BuildLevelEnd(
+        effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"), built.Looks.Floor);
     built.RewardPools = BuildRewards(mineFile, document);
     built.EffectPools = EffectPools(built);
-    built.Water = &BuildWater(mineFile, document);
+    built.Water = &BuildWater(mineFile, document, built.Looks.Water);
     built.WaterTile = built.Water->WaterTemplate;
 
     std::set<MineBlockLayerType> typesWithTemplate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AssetFiles.h"
+#include "content/MineLookMaterials.h"
 #include "core/PoolSystemConfig.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -37,6 +38,8 @@ struct MineTemplates {
     Engine::Ref<Engine::SceneObject> WaterTile;
     Engine::Ref<GibPieces> BlockDebris;
     MineEffects Effects;
+    // The materials a level's theme recolours.
+    MineLookMaterials Looks;
     // The reward pieces' pools, "diamond_long" and "diamond_small", for the pool system's configuration.
     std::vector<Core::PoolSystemConfig::PoolConfig> RewardPools;
     // The pools of the block effects and the block debris, each tagged with its template's name.

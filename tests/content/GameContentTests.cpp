@@ -18,6 +18,7 @@
 #include "support/ScopedDataFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,17 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
-    EXPECT_NE(camera->Owner().GetComponent<Engine::VirtualCamera>(), nullptr);
+    // The stick steers by a rig that turns with the camera but keeps its own gentler pitch:
+    // the same way forward on the ground, at the speed the stick was tuned for.
+    auto* steering = Engine::FindFirst<Engine::VirtualCamera>();
+    ASSERT_NE(steering, nullptr);
+    EXPECT_EQ(steering->GetTransform().Parent(), &camera->GetTransform());
+    const glm::vec3 forward = steering->GetTransform().Forward();
+    const glm::vec3 viewForward = camera->GetTransform().Forward();
+    EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 32.0f, 0.01f);
+    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)),
+                         glm::normalize(glm::vec2(viewForward.x, viewForward.z))),
+                1.0f, 1e-5f);
 
     PlayerController* player = game->PlayerInstance();
     ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
@@ -84,6 +95,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
         Step();
         const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
         game->CameraFollowTarget()->SetPosition({0, 0, 0});
+        Step(); // the framing follows the new level
         follow->Setup();
         for (float x : {-bounds.x, bounds.x})
             for (float y : {0.0f, -1.0f})
