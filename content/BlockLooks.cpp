@@ -113,10 +113,13 @@ void AddGem(Engine::SceneObject& look, const std::shared_ptr<Engine::Material>& 
 MineBlockVisuals& BuildEarthLook(Engine::SceneObject& block, const MineLookMaterials& materials,
                                  const MineEffects& effects, GibPieces& debris) {
     MineBlockVisuals& visuals = BuildLookBase(block, "Dirt", materials.Earth, materials.Top, effects, debris);
+    // Tufts stand back from the edges and stay short, so that one leaning over (they are turned
+    // at random about their forward axis) never reaches a neighbour's target.
     for (int i = 0; i < GrassBlades; ++i) {
-        float x = -0.4f + 0.16f * static_cast<float>(i);
-        Engine::SceneObject& blade = Child(visuals.Owner(), "GrassBlade",
-                                           {x, 0.7f, 0.3f * ((i % 2) ? 1.0f : -1.0f)}, {0.04f, 0.3f, 0.04f});
+        const float x = -0.28f + 0.112f * static_cast<float>(i);
+        Engine::SceneObject& blade =
+            Child(visuals.Owner(), "GrassBlade", {x, 0.64f, 0.28f * ((i % 2) ? 1.0f : -1.0f)},
+                  {0.04f, 0.24f, 0.04f});
         AddMesh(blade, Engine::Primitives::Cube(), materials.Blade);
         visuals.m_grassBlades.emplace_back(blade);
     }
@@ -134,18 +137,18 @@ MineBlockVisuals& BuildOreLook(Engine::SceneObject& block, const MineLookMateria
     const glm::vec2 inlays[] = {
         {-0.3f, -0.28f}, {0.28f, -0.3f}, {0.32f, 0.27f}, {-0.27f, 0.3f}, {0.0f, 0.0f}};
     for (glm::vec2 at : inlays) {
-        AddGem(look, gem, {at.x, CoverTop + 0.002f, at.y}, {0.16f, 0.004f, 0.16f}, {0.0f, 45.0f, 0.0f});
-        AddGem(look, shine, {at.x - 0.02f, CoverTop + 0.003f, at.y - 0.02f}, {0.05f, 0.004f, 0.05f},
+        AddGem(look, gem, {at.x, CoverTop + 0.002f, at.y}, {0.19f, 0.004f, 0.19f}, {0.0f, 45.0f, 0.0f});
+        AddGem(look, shine, {at.x - 0.025f, CoverTop + 0.003f, at.y - 0.025f}, {0.06f, 0.004f, 0.06f},
                {0.0f, 45.0f, 0.0f});
     }
     // And studding the sides, so a column's ore shows from the front too.
     const float side = 0.5f;
     const glm::vec2 spots[] = {{-0.25f, 0.05f}, {0.22f, -0.15f}};
     for (glm::vec2 spot : spots) {
-        AddGem(look, gem, {spot.x, spot.y, -side}, {0.18f, 0.18f, 0.06f}, {0.0f, 0.0f, 45.0f});
-        AddGem(look, gem, {-spot.x, spot.y, side}, {0.18f, 0.18f, 0.06f}, {0.0f, 0.0f, 45.0f});
-        AddGem(look, gem, {-side, spot.y, -spot.x}, {0.06f, 0.18f, 0.18f}, {45.0f, 0.0f, 0.0f});
-        AddGem(look, gem, {side, spot.y, spot.x}, {0.06f, 0.18f, 0.18f}, {45.0f, 0.0f, 0.0f});
+        AddGem(look, gem, {spot.x, spot.y, -side}, {0.22f, 0.22f, 0.06f}, {0.0f, 0.0f, 45.0f});
+        AddGem(look, gem, {-spot.x, spot.y, side}, {0.22f, 0.22f, 0.06f}, {0.0f, 0.0f, 45.0f});
+        AddGem(look, gem, {-side, spot.y, -spot.x}, {0.06f, 0.22f, 0.22f}, {45.0f, 0.0f, 0.0f});
+        AddGem(look, gem, {side, spot.y, spot.x}, {0.06f, 0.22f, 0.22f}, {45.0f, 0.0f, 0.0f});
     }
     return visuals;
 }

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/LevelThemePainter.h"
 #include "core/PrincipalGameManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -63,13 +64,14 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
     return framing;
 }
 
-void BuildLight(Engine::Scene& scene) {
+Engine::Light& BuildLight(Engine::Scene& scene) {
     Engine::SceneObject& object = scene.CreateObject("Directional Light");
     object.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     auto& light = object.AddComponent<Engine::Light>();
     light.SetKind(Engine::LightKind::Directional);
     light.SetIntensity(1.0f);
     light.SetCastsShadows(true);
+    return light;
 }
 
 } // namespace
@@ -77,11 +79,17 @@ void BuildLight(Engine::Scene& scene) {
 void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     Engine::SceneObject& followTarget = scene.CreateObject("CameraFollowTarget");
     Kelvo::Core::CameraFraming& framing = BuildCamera(scene, followTarget.GetTransform());
-    BuildLight(scene);
+    Engine::Light& light = BuildLight(scene);
 
     auto& builder =
         scene.CreateObject("MineBlockManager").AddComponent<MineBlockManager>(*templates.Mine.Manager);
     framing.m_builder = &builder;
+    auto& painter = scene.CreateObject("LevelThemePainter").AddComponent<LevelThemePainter>();
+    painter.m_themes = templates.Mine.Themes;
+    painter.m_materials = templates.Mine.Looks;
+    painter.m_builder = &builder;
+    painter.m_camera = framing.m_camera;
+    painter.m_light = &light;
     auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
     auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
     clouds.m_cloudTemplate = templates.Cloud;

@@ -12,7 +12,7 @@
 namespace Kelvo::Content::MineParts {
 
 LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
-                        const std::shared_ptr<Engine::Material>& floorMaterial) {
+                        const MineLookMaterials& looks) {
     Engine::SceneObject& root = Engine::CreateTemplate("LevelEnd");
     root.SetLayer(MinePhysicsLayers::LevelEnd);
     auto& levelEnd = root.AddComponent<LevelEnd>();
@@ -20,7 +20,7 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
     collider.SetSize({12.0f, 1.0f, 12.0f});
 
     Engine::SceneObject& floor = Child(root, "Floor", glm::vec3(0.0f), {8.0f, 1.0f, 8.0f});
-    AddMesh(floor, Engine::Primitives::Cube(), floorMaterial);
+    AddMesh(floor, Engine::Primitives::Cube(), looks.Floor);
     Engine::SceneObject& opened = Child(root, "Opened", {0.0f, -0.4f, 0.0f}, {8.0f, 0.2f, 8.0f});
     AddMesh(opened, Engine::Primitives::Cube(), "LevelEndOpened", {0.3f, 0.2f, 0.1f, 1.0f});
     opened.SetActive(false);
@@ -28,7 +28,7 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
     // Effect and debris live inside the level end and go off in place.
     VFX& effectTemplate = BuildEffect("LevelEndVfx", effect);
     VFX& effectInside = Engine::Clone(effectTemplate, &root.GetTransform());
-    GibPieces& debrisTemplate = BuildDebris("LevelEndDebris", debris, {0.85f, 0.7f, 0.2f, 1.0f});
+    GibPieces& debrisTemplate = BuildDebris("LevelEndDebris", debris, looks.Floor, looks.Top);
     GibPieces& debrisInside = Engine::Clone(debrisTemplate, &root.GetTransform());
     // Hidden, and its bodies out of the world, until the level end fires and shows it.
     debrisInside.Owner().SetActive(false);

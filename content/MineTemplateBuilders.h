@@ -21,7 +21,9 @@ VFX& BuildEffect(const std::string& name, const EffectTuning& tuning,
                  Engine::SimulationSpace space = Engine::SimulationSpace::World);
 MineEffects BuildEffects(const EffectsTuning& tuning);
 // A debris burst of tuning.m_pieces small cubes with bodies; every third piece is grass.
-GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color);
+GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning,
+                       const std::shared_ptr<Engine::Material>& pieceMaterial,
+                       const std::shared_ptr<Engine::Material>& grassMaterial);
 // A reward piece flying to the top of the view, returning itself under `tag`.
 Engine::SceneObject& BuildReward(const std::string& name, const std::string& tag, const RewardTuning& tuning,
                                  float length);
@@ -39,7 +41,7 @@ MineBlockVisuals& BuildOreLook(Engine::SceneObject& block, const MineLookMateria
                                const MineEffects& effects, GibPieces& debris);
 // The level end: a floor that opens, with its effect, debris and collider.
 LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
-                        const std::shared_ptr<Engine::Material>& floorMaterial);
+                        const MineLookMaterials& looks);
 // One water tile of the given footprint.
 Engine::SceneObject& BuildWaterTile(glm::vec2 footprint, const std::shared_ptr<Engine::Material>& material);
 

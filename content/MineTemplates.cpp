@@ -1,6 +1,7 @@
 #include "content/MineTemplates.h"
 
 #include "content/ContentKeys.h"
+#include "content/LevelTheme.h"
 #include "content/MineTemplateBuilders.h"
 #include "content/MineTemplateParts.h"
 #include "content/MineTuning.h"
@@ -175,13 +176,13 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
     ReadSection(mineFile, document, "Effects", effects);
     built.Effects = MineParts::BuildEffects(effects);
     built.BlockDebris = &MineParts::BuildDebris("BlockDebris", ReadDebris(mineFile, document, "Debris"),
-                                                {0.45f, 0.3f, 0.18f, 1.0f});
+                                                built.Looks.Earth, built.Looks.Top);
     built.WeakPointTemplate = &MineParts::BuildWeakPoint();
     built.Block = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
                               *built.WeakPointTemplate);
     built.Layers = BuildLayers(mineFile, document, *built.Block);
     built.LevelEndTemplate = &MineParts::BuildLevelEnd(
-        effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"), built.Looks.Floor);
+        effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"), built.Looks);
     built.RewardPools = BuildRewards(mineFile, document);
     built.EffectPools = EffectPools(built);
     built.Water = &BuildWater(mineFile, document, built.Looks.Water);
@@ -192,7 +193,12 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
         typesWithTemplate.insert(layer->LayerType());
     Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
     auto& manager = managerObject.AddComponent<MineBlockManager>();
-    ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate);
+    const std::filesystem::path themesFile = files.Resolve("themes.json");
+    built.Themes = ReadThemes(themesFile);
+    ThemeNames themeNames{themesFile, {}};
+    for (const LevelTheme& theme : built.Themes)
+        themeNames.Names.push_back(theme.m_name);
+    ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate, themeNames);
     manager.m_layerTemplates = built.Layers;
     manager.m_levelEnd = built.LevelEndTemplate;
     built.Manager = &manager;

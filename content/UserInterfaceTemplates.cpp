@@ -35,6 +35,7 @@ constexpr glm::vec4 White{1, 1, 1, 1};
 constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 constexpr glm::vec4 Clear{0, 0, 0, 0};
 constexpr glm::vec4 Backdrop{0.05f, 0.1f, 0.2f, 0.55f};
+constexpr glm::vec4 TextShadow{0.02f, 0.04f, 0.1f, 0.5f};
 
 void Lay(Engine::Ui::RectTransform& rect, const UiLayout& layout) {
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
@@ -241,6 +242,8 @@ Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayou
     auto& label = MakeUiElement(parent, name, layout).AddComponent<Engine::Ui::Text>(text);
     label.SetFontSize(fontSize);
     label.SetColor(White);
+    // Readable over the brightest sky and snow, as over the darkest cavern.
+    label.SetShadowColor(TextShadow);
     return label;
 }
 

@@ -111,9 +111,11 @@ WeakPoint& BuildWeakPoint() {
     AddNotches(multi, 8, 2);
     AddDisc(multi, "Centre", 0.2f, 3, Light);
     AddDisc(multi, "Dot", 0.11f, 4, Red);
-    // The weak point moves the arrow's local height between 2 and 4 of the look's units: here
-    // 0.12 to 0.24 above the target, low enough to hide no other target of the layer.
-    Engine::SceneObject& arrow = Child(multi, "Arrow", {0, 3, 0}, Across(0.18f, 0.2f, 0.18f));
+    // The weak point bobs the arrow between local heights 2 and 4; under this lift those are
+    // 0.05 to 0.1 above the target, low enough to hide no other target.
+    const glm::vec3 lift{1, 0.4f, 1};
+    Engine::SceneObject& arrow = Child(Child(multi, "ArrowLift", glm::vec3(0), lift), "Arrow", {0, 3, 0},
+                                       Across(0.14f, 0.1f, 0.14f) / lift);
     AddMesh(arrow, ArrowheadMesh(), std::make_shared<Engine::Material>("Arrow", "Standard", Light));
 
     weakPoint.m_normalTarget = &normal;

@@ -269,9 +269,11 @@ void main() {
     } else if (kind == 5) {
         coverage = Coverage((abs(p.x) + abs(p.y) - 1.0) * 0.70710678, vShape.w);
     } else if (kind == 6) {
+        // A shadow's glyphs come bolder (y) and softer (z) than the letters.
         float sdf = texture(uFont, p).r;
-        float width = max(fwidth(sdf) * 0.75, 0.01);
-        coverage = smoothstep(0.5 - width, 0.5 + width, sdf);
+        float width = max(max(fwidth(sdf) * 0.75, 0.01), vShape.z);
+        float edge = 0.5 - vShape.y;
+        coverage = smoothstep(edge - width, edge + width, sdf);
     }
     vec3 color = vColor.rgb;
     float grey = dot(color, vec3(0.299, 0.587, 0.114));

@@ -1,4 +1,7 @@
 #include "content/Content.h"
+#include "content/LevelThemePainter.h"
+#include "core/CoreMessages.h"
+#include "core/MessageSystem.h"
 #include "core/PrincipalGameManager.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
@@ -6,13 +9,19 @@
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
 #include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
+#include "mine/MineBlock.h"
+#include "mine/MineBlockLayer.h"
 #include "mine/MineBlockManager.h"
 #include "mine/MineBlockVisuals.h"
 #include "support/ScopedDataFolder.h"
@@ -23,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -104,6 +114,60 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
                     EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
                     EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
                 }
+    }
+}
+
+// The levels wear their looks in bands: at least four themes, each on one run of consecutive
+// levels. Preparing a level dresses the sky, the haze, the light and the level's own blocks in
+// its theme; a level number past the last description wears that description's theme.
+TEST_F(GameContentTest, EachBandOfLevelsWearsItsOwnTheme) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    auto* painter = Engine::FindFirst<Kelvo::Content::LevelThemePainter>();
+    auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
+    ASSERT_TRUE(game && painter && follow);
+    const Engine::Camera& camera = *follow->Owner().GetComponent<Engine::Camera>();
+    const Engine::Light& light = *Engine::FindFirst<Engine::Light>();
+    MineBlockManager& builder = *game->m_mineBlockManager;
+    std::vector<std::string> bands;
+    for (const MineBlockManager::LevelData& level : builder.m_levels)
+        if (bands.empty() || bands.back() != level.m_theme)
+            bands.push_back(level.m_theme);
+    EXPECT_GE(bands.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(bands.begin(), bands.end()).size(), bands.size()) << "one band a theme";
+
+    auto& messenger = Kelvo::Core::MessageSystem::Messenger::GetOrCreate(game->Owner());
+    const int levels = static_cast<int>(builder.m_levels.size());
+    for (int number = 0; number <= levels; ++number) {
+        const std::string& named = builder.m_levels[static_cast<std::size_t>(number % levels)].m_theme;
+        SCOPED_TRACE("level " + std::to_string(number) + ", " + named);
+        builder.Cleanup();
+        Step();
+        builder.CreateLevel(number);
+        messenger.Send(Kelvo::Core::LevelPreparedMessage{number});
+        const Kelvo::Content::LevelTheme& theme = painter->ThemeOf(number);
+        EXPECT_EQ(theme.m_name, named);
+        EXPECT_EQ(glm::vec3(camera.BackgroundColor()), theme.m_sky);
+        EXPECT_EQ(Engine::RenderSettings::FogColor(), theme.m_horizon);
+        EXPECT_EQ(Engine::RenderSettings::FogEnd(), theme.m_fogRange.y);
+        EXPECT_EQ(light.Color(), theme.m_light);
+        const MineBlock& block = *builder.CurrentLevel().Layers().back()->Blocks().front();
+        const auto colourOf = [](const Engine::SceneObject& look, const char* part) {
+            for (const auto& child : look.Children())
+                if (child->Name() == part)
+                    return glm::vec3(
+                        child->GetComponent<Engine::MeshRenderer>()->SharedMaterial()->BaseColor());
+            return glm::vec3(-1);
+        };
+        EXPECT_EQ(colourOf(block.m_mineBlockVisuals->Owner(), "Grass"), theme.m_top);
+        EXPECT_EQ(colourOf(block.m_resourceVisuals->Owner(), "Grass"), theme.m_oreTop);
+        EXPECT_EQ(glm::vec3(block.m_mineBlockVisuals->Owner()
+                                .GetComponent<Engine::MeshRenderer>()
+                                ->SharedMaterial()
+                                ->BaseColor()),
+                  theme.m_earth);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -189,7 +190,7 @@ using TargetVisibilityTest = KelvoTest::HeadlessDataTest;
 // A player can aim only at what the screen shows. For every shipped level, each layer in turn
 // becomes the one being dug (the layers above it gone); with the play camera wherever its follow
 // target may then rest (on the digger, or up to two units above it; on the top layer up to the
-// digger's start):
+// digger's start; arrows at the top of their bob; in a few random builds of the level):
 // - a ray from the camera to each of the layer's targets, and to each of their rings, meets that
 //   target before any other surface of the level;
 // - each target's centre is on the screen and clear of the level label, the counter and the
@@ -221,65 +222,77 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
     Engine::Destroy(game->PlayerInstance()->Owner());
     const float diggerRest = 0.3f; // the digger's radius: its centre above the top face it rests on
     int targetsSeen = 0;
-    for (std::size_t level = 0; level < builder.m_levels.size(); ++level) {
-        builder.Cleanup();
-        Step();
-        builder.CreateLevel(static_cast<int>(level));
-        builder.OnGameplayStart();
-        Step(); // the framing follows the new level
-        const std::vector<Engine::Ref<MineBlockLayer>> layers = builder.CurrentLevel().Layers();
-        for (std::size_t index = layers.size(); index-- > 0;) {
-            MineBlockLayer& layer = *layers[index];
-            SCOPED_TRACE("level " + std::to_string(level) + ", layer " + std::to_string(index));
-            const float top = layer.GetTransform().Position().y + 0.5f * MineBlockManager::RowCell.y;
-            std::vector<float> targetHeights{top + diggerRest, top + diggerRest + 2.0f};
-            if (index + 1 == layers.size())
-                targetHeights.push_back(Kelvo::Core::MinerGameManager::PlayerStart.y);
-            // The layers above are gone, and those below (their arrows included) stay under this
-            // one's top face: only this layer's surfaces can stand in the way.
-            const SurfacePicker picker(layer.Owner(), top);
-            for (float height : targetHeights) {
-                game->CameraFollowTarget()->SetPosition({0, height, 0});
-                follow->Setup();
-                const glm::vec3 eye = follow->GetTransform().Position();
-                for (const Engine::Ref<MineBlock>& entry : layer.Blocks()) {
-                    const MineBlock& block = *entry;
-                    const Engine::Transform* point = block.WeakPointTransform();
-                    if (!point || !point->Owner().IsActiveInTree())
-                        continue;
-                    const WeakPoint& weakPoint = *point->Owner().GetComponent<WeakPoint>();
-                    const std::vector<glm::vec3> spots = PointsOf(weakPoint, block);
-                    for (glm::vec3 spot : spots) {
-                        const Engine::MeshRenderer* first = picker.First(eye, spot);
-                        ASSERT_NE(first, nullptr) << "nothing drawn at the target";
-                        EXPECT_TRUE(IsBelow(first->GetTransform(), *point))
-                            << "the target at " << spot.x << ", " << spot.z << " with the camera at height "
-                            << eye.y << " is hidden by " << first->Owner().Name() << " of "
-                            << first->GetTransform().Parent()->Owner().Name();
-                        ++targetsSeen;
-                    }
-                    for (const Screen& screen : screens) {
-                        Engine::Input::SetScreen(screen.Size.x, screen.Size.y, 0);
-                        camera.SetFieldOfView(Kelvo::Core::CameraFraming::VerticalFieldOfView(
-                            framing->m_shortSideFieldOfView, camera.Aspect()));
-                        const glm::vec2 pixel = camera.WorldToScreenPoint(spots.front());
-                        const Engine::Rect whole{0, 0, float(screen.Size.x), float(screen.Size.y)};
-                        EXPECT_TRUE(whole.Contains(pixel))
-                            << screen.Size.x << "x" << screen.Size.y << ": at " << pixel.x << ", " << pixel.y;
-                        for (const Engine::Rect& element : screen.HeadsUp)
-                            EXPECT_FALSE(element.Contains(pixel))
-                                << screen.Size.x << "x" << screen.Size.y << ": under the heads-up display at "
-                                << pixel.x << ", " << pixel.y;
+    // Where targets, ore and tufts fall is drawn at random: a few builds of every level.
+    for (std::uint32_t seed : {1u, 2u, 3u})
+        for (std::size_t level = 0; level < builder.m_levels.size(); ++level) {
+            Engine::Random::InitState(seed);
+            builder.Cleanup();
+            Step();
+            builder.CreateLevel(static_cast<int>(level));
+            builder.OnGameplayStart();
+            Step(); // the framing follows the new level
+            // Arrows at the top of their bob, where they stand most in the way.
+            for (WeakPoint* weakPoint :
+                 builder.CurrentLevel().LevelTransform()->Owner().ComponentsInTree<WeakPoint>())
+                weakPoint->m_multiTargetArrow->GetTransform().SetLocalPosition({0, 4, 0});
+            const std::vector<Engine::Ref<MineBlockLayer>> layers = builder.CurrentLevel().Layers();
+            for (std::size_t index = layers.size(); index-- > 0;) {
+                MineBlockLayer& layer = *layers[index];
+                SCOPED_TRACE("level " + std::to_string(level) + ", layer " + std::to_string(index));
+                const float top = layer.GetTransform().Position().y + 0.5f * MineBlockManager::RowCell.y;
+                std::vector<float> targetHeights{top + diggerRest, top + diggerRest + 2.0f};
+                if (index + 1 == layers.size())
+                    targetHeights.push_back(Kelvo::Core::MinerGameManager::PlayerStart.y);
+                // The layers above are gone, and those below (their arrows included) stay under this
+                // one's top face: only this layer's surfaces can stand in the way.
+                const SurfacePicker picker(layer.Owner(), top);
+                for (float height : targetHeights) {
+                    game->CameraFollowTarget()->SetPosition({0, height, 0});
+                    follow->Setup();
+                    const glm::vec3 eye = follow->GetTransform().Position();
+                    for (const Engine::Ref<MineBlock>& entry : layer.Blocks()) {
+                        const MineBlock& block = *entry;
+                        const Engine::Transform* point = block.WeakPointTransform();
+                        if (!point || !point->Owner().IsActiveInTree())
+                            continue;
+                        const WeakPoint& weakPoint = *point->Owner().GetComponent<WeakPoint>();
+                        const std::vector<glm::vec3> spots = PointsOf(weakPoint, block);
+                        for (glm::vec3 spot : spots) {
+                            const Engine::MeshRenderer* first = picker.First(eye, spot);
+                            ASSERT_NE(first, nullptr) << "nothing drawn at the target";
+                            EXPECT_TRUE(IsBelow(first->GetTransform(), *point))
+                                << "the target at " << spot.x << ", " << spot.z
+                                << " with the camera at height " << eye.y << " is hidden by "
+                                << first->Owner().Name() << " of "
+                                << first->GetTransform().Parent()->Owner().Name() << " at "
+                                << first->GetTransform().Position().x << ", "
+                                << first->GetTransform().Position().y - top << ", "
+                                << first->GetTransform().Position().z << " same block "
+                                << IsBelow(first->GetTransform(), block.GetTransform());
+                            ++targetsSeen;
+                        }
+                        for (const Screen& screen : screens) {
+                            Engine::Input::SetScreen(screen.Size.x, screen.Size.y, 0);
+                            camera.SetFieldOfView(Kelvo::Core::CameraFraming::VerticalFieldOfView(
+                                framing->m_shortSideFieldOfView, camera.Aspect()));
+                            const glm::vec2 pixel = camera.WorldToScreenPoint(spots.front());
+                            const Engine::Rect whole{0, 0, float(screen.Size.x), float(screen.Size.y)};
+                            EXPECT_TRUE(whole.Contains(pixel)) << screen.Size.x << "x" << screen.Size.y
+                                                               << ": at " << pixel.x << ", " << pixel.y;
+                            for (const Engine::Rect& element : screen.HeadsUp)
+                                EXPECT_FALSE(element.Contains(pixel))
+                                    << screen.Size.x << "x" << screen.Size.y
+                                    << ": under the heads-up display at " << pixel.x << ", " << pixel.y;
+                        }
                     }
                 }
+                // The layer goes (quietly: its debris would only fly past), and the builder opens the
+                // layers below as it does when a layer is destroyed.
+                for (const Engine::Ref<MineBlock>& block : layer.Blocks())
+                    block->KillBlock(false, false, false);
+                builder.UpdateLayerLocks(static_cast<int>(index) - 1);
             }
-            // The layer goes (quietly: its debris would only fly past), and the builder opens the
-            // layers below as it does when a layer is destroyed.
-            for (const Engine::Ref<MineBlock>& block : layer.Blocks())
-                block->KillBlock(false, false, false);
-            builder.UpdateLayerLocks(static_cast<int>(index) - 1);
         }
-    }
     EXPECT_GT(targetsSeen, 0);
 }
 
