@@ -1,12 +1,15 @@
 #include "content/GameScene.h"
 
 #include "content/LevelThemePainter.h"
+#include "content/MineTemplateParts.h"
 #include "core/PrincipalGameManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/CameraFraming.h"
@@ -15,8 +18,12 @@
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
 #include "game/VirtualThumbstick.h"
+#include "mine/LayerHealthPips.h"
+#include "mine/MineBlockLayer.h"
 #include "mine/MineBlockManager.h"
 #include "mine/SpawnWater.h"
+
+#include <algorithm>
 
 namespace Kelvo::Content {
 namespace {
@@ -28,6 +35,8 @@ constexpr float CameraFollowSmoothTime = 0.15f;
 // Steering keeps the gentler pitch the stick was tuned with: up on the stick is the camera's
 // forward at this pitch, flattened onto the ground.
 constexpr float SteeringPitch = 32.0f;
+// More than this many pips would not fit across the narrowest column.
+constexpr std::int32_t MaxPips = 8;
 // Distances across from the camera: only the water's far rim, just inside its edge 50 units out
 // from the column.
 constexpr float FogStart = 20.0f;
@@ -57,7 +66,7 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
     auto& framing = object.AddComponent<Kelvo::Core::CameraFraming>();
     framing.m_follow = &follow;
     framing.m_camera = &camera;
-    follow.SetOffset(framing.OffsetFor(3.0f));
+    follow.SetOffset(framing.OffsetFor(3.0f, camera.Aspect()));
     follow.SetDampSmoothTime(CameraFollowSmoothTime);
     follow.SetRunning(true);
     follow.SetSetupOnStart(true);
@@ -72,6 +81,37 @@ Engine::Light& BuildLight(Engine::Scene& scene) {
     light.SetIntensity(1.0f);
     light.SetCastsShadows(true);
     return light;
+}
+
+// A pip: a bright disc in a dark rim while lit, a dark disc in a pale rim once spent, standing
+// upright on the column's front face.
+Engine::SceneObject& BuildPip(Engine::SceneObject& parent) {
+    Engine::SceneObject& pip = MineParts::Child(parent, "Pip");
+    pip.GetTransform().SetLocalRotation(Engine::FromEuler({-90.0f, 0.0f, 0.0f}));
+    auto disc = [](Engine::SceneObject& look, float size, float forward, glm::vec4 colour) {
+        Engine::SceneObject& part = MineParts::Child(look, "Disc", {0, forward, 0}, {size, 0.004f, size});
+        MineParts::AddMesh(part, Engine::Primitives::Cylinder(),
+                           std::make_shared<Engine::Material>("Pip", "Unlit", colour));
+    };
+    Engine::SceneObject& lit = MineParts::Child(pip, "Lit");
+    disc(lit, 0.26f, 0.0f, {0.08f, 0.05f, 0.04f, 1});
+    disc(lit, 0.19f, 0.006f, {1.0f, 0.93f, 0.62f, 1});
+    Engine::SceneObject& spent = MineParts::Child(pip, "Spent");
+    disc(spent, 0.26f, 0.0f, {0.75f, 0.72f, 0.68f, 1});
+    disc(spent, 0.19f, 0.006f, {0.1f, 0.08f, 0.07f, 1});
+    return pip;
+}
+
+// The layer being dug shows how many more kills it takes: as many pips as the toughest layer has
+// health.
+void BuildLayerHealthPips(Engine::Scene& scene, MineBlockManager& builder, const MineTemplates& mine) {
+    auto& pips = scene.CreateObject("LayerHealthPips").AddComponent<LayerHealthPips>();
+    pips.m_builder = &builder;
+    std::int32_t most = 0;
+    for (const auto& layer : mine.Layers)
+        most = std::max(most, layer->m_health);
+    for (std::int32_t i = 0; i < std::min(most, MaxPips); ++i)
+        pips.m_pips.emplace_back(BuildPip(pips.Owner()));
 }
 
 } // namespace
@@ -90,6 +130,7 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     painter.m_builder = &builder;
     painter.m_camera = framing.m_camera;
     painter.m_light = &light;
+    BuildLayerHealthPips(scene, builder, templates.Mine);
     auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
     auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
     clouds.m_cloudTemplate = templates.Cloud;

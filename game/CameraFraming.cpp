@@ -17,16 +17,21 @@ float CameraFraming::VerticalFieldOfView(float shortSideDegrees, float aspect) {
     return glm::degrees(2.0f * std::atan(std::tan(halfShort) / aspect));
 }
 
-glm::vec3 CameraFraming::OffsetFor(float columnWidth) const {
+glm::vec3 CameraFraming::OffsetFor(float columnWidth, float aspect) const {
     const float halfShort = glm::radians(m_shortSideFieldOfView) * 0.5f;
-    const float distance = (columnWidth + m_columnMargin) / (2.0f * m_columnShare * std::tan(halfShort));
+    const bool upright = aspect < 1.0f;
+    const float share = upright ? m_columnShare : m_wideColumnShare;
+    const float below = upright ? m_focusBelowTarget : m_wideFocusBelowTarget;
+    const float distance = (columnWidth + m_columnMargin) / (2.0f * share * std::tan(halfShort));
     const glm::vec3 forward = Engine::FromEuler(m_follow->CameraRotation()) * glm::vec3(0, 0, 1);
-    return glm::vec3(0, -m_focusBelowTarget, 0) - forward * distance;
+    return glm::vec3(0, -below, 0) - forward * distance;
 }
 
 void CameraFraming::EveryFrame() {
-    if (Engine::Camera* camera = m_camera.Get())
-        camera->SetFieldOfView(VerticalFieldOfView(m_shortSideFieldOfView, camera->Aspect()));
+    Engine::Camera* camera = m_camera.Get();
+    const float aspect = camera ? camera->Aspect() : 1.0f;
+    if (camera)
+        camera->SetFieldOfView(VerticalFieldOfView(m_shortSideFieldOfView, aspect));
     FollowCamera* follow = m_follow.Get();
     const MineBlockManager* builder = m_builder.Get();
     if (!follow || !builder)
@@ -35,7 +40,7 @@ void CameraFraming::EveryFrame() {
     // whole blocks, is the column's width.
     const glm::vec3 bounds = builder->CurrentLevel().Bounds();
     const float width = std::ceil(2.0f * std::max(bounds.x, bounds.z));
-    follow->SetOffset(OffsetFor(width));
+    follow->SetOffset(OffsetFor(width, aspect));
 }
 
 void CameraFraming::Fields(Engine::FieldVisitor& v) {
@@ -44,8 +49,10 @@ void CameraFraming::Fields(Engine::FieldVisitor& v) {
     v("m_builder", m_builder);
     v("m_shortSideFieldOfView", m_shortSideFieldOfView);
     v("m_columnShare", m_columnShare);
+    v("m_wideColumnShare", m_wideColumnShare);
     v("m_columnMargin", m_columnMargin);
     v("m_focusBelowTarget", m_focusBelowTarget);
+    v("m_wideFocusBelowTarget", m_wideFocusBelowTarget);
 }
 
 } // namespace Kelvo::Core

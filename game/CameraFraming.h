@@ -19,15 +19,17 @@ class FollowCamera;
 // and the follow camera stands as far back along its look as makes the level's column (with a
 // margin for the digger's bounces) take that share. The view is centred a little below the
 // follow target, which trails above the digger, so the digger and the layer it digs sit near
-// the middle of the screen.
+// the middle of the screen. Square and wide views, whose short side is the height, take the
+// column a little smaller, to leave the digger's highest bounces room under the top of the screen.
 class CameraFraming final : public Engine::Component {
     ENGINE_COMPONENT(CameraFraming)
 public:
     // The vertical field of view that gives the short side `shortSideDegrees` at `aspect`
     // (width over height).
     static float VerticalFieldOfView(float shortSideDegrees, float aspect);
-    // The follow camera's offset from its target for a column `columnWidth` wide.
-    glm::vec3 OffsetFor(float columnWidth) const;
+    // The follow camera's offset from its target for a column `columnWidth` wide, in a view of
+    // `aspect` (width over height).
+    glm::vec3 OffsetFor(float columnWidth, float aspect) const;
 
     void Fields(Engine::FieldVisitor& v) override;
 
@@ -37,8 +39,11 @@ public:
     Engine::Ref<MineBlockManager> m_builder;
     float m_shortSideFieldOfView = 40.0f; // degrees
     float m_columnShare = 0.6f;           // of the short side, taken by the column and its margin
+    float m_wideColumnShare = 0.5f;       // the same in square and wide views, whose short side is
+                                          // also the height the digger bounces in
     float m_columnMargin = 1.0f;          // world units added to the column's width
-    float m_focusBelowTarget = 1.5f;      // how far below the follow target the view is centred
+    float m_focusBelowTarget = -0.5f;     // how far below the follow target the view is centred
+    float m_wideFocusBelowTarget = -1.5f; // the same in square and wide views
 
 protected:
     // Before the frame is drawn: the window may have changed shape, or a new level been built.

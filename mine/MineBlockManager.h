@@ -106,6 +106,7 @@ private:
     void CatchUpWith(std::int32_t reachedIndex);
     void OnLayerDestroyed(MineBlockLayer& layer);
     void OnBlockDestroyed(MineBlock& block);
+    void OnBlockHit(MineBlock& block, glm::vec3 position, MineBlock::HitType hitType);
 
     Level m_currentLevel;
     std::int32_t m_currentLayerIndex = 0;

@@ -10,6 +10,7 @@ void GameplayProgressionDisplaySuccessIndicator::CheckForSuccess(float value) {
         return;
     m_hasBeenUsed = true;
     StartTask(AnimateScale());
+    OnSuccess(*this);
 }
 
 Engine::Task GameplayProgressionDisplaySuccessIndicator::AnimateScale() {

@@ -1,0 +1,23 @@
+#include "ui/ProgressionMarkerLook.h"
+
+#include "core/UIMessages.h"
+#include "engine/core/SceneObject.h"
+#include "ui/GameplayProgressionDisplaySuccessIndicator.h"
+
+namespace Kelvo::Core::UI {
+
+void ProgressionMarkerLook::OnCreate() {
+    if (m_icon)
+        m_icon->SetSprite(m_waitingSprite);
+    if (auto* marker = Owner().GetComponent<GameplayProgressionDisplaySuccessIndicator>())
+        marker->OnSuccess.Subscribe<&ProgressionMarkerLook::OnReached>(this);
+}
+
+void ProgressionMarkerLook::OnReached(GameplayProgressionDisplaySuccessIndicator& marker) {
+    if (m_icon)
+        m_icon->SetSprite(m_reachedSprite);
+    MessageSystem::Messenger::GetOrCreate(Owner()).Send(
+        ProgressionMarkerReachedMessage{marker.ThresholdValue()});
+}
+
+} // namespace Kelvo::Core::UI
