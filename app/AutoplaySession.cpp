@@ -17,7 +17,7 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::i
         return;
     Engine::SceneObject& results = Engine::CreateObject("LevelResults");
     Engine::KeepAcrossScenes(results);
-    results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
+    results.Attach<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
         [this, &out](const Kelvo::Content::LevelResult& result) {
             out << result.Line() << std::endl;
             m_levelStartFrame = Engine::Time::FrameCount();

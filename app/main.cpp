@@ -11,7 +11,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/PersistentData.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -122,7 +122,7 @@ Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     try {
         std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
                   << '\n';
@@ -148,7 +148,7 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
     // Touches (from the bot or the window) are published first in every frame, before anything reads them.
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     if (options.Seed)
-        Engine::Random::InitState(*options.Seed);
+        Engine::Random::Seed(*options.Seed);
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
     try {
@@ -199,7 +199,7 @@ int RunHeadless(const Options& options) {
 }
 
 int RunInWindow(Options options) {
-    options.Window.FontFile = Engine::Sdl::DefaultFontFile(AssetsFolder(options));
+    options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
     options.Window.IgnoreUserInput = options.Autoplay;
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;

@@ -33,7 +33,7 @@ struct Scenario {
     Scenario() {
         tickers.reserve(ComponentCount);
         for (int i = 0; i < ComponentCount; ++i)
-            tickers.push_back(&CreateObject("T").AddComponent<Ticker>());
+            tickers.push_back(&CreateObject("T").Attach<Ticker>());
         runtime.Step(); // starts them
     }
 };
@@ -126,11 +126,11 @@ template <class Make> SceneObject& BuildTree(Make make) {
 }
 
 SceneObject& Dress(SceneObject& object) {
-    auto& a = object.AddComponent<PartA>();
+    auto& a = object.Attach<PartA>();
     a.Target = &object;
-    auto& b = object.AddComponent<PartB>();
+    auto& b = object.Attach<PartB>();
     b.Sibling = &a;
-    object.AddComponent<PartC>();
+    object.Attach<PartC>();
     return object;
 }
 

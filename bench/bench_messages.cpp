@@ -34,10 +34,10 @@ struct Setup {
     MessageSystem::Messenger* Messenger = nullptr;
 
     Setup() {
-        Engine::CreateObject("Systems").AddComponent<MessageSystem>();
+        Engine::CreateObject("Systems").Attach<MessageSystem>();
         Messenger = &MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("Sender"));
         for (Handler*& handler : Handlers) {
-            handler = &Engine::CreateObject("Listener").AddComponent<Handler>();
+            handler = &Engine::CreateObject("Listener").Attach<Handler>();
             Messenger->AddListener<Tick>(MessageSystem::Listener<Tick>::Bind<&Handler::OnTick>(handler));
         }
         Messenger->Send(Tick{}); // the most-recent slot of the type exists from now on

@@ -9,11 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
@@ -92,10 +92,10 @@ struct MineWorld {
     MineBlockManager* builder = nullptr;
 
     MineWorld() {
-        Random::InitState(7);
-        CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>();
-        CreateObject("Camera").AddComponent<Camera>().SetPrimary(true);
-        CreateObject("Pools").AddComponent<Kelvo::Core::PoolSystem>(
+        Random::Seed(7);
+        CreateObject("Hub").Attach<Kelvo::Core::MessageSystem>();
+        CreateObject("Camera").Attach<Camera>().SetPrimary(true);
+        CreateObject("Pools").Attach<Kelvo::Core::PoolSystem>(
             std::make_shared<Kelvo::Core::PoolSystemConfig>(GamePools(templates)));
         builder = &Clone(*templates.Manager);
     }
@@ -132,16 +132,16 @@ BENCHMARK(BuildLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(5);
 // sets every field would.
 using AddCopy = void (*)(SceneObject&, const Component&);
 template <class T> void AddCopyOf(SceneObject& object, const Component& values) {
-    object.AddComponent<T>(static_cast<const T&>(values));
+    object.Attach<T>(static_cast<const T&>(values));
 }
 const std::map<std::string_view, AddCopy>& Adders() {
     static const std::map<std::string_view, AddCopy> adders{
         {"MineBlockLayer", &AddCopyOf<MineBlockLayer>},
         {"MineBlock", &AddCopyOf<MineBlock>},
-        {"BoxCollider", &AddCopyOf<BoxCollider>},
+        {"BoxShape", &AddCopyOf<BoxShape>},
         {"WobbleController", &AddCopyOf<WobbleController>},
         {"MineBlockVisuals", &AddCopyOf<MineBlockVisuals>},
-        {"MeshRenderer", &AddCopyOf<MeshRenderer>},
+        {"MeshDrawer", &AddCopyOf<MeshDrawer>},
         {"WeakPoint", &AddCopyOf<WeakPoint>},
         {"LevelEnd", &AddCopyOf<LevelEnd>},
         {"ParticleSystem", &AddCopyOf<ParticleSystem>},
@@ -264,9 +264,8 @@ struct SweepWorld : MineWorld {
                 effect->ReturnToPool();
         Kelvo::Core::PoolSystem::Instance()->DestroyAll();
         std::vector<SceneObject*> leftovers;
-        for (const auto& root : runtime.ActiveScene().Roots())
-            if (root->GetComponent<GibPieces>() || root->GetComponent<Kelvo::VFX>() ||
-                root->GetComponent<MineBlockLayer>())
+        for (const auto& root : runtime.CurrentScene().Roots())
+            if (root->Find<GibPieces>() || root->Find<Kelvo::VFX>() || root->Find<MineBlockLayer>())
                 leftovers.push_back(root.get());
         for (SceneObject* object : leftovers)
             runtime.GetLifecycle().DestroyNow(*object);
@@ -335,7 +334,7 @@ void DestroyNeverStarted(benchmark::State& state) {
         state.PauseTiming();
         SceneObject& parent = CreateObject("Column");
         for (std::size_t i = 0; i < count; ++i)
-            CreateObject("Waiting", &parent.GetTransform()).AddComponent<Waiting>();
+            CreateObject("Waiting", &parent.GetTransform()).Attach<Waiting>();
         state.ResumeTiming();
         runtime.GetLifecycle().DestroyNow(parent);
     }

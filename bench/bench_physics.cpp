@@ -4,13 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ class Bouncer : public Component {
     ENGINE_COMPONENT(Bouncer)
 protected:
     void OnCollisionBegin(const Collision&) override {
-        Body* body = Owner().GetComponent<Body>();
+        Body* body = Owner().Find<Body>();
         body->SetVelocity(glm::vec3(0.0f));
         body->AddForce({0.0f, 250.0f, 0.0f});
     }
@@ -84,22 +84,22 @@ struct OurWorld {
                 for (int z = 0; z < Side; ++z) {
                     SceneObject& block = CreateObject("Block");
                     block.GetTransform().SetPosition(ColumnBox(layer, x, z));
-                    block.AddComponent<BoxCollider>();
+                    block.Attach<BoxShape>();
                 }
         SceneObject& ball = CreateObject("Ball");
         ball.GetTransform().SetPosition(BallStart);
-        ball.AddComponent<Body>();
-        ball.AddComponent<SphereCollider>();
-        ball.AddComponent<Bouncer>();
+        ball.Attach<Body>();
+        ball.Attach<BallShape>();
+        ball.Attach<Bouncer>();
         for (const Piece& piece : Burst()) {
             SceneObject& debris = CreateObject("Debris");
             debris.GetTransform().SetPosition(piece.Position);
-            debris.AddComponent<Body>().SetVelocity(piece.Velocity);
-            debris.AddComponent<BoxCollider>().SetSize(glm::vec3(BurstBox));
+            debris.Attach<Body>().SetVelocity(piece.Velocity);
+            debris.Attach<BoxShape>().SetSize(glm::vec3(BurstBox));
         }
         // Builds the Bullet objects, as the bare world below is built before it is timed.
-        RaycastHit hit;
-        world.Raycast({100, 100, 100}, {0, 1, 0}, 1.0f, hit);
+        RayHit hit;
+        world.CastRay({100, 100, 100}, {0, 1, 0}, 1.0f, hit);
     }
 };
 

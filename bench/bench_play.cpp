@@ -97,7 +97,7 @@ struct PlayedGame {
     int LevelsFinished = 0;
 
     PlayedGame(int level, double frameStep) {
-        Engine::Random::InitState(Seed);
+        Engine::Random::Seed(Seed);
         std::filesystem::remove_all(ScratchFolder());
         Engine::PersistentData::SetOverride(ScratchFolder());
         Engine::Settings::Reload();
@@ -114,7 +114,7 @@ struct PlayedGame {
         });
         Engine::SceneObject& results = Engine::CreateObject("LevelResults");
         Engine::KeepAcrossScenes(results);
-        results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
+        results.Attach<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
             [this](const Kelvo::Content::LevelResult&) { ++LevelsFinished; };
         Kelvo::Content::StartBoot(*Runtime);
     }

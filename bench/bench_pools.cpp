@@ -33,11 +33,11 @@ constexpr int PiecesPerBurst = 20;
 // A reward piece: a root and four parts, each with a component that takes part in the frame.
 SceneObject& MakeRewardTemplate() {
     SceneObject& root = CreateTemplate("Diamond");
-    root.AddComponent<Spin>().Target = &root;
+    root.Attach<Spin>().Target = &root;
     for (int i = 0; i < 4; ++i) {
         SceneObject& part = CreateTemplate("Facet");
         part.GetTransform().SetParent(&root.GetTransform());
-        part.AddComponent<Spin>().Target = &root;
+        part.Attach<Spin>().Target = &root;
     }
     return root;
 }
@@ -47,7 +47,7 @@ void PoolTakeAndReturn(benchmark::State& state) {
     SceneObject& diamond = MakeRewardTemplate();
     auto config = std::make_shared<PoolSystemConfig>(
         std::vector{PoolSystemConfig::PoolConfig("diamond_small", &diamond, PiecesPerBurst)});
-    PoolSystem& pools = CreateObject("PoolSystem").AddComponent<PoolSystem>(config);
+    PoolSystem& pools = CreateObject("PoolSystem").Attach<PoolSystem>(config);
     SceneObject* burst[PiecesPerBurst];
     auto cycle = [&] {
         for (SceneObject*& piece : burst)

@@ -5,8 +5,8 @@
 #include "engine/core/Watchlist.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Text.h"
 
 namespace Kelvo::Bot {
@@ -59,7 +59,7 @@ void ScreenReader::See(const Engine::SceneObject& object) {
 
 const Engine::SceneObject* ScreenReader::ShownView(std::string_view view) const {
     for (const Engine::SceneObject* object : m_views) {
-        const auto* group = object->GetComponent<Engine::Ui::CanvasGroup>();
+        const auto* group = object->Find<Engine::Ui::FadeGroup>();
         if (object->Name() == view && group && group->Alpha() > ShownAlpha)
             return object;
     }
@@ -73,7 +73,7 @@ bool ScreenReader::ViewShown(std::string_view view) const {
 std::optional<glm::vec2> ScreenReader::ElementCentre(std::string_view view, std::string_view element) const {
     const Engine::SceneObject* root = ShownView(view);
     const Engine::SceneObject* found = root ? FindBelow(*root, element) : nullptr;
-    const auto* rect = found ? found->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+    const auto* rect = found ? found->Find<Engine::Ui::LayoutBox>() : nullptr;
     if (!rect)
         return std::nullopt;
     return rect->ScreenRect().Center();
@@ -86,9 +86,9 @@ std::optional<glm::vec2> ScreenReader::FirstPressableButton(std::string_view vie
     if (!list)
         return std::nullopt;
     for (const auto& child : list->Children()) {
-        const auto* button = child->GetComponent<Engine::Ui::Button>();
-        const auto* rect = child->GetComponent<Engine::Ui::RectTransform>();
-        if (button && rect && child->IsActiveInTree() && button->IsInteractable())
+        const auto* button = child->Find<Engine::Ui::Button>();
+        const auto* rect = child->Find<Engine::Ui::LayoutBox>();
+        if (button && rect && child->IsActiveInTree() && button->CanPress())
             return rect->ScreenRect().Center();
     }
     return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<glm::vec2> ScreenReader::FirstPressableButton(std::string_view vie
 std::optional<std::string_view> ScreenReader::LabelText(std::string_view view, std::string_view label) const {
     const Engine::SceneObject* root = ShownView(view);
     const Engine::SceneObject* found = root ? FindBelow(*root, label) : nullptr;
-    const auto* text = found ? found->GetComponent<Engine::Ui::Text>() : nullptr;
+    const auto* text = found ? found->Find<Engine::Ui::Text>() : nullptr;
     if (!text)
         return std::nullopt;
     return std::string_view(text->GetText());

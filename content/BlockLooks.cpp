@@ -4,7 +4,7 @@
 #include "core/VFX.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
 #include "mine/MineBlockVisuals.h"
@@ -72,7 +72,7 @@ void AddDamageStages(Engine::SceneObject& look, MineBlockVisuals& visuals) {
             AddCrackPiece(stage, crack, pieces[static_cast<std::size_t>(p)].Centre,
                           pieces[static_cast<std::size_t>(p)].Length,
                           pieces[static_cast<std::size_t>(p)].Degrees);
-        stage.SetActive(i == 0);
+        stage.SetSwitchedOn(i == 0);
         visuals.m_stages.emplace_back(stage);
     }
 }
@@ -83,7 +83,7 @@ MineBlockVisuals& BuildLookBase(Engine::SceneObject& block, const std::string& n
                                 GibPieces& debris) {
     Engine::SceneObject& look = Child(block, name);
     AddMesh(look, Engine::Primitives::Cube(), sides);
-    auto& visuals = look.AddComponent<MineBlockVisuals>();
+    auto& visuals = look.Attach<MineBlockVisuals>();
     visuals.m_hitNormalVfx = effects.HitNormal;
     visuals.m_hitPerfectVfx = effects.HitPerfect;
     visuals.m_hitNoDmgVfx = effects.HitNoDmg;

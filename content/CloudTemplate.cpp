@@ -9,7 +9,7 @@ namespace Kelvo::Content {
 
 Engine::Ref<Engine::SceneObject> BuildCloudTemplate(const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& cloud = Engine::CreateTemplate("Cloud");
-    cloud.AddComponent<Cloud>();
+    cloud.Attach<Cloud>();
     struct Puff {
         glm::vec3 Position;
         float Size;

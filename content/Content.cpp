@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t PlayerEffectCopies = 4;
 
 void PoolPlayerEffects(PlayerController& player) {
-    PlayerVisuals* visuals = player.Owner().GetComponent<PlayerVisuals>();
+    PlayerVisuals* visuals = player.Owner().Find<PlayerVisuals>();
     if (!visuals)
         return;
     std::vector<Core::PoolSystemConfig::PoolConfig> pools;

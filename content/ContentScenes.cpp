@@ -13,8 +13,8 @@ void RegisterContentScenes(Engine::Runtime& runtime, UpgradeContent upgrades) {
 void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::BootloaderConfig> configuration) {
     // The app starts in the boot scene: it is the active scene when the Bootloader comes to
     // life, which is how the Bootloader knows which scene to unload at the end.
-    Engine::Runtime::Current().SetActiveScene(scene);
-    scene.CreateObject("Bootloader").AddComponent<Core::Bootloader>(std::move(configuration));
+    Engine::Runtime::Current().SetCurrentScene(scene);
+    scene.CreateObject("Bootloader").Attach<Core::Bootloader>(std::move(configuration));
 }
 
 } // namespace Kelvo::Content

@@ -44,7 +44,7 @@ constexpr float FogEnd = 46.0f;
 
 Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
-    auto& camera = object.AddComponent<Engine::Camera>();
+    auto& camera = object.Attach<Engine::Camera>();
     camera.SetPrimary(true);
     camera.SetFieldOfView(60.0f);
     camera.SetFarClip(200.0f);
@@ -58,12 +58,12 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
     steering.GetTransform().SetParent(&object.GetTransform(), false);
     steering.GetTransform().SetLocalRotation(
         Engine::FromEuler({SteeringPitch - CameraRotation.x, 0.0f, 0.0f}));
-    steering.AddComponent<Engine::VirtualCamera>();
-    auto& follow = object.AddComponent<Kelvo::Core::FollowCamera>();
+    steering.Attach<Engine::VirtualCamera>();
+    auto& follow = object.Attach<Kelvo::Core::FollowCamera>();
     follow.SetTarget(&followTarget);
     follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
     follow.SetCameraRotation(CameraRotation);
-    auto& framing = object.AddComponent<Kelvo::Core::CameraFraming>();
+    auto& framing = object.Attach<Kelvo::Core::CameraFraming>();
     framing.m_follow = &follow;
     framing.m_camera = &camera;
     follow.SetOffset(framing.OffsetFor(3.0f, camera.Aspect()));
@@ -76,7 +76,7 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
 Engine::Light& BuildLight(Engine::Scene& scene) {
     Engine::SceneObject& object = scene.CreateObject("Directional Light");
     object.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = object.AddComponent<Engine::Light>();
+    auto& light = object.Attach<Engine::Light>();
     light.SetKind(Engine::LightKind::Directional);
     light.SetIntensity(1.0f);
     light.SetCastsShadows(true);
@@ -105,7 +105,7 @@ Engine::SceneObject& BuildPip(Engine::SceneObject& parent) {
 // The layer being dug shows how many more kills it takes: as many pips as the toughest layer has
 // health.
 void BuildLayerHealthPips(Engine::Scene& scene, MineBlockManager& builder, const MineTemplates& mine) {
-    auto& pips = scene.CreateObject("LayerHealthPips").AddComponent<LayerHealthPips>();
+    auto& pips = scene.CreateObject("LayerHealthPips").Attach<LayerHealthPips>();
     pips.m_builder = &builder;
     std::int32_t most = 0;
     for (const auto& layer : mine.Layers)
@@ -121,34 +121,33 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     Kelvo::Core::CameraFraming& framing = BuildCamera(scene, followTarget.GetTransform());
     Engine::Light& light = BuildLight(scene);
 
-    auto& builder =
-        scene.CreateObject("MineBlockManager").AddComponent<MineBlockManager>(*templates.Mine.Manager);
+    auto& builder = scene.CreateObject("MineBlockManager").Attach<MineBlockManager>(*templates.Mine.Manager);
     framing.m_builder = &builder;
-    auto& painter = scene.CreateObject("LevelThemePainter").AddComponent<LevelThemePainter>();
+    auto& painter = scene.CreateObject("LevelThemePainter").Attach<LevelThemePainter>();
     painter.m_themes = templates.Mine.Themes;
     painter.m_materials = templates.Mine.Looks;
     painter.m_builder = &builder;
     painter.m_camera = framing.m_camera;
     painter.m_light = &light;
     BuildLayerHealthPips(scene, builder, templates.Mine);
-    auto& water = scene.CreateObject("SpawnWater").AddComponent<SpawnWater>(*templates.Mine.Water);
-    auto& clouds = scene.CreateObject("CloudManager").AddComponent<Kelvo::CloudManager>();
+    auto& water = scene.CreateObject("SpawnWater").Attach<SpawnWater>(*templates.Mine.Water);
+    auto& clouds = scene.CreateObject("CloudManager").Attach<Kelvo::CloudManager>();
     clouds.m_cloudTemplate = templates.Cloud;
 
     Engine::SceneObject& stickObject = scene.CreateObject("VirtualThumbstick");
-    auto& stick = stickObject.AddComponent<Kelvo::Core::VirtualThumbstick>();
+    auto& stick = stickObject.Attach<Kelvo::Core::VirtualThumbstick>();
     stick.m_visualize = true;
     // The player template steers by this scene's stick; its clones keep the reference.
     templates.Player->m_thumbStick = &stick;
 
     Engine::SceneObject& managerObject = scene.CreateObject("GameManager");
-    auto& game = managerObject.AddComponent<Kelvo::Core::MinerGameManager>();
+    auto& game = managerObject.Attach<Kelvo::Core::MinerGameManager>();
     game.m_player = templates.Player;
     game.m_mineBlockManager = &builder;
     game.m_waterSpawner = &water;
     game.m_cloudManager = &clouds;
     game.m_cameraFollowTarget = &followTarget.GetTransform();
-    managerObject.AddComponent<Kelvo::Core::PrincipalGameManager>(&game);
+    managerObject.Attach<Kelvo::Core::PrincipalGameManager>(&game);
 }
 
 void RegisterGameScene(Engine::Runtime& runtime, GameTemplates templates) {

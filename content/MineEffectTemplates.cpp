@@ -3,8 +3,8 @@
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
@@ -17,7 +17,7 @@ namespace Kelvo::Content::MineParts {
 
 VFX& BuildEffect(const std::string& name, const EffectTuning& tuning, Engine::SimulationSpace space) {
     Engine::SceneObject& effect = Engine::CreateTemplate(name);
-    auto& particles = effect.AddComponent<Engine::ParticleSystem>();
+    auto& particles = effect.Attach<Engine::ParticleSystem>();
     particles.SetStartColor(tuning.m_startColor);
     particles.SetStartSpeed(tuning.m_startSpeed);
     particles.SetStartLifetime(tuning.m_startLifetime);
@@ -27,7 +27,7 @@ VFX& BuildEffect(const std::string& name, const EffectTuning& tuning, Engine::Si
     particles.SetBursts({Engine::ParticleBurst{0.0f, tuning.m_burst}});
     particles.SetDuration(tuning.m_startLifetime);
     particles.SetSpace(space);
-    auto& vfx = effect.AddComponent<VFX>();
+    auto& vfx = effect.Attach<VFX>();
     vfx.m_destroyDelay = tuning.m_destroyDelay;
     vfx.m_particleSystems = {Engine::Ref<Engine::ParticleSystem>(particles)};
     return vfx;
@@ -62,7 +62,7 @@ GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning,
                        const std::shared_ptr<Engine::Material>& grassMaterial) {
     Engine::SceneObject& root = Engine::CreateTemplate(name);
     root.SetLayer(MinePhysicsLayers::Debris);
-    auto& gibs = root.AddComponent<GibPieces>();
+    auto& gibs = root.Attach<GibPieces>();
     gibs.m_lifeTime = tuning.m_lifeTime;
     gibs.m_force = tuning.m_force;
     gibs.m_destroyThis = tuning.m_destroyThis;
@@ -74,9 +74,9 @@ GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning,
         Engine::SceneObject& piece =
             Child(root, grass ? "GrassPiece" : "Piece", at, glm::vec3(grass ? 0.15f : 0.25f));
         auto& renderer = AddMesh(piece, Engine::Primitives::Cube(), grass ? grassMaterial : pieceMaterial);
-        auto& body = piece.AddComponent<Engine::Body>();
+        auto& body = piece.Attach<Engine::Body>();
         body.SetMass(0.2f);
-        piece.AddComponent<Engine::BoxCollider>();
+        piece.Attach<Engine::BoxShape>();
         gibs.m_renderers.emplace_back(renderer);
         gibs.m_rigidbodies.emplace_back(body);
         if (grass)
@@ -90,7 +90,7 @@ Engine::SceneObject& BuildReward(const std::string& name, const std::string& tag
     Engine::SceneObject& reward = Engine::CreateTemplate(name);
     reward.GetTransform().SetLocalScale({0.2f, 0.2f * length, 0.2f});
     AddMesh(reward, Engine::Primitives::Sphere(), "Diamond", {0.4f, 0.85f, 1.0f, 1.0f});
-    auto& piece = reward.AddComponent<ResourceReward>();
+    auto& piece = reward.Attach<ResourceReward>();
     piece.m_poolTag = tag;
     piece.m_interpolationTime = tuning.m_interpolationTime;
     piece.m_interpolationCurve = tuning.m_interpolationCurve;

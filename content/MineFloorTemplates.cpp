@@ -2,8 +2,8 @@
 #include "content/MineTemplateParts.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
@@ -15,15 +15,15 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
                         const MineLookMaterials& looks) {
     Engine::SceneObject& root = Engine::CreateTemplate("LevelEnd");
     root.SetLayer(MinePhysicsLayers::LevelEnd);
-    auto& levelEnd = root.AddComponent<LevelEnd>();
-    auto& collider = root.AddComponent<Engine::BoxCollider>();
+    auto& levelEnd = root.Attach<LevelEnd>();
+    auto& collider = root.Attach<Engine::BoxShape>();
     collider.SetSize({12.0f, 1.0f, 12.0f});
 
     Engine::SceneObject& floor = Child(root, "Floor", glm::vec3(0.0f), {8.0f, 1.0f, 8.0f});
     AddMesh(floor, Engine::Primitives::Cube(), looks.Floor);
     Engine::SceneObject& opened = Child(root, "Opened", {0.0f, -0.4f, 0.0f}, {8.0f, 0.2f, 8.0f});
     AddMesh(opened, Engine::Primitives::Cube(), "LevelEndOpened", {0.3f, 0.2f, 0.1f, 1.0f});
-    opened.SetActive(false);
+    opened.SetSwitchedOn(false);
 
     // Effect and debris live inside the level end and go off in place.
     VFX& effectTemplate = BuildEffect("LevelEndVfx", effect);
@@ -31,7 +31,7 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
     GibPieces& debrisTemplate = BuildDebris("LevelEndDebris", debris, looks.Floor, looks.Top);
     GibPieces& debrisInside = Engine::Clone(debrisTemplate, &root.GetTransform());
     // Hidden, and its bodies out of the world, until the level end fires and shows it.
-    debrisInside.Owner().SetActive(false);
+    debrisInside.Owner().SetSwitchedOn(false);
 
     levelEnd.m_levelEndVfx = &effectInside;
     levelEnd.m_gibs = &debrisInside;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 
 namespace Kelvo::Content::MineParts {
 
@@ -15,15 +15,15 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name, glm::v
     return child;
 }
 
-Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
-                              const std::string& materialName, glm::vec4 color) {
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            const std::string& materialName, glm::vec4 color) {
     return AddMesh(object, std::move(mesh),
                    std::make_shared<Engine::Material>(materialName, "Standard", color));
 }
 
-Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
-                              std::shared_ptr<Engine::Material> material) {
-    return object.AddComponent<Engine::MeshRenderer>(std::move(mesh), std::move(material));
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            std::shared_ptr<Engine::Material> material) {
+    return object.Attach<Engine::MeshDrawer>(std::move(mesh), std::move(material));
 }
 
 } // namespace Kelvo::Content::MineParts

@@ -13,7 +13,7 @@
 
 namespace Engine {
 class Material;
-class MeshRenderer;
+class MeshDrawer;
 } // namespace Engine
 
 // Small building blocks shared by the mine-world template builders.
@@ -23,11 +23,11 @@ namespace Kelvo::Content::MineParts {
 Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name,
                            glm::vec3 localPosition = glm::vec3(0.0f), glm::vec3 localScale = glm::vec3(1.0f));
 // A mesh renderer with its own plain material of that name and colour.
-Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
-                              const std::string& materialName, glm::vec4 color);
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            const std::string& materialName, glm::vec4 color);
 // A mesh renderer drawn with a material that others share (a theme recolours them all at once).
-Engine::MeshRenderer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
-                              std::shared_ptr<Engine::Material> material);
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            std::shared_ptr<Engine::Material> material);
 
 // Reads `key` of the content object into a record or component, strictly: every field
 // present, nothing else. Throws ContentError naming the file and the key.

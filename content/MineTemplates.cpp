@@ -7,8 +7,8 @@
 #include "content/MineTuning.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
@@ -36,20 +36,20 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
     object.SetLayer(MinePhysicsLayers::Blocks);
     // The block's scale is the cell spacing of its layer: one row is half a unit high.
     object.GetTransform().SetLocalScale(MineBlockManager::RowCell);
-    object.AddComponent<Engine::BoxCollider>();
-    auto& block = object.AddComponent<MineBlock>();
+    object.Attach<Engine::BoxShape>();
+    auto& block = object.Attach<MineBlock>();
     ReadSection(file, document, "MineBlock", block);
     if (block.m_health < 1)
         throw Engine::ContentError(file.string(), "MineBlock.m_health", "expected 1 or more");
     if (block.m_resourceAmount < 0)
         throw Engine::ContentError(file.string(), "MineBlock.m_resourceAmount", "expected 0 or more");
-    auto& wobble = object.AddComponent<WobbleController>();
+    auto& wobble = object.Attach<WobbleController>();
     ReadSection(file, document, "WobbleController", wobble);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
     block.m_mineBlockVisuals = &MineParts::BuildEarthLook(object, looks, effects, debris);
     MineBlockVisuals& resource = MineParts::BuildOreLook(object, looks, effects, debris);
-    resource.Owner().SetActive(false);
+    resource.Owner().SetSwitchedOn(false);
     block.m_resourceVisuals = &resource;
     return block;
 }
@@ -90,7 +90,7 @@ std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path
         CheckLayer(file, key, prototype, seen);
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
-        auto& layer = object.AddComponent<MineBlockLayer>(prototype);
+        auto& layer = object.Attach<MineBlockLayer>(prototype);
         layer.m_blockTemplate = &block;
         layers.emplace_back(layer);
     }
@@ -135,7 +135,7 @@ DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json&
 SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document,
                        const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& object = Engine::CreateTemplate("SpawnWater");
-    auto& water = object.AddComponent<SpawnWater>();
+    auto& water = object.Attach<SpawnWater>();
     ReadSection(file, document, "SpawnWater", water);
     water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale, material);
     return water;
@@ -192,7 +192,7 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
     for (const auto& layer : built.Layers)
         typesWithTemplate.insert(layer->LayerType());
     Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
-    auto& manager = managerObject.AddComponent<MineBlockManager>();
+    auto& manager = managerObject.Attach<MineBlockManager>();
     const std::filesystem::path themesFile = files.Resolve("themes.json");
     built.Themes = ReadThemes(themesFile);
     ThemeNames themeNames{themesFile, {}};

@@ -11,7 +11,7 @@ namespace {
 Core::PoolSystem* FindPoolSystemTemplate() {
     for (const auto& root : Engine::Runtime::Current().Templates().Roots())
         if (root->Name() == "PoolSystem")
-            if (auto* pools = root->GetComponent<Core::PoolSystem>())
+            if (auto* pools = root->Find<Core::PoolSystem>())
                 return pools;
     return nullptr;
 }
@@ -24,7 +24,7 @@ MineTemplates InstallMineWorld(const AssetFiles& files) {
     Core::PoolSystem* pools = FindPoolSystemTemplate();
     if (!pools)
         pools = &Engine::CreateTemplate("PoolSystem")
-                     .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
+                     .Attach<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
     std::vector<Core::PoolSystemConfig::PoolConfig>& configs = pools->Config()->ObjectConfigs();
     configs = templates.RewardPools;
     configs.insert(configs.end(), templates.EffectPools.begin(), templates.EffectPools.end());

@@ -6,13 +6,13 @@
 #include "content/MineTuning.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/Polyline.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "game/LandingMarker.h"
 #include "game/PlayerController.h"
 #include "game/PlayerVisuals.h"
@@ -56,10 +56,10 @@ float ReadRadius(const std::filesystem::path& file, const nlohmann::json& docume
 
 // The spot under the digger on the block it will land on: a flat translucent disc, the size of
 // the digger when it touches down.
-void BuildLandingMarker(Engine::SceneObject& player, Engine::LayerMask blocks, float radius) {
+void BuildLandingMarker(Engine::SceneObject& player, Engine::LayerSet blocks, float radius) {
     Engine::SceneObject& spot = Child(player, "LandingSpot", {0, 0, 0}, {1.0f, 0.004f, 1.0f});
     AddMesh(spot, Engine::Primitives::Cylinder(), "LandingSpotUnlit", {0.05f, 0.08f, 0.12f, 0.45f});
-    auto& marker = player.AddComponent<LandingMarker>();
+    auto& marker = player.Attach<LandingMarker>();
     marker.m_marker = &spot.GetTransform();
     marker.m_layerMask = blocks;
     marker.m_size = radius * 2.0f;
@@ -76,11 +76,11 @@ void BuildModel(Engine::SceneObject& player, PlayerVisuals& visuals, float radiu
     Engine::SceneObject& handle = Child(model, "PickHandle", {0, 0, radius}, {0.06f, 0.06f, 0.5f});
     Engine::SceneObject& head = Child(model, "PickHead", {0, 0, radius + 0.25f}, {0.5f, 0.08f, 0.08f});
     for (Engine::SceneObject* part : {&handle, &head}) {
-        auto& renderer = part->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Cube(), pick);
+        auto& renderer = part->Attach<Engine::MeshDrawer>(Engine::Primitives::Cube(), pick);
         visuals.m_pickParts.emplace_back(renderer);
     }
     for (float side : {-1.0f, 1.0f}) {
-        auto& trail = Child(model, "Trail", {side * radius, 0, 0}).AddComponent<Engine::TrailRenderer>();
+        auto& trail = Child(model, "Trail", {side * radius, 0, 0}).Attach<Engine::Trail>();
         trail.SetTime(0.25f);
         trail.SetWidth(radius * 0.5f);
         trail.SetColor({1.0f, 0.9f, 0.5f, 0.8f});
@@ -100,18 +100,18 @@ Engine::Ref<PlayerController> BuildPlayerTemplate(const AssetFiles& files) {
     player.SetLayer(PlayerPhysicsLayer);
     // Flying debris must not count as something to bounce off.
     Engine::Physics::SetLayerCollision(PlayerPhysicsLayer, MinePhysicsLayers::Debris, false);
-    auto& body = player.AddComponent<Engine::Body>();
+    auto& body = player.Attach<Engine::Body>();
     ReadSection(file, document, "Body", body);
     const float radius = ReadRadius(file, document);
-    player.AddComponent<Engine::SphereCollider>().SetRadius(radius);
+    player.Attach<Engine::BallShape>().SetRadius(radius);
 
-    auto& aim = player.AddComponent<Engine::LineRenderer>();
+    auto& aim = player.Attach<Engine::Polyline>();
     aim.SetUseWorldSpace(false);
     aim.SetPositions({glm::vec3(0.0f), glm::vec3(0.0f, -1.0f, 0.0f)});
     aim.SetWidth(0.04f);
     aim.SetColor({1.0f, 1.0f, 1.0f, 0.6f});
 
-    auto& visuals = player.AddComponent<PlayerVisuals>();
+    auto& visuals = player.Attach<PlayerVisuals>();
     VisualsTuning visualsTuning;
     ReadSection(file, document, "PlayerVisuals", visualsTuning);
     visuals.m_scaleGrowthMagnitude = visualsTuning.m_scaleGrowthMagnitude;
@@ -126,7 +126,7 @@ Engine::Ref<PlayerController> BuildPlayerTemplate(const AssetFiles& files) {
     visuals.m_powerDownVfx = &MineParts::BuildEffect("PowerDownVfx", effects.PowerDown, WithDigger);
     visuals.m_smashChargeVfx = &MineParts::BuildEffect("SmashChargeVfx", effects.SmashCharge, WithDigger);
 
-    auto& controller = player.AddComponent<PlayerController>();
+    auto& controller = player.Attach<PlayerController>();
     ReadSection(file, document, "PlayerController", controller);
     controller.m_rigidbody = &body;
     controller.m_lineRenderer = &aim;

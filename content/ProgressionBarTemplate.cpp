@@ -3,9 +3,9 @@
 #include "content/UserInterfaceTemplates.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Sprite.h"
 #include "ui/EasedFill.h"
 #include "ui/GameplayProgressionDisplay.h"
@@ -28,7 +28,7 @@ constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 
 Engine::Ui::Image& AddImage(Engine::SceneObject& object, std::shared_ptr<Engine::Ui::Sprite> sprite,
                             glm::vec4 colour) {
-    auto& image = object.AddComponent<Engine::Ui::Image>(std::move(sprite));
+    auto& image = object.Attach<Engine::Ui::Image>(std::move(sprite));
     image.SetColor(colour);
     image.SetCatchesPointer(false);
     return image;
@@ -38,15 +38,15 @@ Engine::Ui::Image& AddImage(Engine::SceneObject& object, std::shared_ptr<Engine:
 // threshold.
 GameplayProgressionDisplaySuccessIndicator& BuildMarkerTemplate() {
     Engine::SceneObject& marker = Engine::CreateTemplate("ProgressionMarker");
-    auto& rect = marker.AddComponent<Engine::Ui::RectTransform>();
+    auto& rect = marker.Attach<Engine::Ui::LayoutBox>();
     rect.SetAnchors({0, 0.5f}, {0, 0.5f});
-    rect.SetSizeDelta({MarkerSize, MarkerSize});
+    rect.SetSize({MarkerSize, MarkerSize});
     Engine::SceneObject& icon = MakeUiElement(marker, "Icon", FullScreen);
     Engine::Ui::Image& image = AddImage(icon, Engine::Ui::Sprite::StarOutline(0.16f), Gold);
-    auto& indicator = marker.AddComponent<GameplayProgressionDisplaySuccessIndicator>();
+    auto& indicator = marker.Attach<GameplayProgressionDisplaySuccessIndicator>();
     indicator.m_icon = &icon;
     // An outline to reach, filled gold once reached; the pulse is its pop.
-    auto& look = marker.AddComponent<Core::UI::ProgressionMarkerLook>();
+    auto& look = marker.Attach<Core::UI::ProgressionMarkerLook>();
     look.m_icon = &image;
     look.m_waitingSprite = image.GetSprite();
     look.m_reachedSprite = Engine::Ui::Sprite::Star();
@@ -65,18 +65,18 @@ void BuildProgressionBar(Engine::SceneObject& view) {
                                               .Position = {0, BarTop},
                                               .Size = BarSize});
     AddImage(bar, Engine::Ui::Sprite::RoundedRect(0.5f), Track);
-    auto& group = bar.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = bar.Attach<Engine::Ui::FadeGroup>();
     // The finger steering the player may land on the bar.
     group.SetCatchesPointer(false);
     const UiLayout fromLeft{
         .AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}, .Size = {0, BarSize.y}};
     // The display's fill jumps to each new share as a pale band; the solid fill eases after it.
     Engine::SceneObject& fill = MakeUiElement(bar, "Fill", fromLeft);
-    auto& display = bar.AddComponent<GameplayProgressionDisplay>();
+    auto& display = bar.Attach<GameplayProgressionDisplay>();
     display.m_fill = &AddImage(fill, Engine::Ui::Sprite::RoundedRect(0.5f), GainColour);
     Engine::SceneObject& eased = MakeUiElement(bar, "EasedFill", fromLeft);
     AddImage(eased, Engine::Ui::Sprite::RoundedRect(0.5f), FillColour);
-    eased.AddComponent<Core::UI::EasedFill>().m_leader = fill.GetComponent<Engine::Ui::RectTransform>();
+    eased.Attach<Core::UI::EasedFill>().m_leader = fill.Find<Engine::Ui::LayoutBox>();
     display.m_canvasGroup = &group;
     display.m_successIndicatorTemplate = &BuildMarkerTemplate();
 }

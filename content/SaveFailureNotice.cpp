@@ -8,7 +8,7 @@
 namespace Kelvo::Content {
 
 void SaveFailureNotice::EveryFrame() {
-    auto* label = Owner().GetComponent<Engine::Ui::Text>();
+    auto* label = Owner().Find<Engine::Ui::Text>();
     if (!label || m_cleared)
         return;
     if (!Shown()) {

@@ -6,8 +6,8 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonActions.h"
 #include "ui/CurrencyDisplay.h"
@@ -31,7 +31,7 @@ constexpr int MaxButtonsInView = 4;
 
 Image& AddImage(SceneObject& parent, const char* name, const UiLayout& layout,
                 std::shared_ptr<Engine::Ui::Sprite> sprite, glm::vec4 colour, bool catchesPointer = false) {
-    auto& image = MakeUiElement(parent, name, layout).AddComponent<Image>(std::move(sprite));
+    auto& image = MakeUiElement(parent, name, layout).Attach<Image>(std::move(sprite));
     image.SetColor(colour);
     image.SetCatchesPointer(catchesPointer);
     return image;
@@ -60,18 +60,18 @@ void BuildCurrencyDisplay(SceneObject& root) {
         bar, "Amount", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Position = {40, 0}, .Size = {-150, 0}},
         "0", 70, TextAlignment::Left);
     amount.SetColor(Gold);
-    bar.AddComponent<Core::UI::CurrencyDisplay>().m_text = &amount;
+    bar.Attach<Core::UI::CurrencyDisplay>().m_text = &amount;
 }
 
 // One shop button: coloured face with its top and bottom backgrounds, the upgrade's icon and
 // name, its level, and a price plate with the currency's icon. All of it greys together.
 SceneObject& BuildButtonTemplate() {
     SceneObject& face = Engine::CreateTemplate("UpgradeButton");
-    face.AddComponent<Engine::Ui::RectTransform>().SetSizeDelta(ButtonSize);
-    auto& base = face.AddComponent<Image>(BuiltInSprite("rounded"));
-    auto& button = face.AddComponent<Engine::Ui::Button>();
-    auto& shop = face.AddComponent<Core::UI::UpgradeButton>();
-    face.AddComponent<Core::UI::ButtonActions>().OnClick.Add<&Core::UI::UpgradeButton::OnButtonClick>(shop);
+    face.Attach<Engine::Ui::LayoutBox>().SetSize(ButtonSize);
+    auto& base = face.Attach<Image>(BuiltInSprite("rounded"));
+    auto& button = face.Attach<Engine::Ui::Button>();
+    auto& shop = face.Attach<Core::UI::UpgradeButton>();
+    face.Attach<Core::UI::ButtonActions>().OnClick.Add<&Core::UI::UpgradeButton::OnButtonClick>(shop);
 
     Image& bottom =
         AddImage(face, "BottomBackground", {.AnchorMin = {0, 0}, .AnchorMax = {1, 0.45f}, .Size = {0, 0}},
@@ -130,7 +130,7 @@ SceneObject& BuildButtonTemplate() {
     shop.m_nameText = &name;
     shop.m_levelText = &level;
     shop.m_priceText = &price;
-    auto& grey = face.AddComponent<Core::UI::GraphicGrayscale>();
+    auto& grey = face.Attach<Core::UI::GraphicGrayscale>();
     grey.m_grayscaleMaterial = std::make_shared<Engine::Material>("UIGrayscale", "UI");
     grey.m_targets = {&base,    &bottom, &top,   &iconPlate, &icon, &name,
                       &caption, &level,  &plate, &coin,      &price};
@@ -146,12 +146,12 @@ void BuildShop(SceneObject& menuRoot, const UpgradeContent& upgrades) {
     const float height = MaxButtonsInView * ButtonSize.y + (MaxButtonsInView - 1) * ButtonSpacing;
     SceneObject& list =
         MakeUiElement(menuRoot, "UpgradePanel", {.Position = {0, -20}, .Size = {ButtonSize.x, height}});
-    auto& layout = list.AddComponent<Engine::Ui::LayoutGroup>();
+    auto& layout = list.Attach<Engine::Ui::LayoutGroup>();
     layout.SetSpacing(ButtonSpacing);
-    auto& panel = list.AddComponent<Core::UI::UpgradePanel>();
+    auto& panel = list.Attach<Core::UI::UpgradePanel>();
     panel.m_upgradeButtons = upgrades.Buttons;
     panel.m_upgradeButtonTemplate = &BuildButtonTemplate();
-    panel.m_upgradeButtonParent = list.GetComponent<Engine::Ui::RectTransform>();
+    panel.m_upgradeButtonParent = list.Find<Engine::Ui::LayoutBox>();
 }
 
 } // namespace Kelvo::Content

@@ -15,19 +15,18 @@
 namespace Kelvo::Content {
 
 void RegisterSystemTemplates(const AssetFiles& files) {
-    Engine::CreateTemplate("MessageSystem").AddComponent<Core::MessageSystem>();
+    Engine::CreateTemplate("MessageSystem").Attach<Core::MessageSystem>();
     // Hears the main menu's sound switch and keeps the choice in the settings.
-    Engine::CreateTemplate("AudioMute").AddComponent<Core::AudioMute>();
+    Engine::CreateTemplate("AudioMute").Attach<Core::AudioMute>();
     // The pooled reward pieces arrive with the mine world; until then the pool system holds none.
-    Engine::CreateTemplate("PoolSystem")
-        .AddComponent<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
+    Engine::CreateTemplate("PoolSystem").Attach<Core::PoolSystem>(std::make_shared<Core::PoolSystemConfig>());
     const std::filesystem::path timeFile = files.Resolve("time.json");
-    auto& time = Engine::CreateTemplate("TimeManager").AddComponent<TimeManager>();
+    auto& time = Engine::CreateTemplate("TimeManager").Attach<TimeManager>();
     const nlohmann::json timeDocument = ReadContentObject(timeFile);
     RejectUnknownKeys(timeFile, timeDocument, {"TimeManager"});
     MineParts::ReadSection(timeFile, timeDocument, "TimeManager", time);
-    Engine::CreateTemplate("AdvertisementSystem").AddComponent<Core::AdvertisementSystem>();
-    Engine::CreateTemplate("SocialSdkInit").AddComponent<SocialSdkInit>();
+    Engine::CreateTemplate("AdvertisementSystem").Attach<Core::AdvertisementSystem>();
+    Engine::CreateTemplate("SocialSdkInit").Attach<SocialSdkInit>();
 }
 
 } // namespace Kelvo::Content

@@ -1,13 +1,12 @@
 #include "content/UpgradeContent.h"
 
-#include "content/ContentRanges.h"
-
 #include "content/ContentKeys.h"
+#include "content/ContentRanges.h"
 #include "content/MineTuning.h"
 #include "content/SpriteLibrary.h"
 #include "engine/core/Curve.h"
 #include "engine/io/JsonFields.h"
-#include "ui/CurveUpgrade.h"
+#include "progression/CurveUpgrade.h"
 
 #include <fmt/format.h>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "progression/UpgradeSystemConfig.h"
 #include "ui/UpgradePanel.h"
-#include "ui/UpgradeSystemConfig.h"
 
 #include <filesystem>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
@@ -40,19 +40,19 @@ constexpr glm::vec4 Clear{0, 0, 0, 0};
 constexpr glm::vec4 Backdrop{0.05f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 TextShadow{0.02f, 0.04f, 0.1f, 0.5f};
 
-void Lay(Engine::Ui::RectTransform& rect, const UiLayout& layout) {
+void Lay(Engine::Ui::LayoutBox& rect, const UiLayout& layout) {
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
     rect.SetPivot(layout.Pivot);
-    rect.SetSizeDelta(layout.Size);
-    rect.SetAnchoredPosition(layout.Position);
+    rect.SetSize(layout.Size);
+    rect.SetOffset(layout.Position);
 }
 
 // A full-screen view template with its canvas group.
 template <class View> View& MakeView(const char* name) {
     SceneObject& object = Engine::CreateTemplate(name);
-    Lay(object.AddComponent<Engine::Ui::RectTransform>(), FullScreen);
-    auto& group = object.AddComponent<Engine::Ui::CanvasGroup>();
-    View& view = object.AddComponent<View>();
+    Lay(object.Attach<Engine::Ui::LayoutBox>(), FullScreen);
+    auto& group = object.Attach<Engine::Ui::FadeGroup>();
+    View& view = object.Attach<View>();
     view.m_name = name;
     view.m_canvasGroup = &group;
     return view;
@@ -60,7 +60,7 @@ template <class View> View& MakeView(const char* name) {
 
 Engine::Ui::Image& MakeImage(SceneObject& parent, const char* name, const UiLayout& layout,
                              std::shared_ptr<Engine::Ui::Sprite> sprite, glm::vec4 colour) {
-    auto& image = MakeUiElement(parent, name, layout).AddComponent<Engine::Ui::Image>(std::move(sprite));
+    auto& image = MakeUiElement(parent, name, layout).Attach<Engine::Ui::Image>(std::move(sprite));
     image.SetColor(colour);
     return image;
 }
@@ -92,7 +92,7 @@ Engine::Ui::Text& MakePlatedLabel(SceneObject& parent, const char* name, const U
 Engine::Ui::Text& MakeLevelLabel(SceneObject& parent, const UiLayout& layout, float fontSize) {
     Engine::Ui::Text& label =
         MakeLabel(parent, "Level", layout, Core::UI::LevelLabel::TextOf(0).c_str(), fontSize);
-    label.Owner().AddComponent<Core::UI::LevelLabel>().m_text = &label;
+    label.Owner().Attach<Core::UI::LevelLabel>().m_text = &label;
     return label;
 }
 
@@ -106,11 +106,11 @@ void BuildMuteSwitch(SceneObject& parent, MainMenuView& view) {
                             .Position = {-40, -40},
                             .Size = {230, 110}},
                            Engine::Ui::Sprite::RoundedRect(0.5f), Backdrop);
-    face.Owner().AddComponent<Engine::Ui::Button>();
-    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
+    face.Owner().Attach<Engine::Ui::Button>();
+    face.Owner().Attach<Core::UI::ButtonActions>().OnClick.Add<&MainMenuView::ToggleMute>(view);
     Engine::Ui::Text& label =
         MakeLabel(face.Owner(), "Label", FullScreen, Core::UI::MuteToggle::SoundOnText, 56);
-    face.Owner().AddComponent<Core::UI::MuteToggle>().m_label = &label;
+    face.Owner().Attach<Core::UI::MuteToggle>().m_label = &label;
 }
 
 MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
@@ -119,7 +119,7 @@ MainMenuView& BuildMainMenu(const UpgradeContent& upgrades) {
     // The whole screen is the play area: the finger that lands on it starts the game and then
     // steers.
     auto& area = MakeImage(root, "TapToPlay", FullScreen, nullptr, Clear);
-    auto& tap = area.Owner().AddComponent<Core::UI::TapToPlay>();
+    auto& tap = area.Owner().Attach<Core::UI::TapToPlay>();
     tap.OnPointerDownEvent.Add<&MainMenuView::StartGame>(view);
     MakeLabel(root, "Title", FromTop(170, {1000, 200}), "KELVO MINER", 130);
     MakeLevelLabel(root, FromTop(380, {600, 110}), 80);
@@ -138,11 +138,11 @@ void BuildThumbstick(SceneObject& parent) {
     auto& knob =
         MakeImage(ring.Owner(), "Knob", {.Size = {90, 90}}, Engine::Ui::Sprite::Circle(), {1, 1, 1, 0.8f});
     knob.SetCatchesPointer(false);
-    auto& group = ring.Owner().AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = ring.Owner().Attach<Engine::Ui::FadeGroup>();
     group.SetCatchesPointer(false);
-    auto& visuals = ring.Owner().AddComponent<Core::VirtualThumbsticksVisuals>();
+    auto& visuals = ring.Owner().Attach<Core::VirtualThumbsticksVisuals>();
     visuals.m_canvasGroup = &group;
-    visuals.m_innerCircle = knob.Owner().GetComponent<Engine::Ui::RectTransform>();
+    visuals.m_innerCircle = knob.Owner().Find<Engine::Ui::LayoutBox>();
 }
 
 // The collected resources: a gold gem with the count beside it, in the top-right corner.
@@ -166,7 +166,7 @@ SceneObject& BuildResourceCounter(SceneObject& parent) {
                                           "0", 96);
     counter.SetAlignment(Engine::Ui::TextAlignment::Left);
     counter.SetColor(Gold);
-    counter.Owner().AddComponent<ResourceCounterHUD>().m_text = &counter;
+    counter.Owner().Attach<ResourceCounterHUD>().m_text = &counter;
     // The count runs on from level to level: it says so.
     Engine::Ui::Text& caption = MakeLabel(
         row, "Caption",
@@ -183,7 +183,7 @@ void BuildGhostFinger(SceneObject& parent) {
     // Placed in screen pixels, so anchored to the bottom-left corner like the thumbstick.
     SceneObject& finger =
         MakeUiElement(parent, "GhostFinger", {.AnchorMin = {0, 0}, .AnchorMax = {0, 0}, .Size = {120, 120}});
-    auto& group = finger.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = finger.Attach<Engine::Ui::FadeGroup>();
     group.SetCatchesPointer(false);
     // The finger reaches down-right from its tip, as a right thumb does.
     auto& body = MakeImage(finger, "Finger",
@@ -201,13 +201,13 @@ void BuildGhostFinger(SceneObject& parent) {
     MakeImage(finger, "Tip", {.Size = {70, 70}}, Engine::Ui::Sprite::Circle(), {1, 1, 1, 0.95f});
     for (auto* image : finger.ComponentsInTree<Engine::Ui::Image>())
         image->SetCatchesPointer(false);
-    finger.AddComponent<Core::UI::GhostFinger>().m_canvasGroup = &group;
+    finger.Attach<Core::UI::GhostFinger>().m_canvasGroup = &group;
 }
 
 // "+5" where ore breaks, flying into the counter; "PERFECT!" once. Placed in screen pixels.
 void BuildHitCaptions(SceneObject& parent, SceneObject& counter) {
     SceneObject& root = MakeUiElement(parent, "HitCaptions", FullScreen);
-    auto& captions = root.AddComponent<Core::UI::HitCaptions>();
+    auto& captions = root.Attach<Core::UI::HitCaptions>();
     const UiLayout pinned{.AnchorMin = {0, 0}, .AnchorMax = {0, 0}};
     for (int i = 0; i < 3; ++i) {
         UiLayout layout = pinned;
@@ -221,7 +221,7 @@ void BuildHitCaptions(SceneObject& parent, SceneObject& counter) {
     Engine::Ui::Text& label = MakeLabel(root, "Perfect", perfect, Core::UI::HitCaptions::PerfectText, 96);
     label.SetColor({1.0f, 0.92f, 0.45f, 1});
     captions.m_perfectLabel = &label;
-    captions.m_counter = counter.GetComponent<Engine::Ui::RectTransform>();
+    captions.m_counter = counter.Find<Engine::Ui::LayoutBox>();
 }
 
 // "Drag to steer" over the lower screen while the first level waits for its first steer.
@@ -229,9 +229,9 @@ void BuildSteerHint(SceneObject& parent) {
     Engine::Ui::Text& label =
         MakePlatedLabel(parent, "SteerHint", FromBottom(140, {620, 130}), "Drag to steer", 64);
     SceneObject& plate = *label.Owner().Parent();
-    auto& group = plate.AddComponent<Engine::Ui::CanvasGroup>();
+    auto& group = plate.Attach<Engine::Ui::FadeGroup>();
     group.SetCatchesPointer(false);
-    plate.AddComponent<Core::UI::SteerHint>().m_canvasGroup = &group;
+    plate.Attach<Core::UI::SteerHint>().m_canvasGroup = &group;
 }
 
 UserInterfaceView& BuildGameplay() {
@@ -256,7 +256,7 @@ UserInterfaceView& BuildGameplay() {
 
 Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
     SceneObject& row = MakeUiElement(parent, "Stars", {.Position = {0, 100}, .Size = {780, 240}});
-    auto& panel = row.AddComponent<Core::UI::RankingStarsPanel>();
+    auto& panel = row.Attach<Core::UI::RankingStarsPanel>();
     panel.m_emptyStar = Engine::Ui::Sprite::StarOutline(0.14f);
     panel.m_fullStar = Engine::Ui::Sprite::Star();
     panel.m_scaleFrom = {1.8f, 1.8f, 1};
@@ -272,8 +272,8 @@ Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
 void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
     auto& face = MakeImage(parent, "NewGameButton", FromBottom(80, {640, 160}),
                            Engine::Ui::Sprite::RoundedRect(0.4f), {0.2f, 0.65f, 0.3f, 1});
-    face.Owner().AddComponent<Engine::Ui::Button>();
-    face.Owner().AddComponent<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
+    face.Owner().Attach<Engine::Ui::Button>();
+    face.Owner().Attach<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
     MakeLabel(face.Owner(), "Label", FullScreen, "NEXT LEVEL", 72);
 }
 
@@ -293,13 +293,13 @@ EndScreen& BuildEndScreen() {
 
 SceneObject& MakeUiElement(SceneObject& parent, const char* name, const UiLayout& layout) {
     SceneObject& object = Engine::CreateObject(name, &parent.GetTransform());
-    Lay(object.AddComponent<Engine::Ui::RectTransform>(), layout);
+    Lay(object.Attach<Engine::Ui::LayoutBox>(), layout);
     return object;
 }
 
 Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayout& layout, const char* text,
                             float fontSize) {
-    auto& label = MakeUiElement(parent, name, layout).AddComponent<Engine::Ui::Text>(text);
+    auto& label = MakeUiElement(parent, name, layout).Attach<Engine::Ui::Text>(text);
     label.SetFontSize(fontSize);
     label.SetColor(White);
     // Readable over the brightest sky and snow, as over the darkest cavern.

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 namespace Engine::Ui {
-class RectTransform;
+class LayoutBox;
 class Text;
 } // namespace Engine::Ui
 

@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/MineBlock.h"
 #include "mine/MineBlockManager.h"
@@ -93,8 +93,8 @@ std::shared_ptr<const Engine::Mesh> ArrowheadMesh() {
 
 WeakPoint& BuildWeakPoint() {
     Engine::SceneObject& root = Engine::CreateTemplate("WeakPoint");
-    auto& weakPoint = root.AddComponent<WeakPoint>();
-    root.AddComponent<WeakPointMarker>();
+    auto& weakPoint = root.Attach<WeakPoint>();
+    root.Attach<WeakPointMarker>();
 
     Engine::SceneObject& normal = LookOnTheFace(root, "NormalTarget");
     AddDisc(normal, "Rim", PerfectRadius, 0, Rim);

@@ -33,9 +33,9 @@ void Bootloader::LoadSystems() {
 
 Engine::Task Bootloader::LoadScenes(std::shared_ptr<const BootloaderConfig> configuration) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
-    Engine::Scene& bootScene = runtime.ActiveScene();
+    Engine::Scene& bootScene = runtime.CurrentScene();
     Engine::Scene& temporaryScene = runtime.CreateScene("TemporaryScene");
-    runtime.SetActiveScene(temporaryScene);
+    runtime.SetCurrentScene(temporaryScene);
 
     for (const std::string& name : configuration->Scenes()) {
         Engine::PendingScene load = runtime.LoadScene(name);
@@ -44,7 +44,7 @@ Engine::Task Bootloader::LoadScenes(std::shared_ptr<const BootloaderConfig> conf
 
     if (Engine::Scene* activationScene = runtime.FindScene(configuration->ActivationScene())) {
         runtime.MergeScenes(temporaryScene, *activationScene);
-        runtime.SetActiveScene(*activationScene);
+        runtime.SetCurrentScene(*activationScene);
     } else {
         // Nothing to merge into: the temporary scene stays active rather than vanishing.
         Engine::Log::Error("[BootLoader] Activation scene {0} was not loaded",

@@ -46,10 +46,10 @@ Engine::Task JuiceUtils::ShakePosition(Engine::Transform& target, float duration
     while (timer.IsRunning()) {
         if (!shaken)
             co_return;
-        glm::vec3 jolt = Engine::Random::InsideUnitSphere() * magnitude;
+        glm::vec3 jolt = Engine::Random::PointInBall() * magnitude;
         glm::vec3 goal = centre + glm::vec3(jolt.x, jolt.y, 0.0f);
-        shaken->SetLocalPosition(Engine::SmoothDamp(shaken->LocalPosition(), goal, velocity, smoothTime,
-                                                    Unlimited, Engine::Time::DeltaTime()));
+        shaken->SetLocalPosition(Engine::SpringToward(shaken->LocalPosition(), goal, velocity, smoothTime,
+                                                      Unlimited, Engine::Time::DeltaTime()));
         co_await Engine::NextFrame{};
     }
     if (shaken)

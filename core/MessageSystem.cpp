@@ -22,9 +22,9 @@ void MessageSystem::OnDestroyed() {
 }
 
 MessageSystem::Messenger& MessageSystem::Messenger::GetOrCreate(Engine::SceneObject& target) {
-    if (Messenger* existing = target.GetComponent<Messenger>())
+    if (Messenger* existing = target.Find<Messenger>())
         return *existing;
-    return target.AddComponent<Messenger>();
+    return target.Attach<Messenger>();
 }
 
 } // namespace Kelvo::Core

@@ -42,8 +42,8 @@ Engine::SceneObject& PoolSystem::ObjectPool::Instantiate() {
         Engine::SceneObject* head = m_objectsInPool.Pop().Get();
         // A queued clone that is active is still in use (see MakeAvailable); one destroyed by
         // someone else is gone. Either way the pool grows by a new clone instead.
-        if (head && !head->ActiveSelf()) {
-            head->SetActive(true);
+        if (head && !head->IsSwitchedOn()) {
+            head->SetSwitchedOn(true);
             return *head;
         }
     }
@@ -71,17 +71,17 @@ Engine::SceneObject& PoolSystem::ObjectPool::CreatePoolObject(bool addToPool) {
     Engine::SceneObject& clone = Engine::Clone(m_config.Template().Checked());
     if (addToPool) {
         clone.GetTransform().SetParent(&m_storageParent.Checked());
-        clone.SetActive(false);
+        clone.SetSwitchedOn(false);
         m_objectsInPool.Push(clone);
     } else {
-        clone.SetActive(true);
+        clone.SetSwitchedOn(true);
     }
     m_allObjects.emplace_back(clone);
     return clone;
 }
 
 void PoolSystem::ObjectPool::Park(Engine::SceneObject& object) {
-    object.SetActive(false);
+    object.SetSwitchedOn(false);
     object.GetTransform().SetParent(&m_storageParent.Checked());
     m_objectsInPool.Push(object);
 }

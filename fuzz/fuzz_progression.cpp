@@ -1,7 +1,7 @@
 // user.dat: the progression store reading any file. It either loads the file or moves it aside
 // and starts empty; what it loads, it writes back in a form it reads as the same store.
 #include "FuzzInput.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <cstdlib>
 

@@ -18,7 +18,7 @@ bool CameraUtils::CalculateFrustumPlaneIntersections(const Engine::Camera& camer
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const Engine::Ray ray{view.Position(), Engine::Normalize(view.DirectionToWorld(corners[i]))};
         float enter = 0;
-        if (plane.Raycast(ray, enter)) {
+        if (plane.CastRay(ray, enter)) {
             intersections[i] = ray.GetPoint(enter);
             anyHit = true;
         }

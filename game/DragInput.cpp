@@ -33,9 +33,9 @@ bool DragInput::TryGetDragPosition(const Plane& plane, const Engine::Camera* cam
     }
     const glm::vec2 offset =
         Engine::Normalize(m_dragPositionOffsetDirection) * m_dragPositionOffsetInInches * DPI();
-    const Engine::Ray ray = view->ScreenPointToRay(Engine::Input::PointerPosition() + offset);
+    const Engine::Ray ray = view->RayThroughPixel(Engine::Input::PointerPosition() + offset);
     float enter = 0;
-    if (!plane.Raycast(ray, enter))
+    if (!plane.CastRay(ray, enter))
         return false;
     dragPosition = Clamped(ray.GetPoint(enter));
     return true;

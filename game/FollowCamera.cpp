@@ -42,9 +42,9 @@ void FollowCamera::CameraUpdate() {
     if (!m_running)
         return;
     Engine::Transform& transform = GetTransform();
-    transform.SetPosition(Engine::SmoothDamp(transform.Position(), TargetPosition(), m_dampVel,
-                                             m_dampSmoothTime, std::numeric_limits<float>::infinity(),
-                                             Engine::Time::DeltaTime()));
+    transform.SetPosition(Engine::SpringToward(transform.Position(), TargetPosition(), m_dampVel,
+                                               m_dampSmoothTime, std::numeric_limits<float>::infinity(),
+                                               Engine::Time::DeltaTime()));
     if (m_updateLookRotation)
         transform.SetRotation(Engine::FromEuler(m_cameraRotation));
 }

@@ -21,9 +21,9 @@ void LandingMarker::EveryFrame() {
     Engine::Transform* marker = m_marker.Get();
     if (!marker)
         return;
-    Engine::RaycastHit hit;
+    Engine::RayHit hit;
     const glm::vec3 from = GetTransform().Position();
-    if (!Engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, m_maxDistance, hit, m_layerMask)) {
+    if (!Engine::Physics::CastRay(from, {0.0f, -1.0f, 0.0f}, m_maxDistance, hit, m_layerMask)) {
         Show(false);
         return;
     }
@@ -40,6 +40,6 @@ void LandingMarker::Show(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
-    if (Engine::Renderer* renderer = m_marker->Owner().GetComponent<Engine::Renderer>())
+    if (Engine::Renderer* renderer = m_marker->Owner().Find<Engine::Renderer>())
         renderer->SetEnabled(shown);
 }

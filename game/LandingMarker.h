@@ -22,7 +22,7 @@ public:
     // Authored: the spot (a flat disc of unit diameter), which blocks it rests on, its diameter
     // when the digger touches the block, and the farthest distance it shows at.
     Engine::Ref<Engine::Transform> m_marker;
-    Engine::LayerMask m_layerMask = Engine::AllLayers;
+    Engine::LayerSet m_layerMask = Engine::AllLayers;
     float m_size = 0.5f;
     float m_maxDistance = 15.0f;
 

@@ -165,8 +165,9 @@ void MinerGameManager::FollowPlayer(glm::vec3 playerPosition) {
     if (playerPosition.y - current.y >= -FollowSlack)
         return;
     glm::vec3 goal{current.x, playerPosition.y, current.z};
-    target.SetPosition(Engine::SmoothDamp(current, goal, m_cameraFollowVel, FollowSmoothTime,
-                                          std::numeric_limits<float>::infinity(), Engine::Time::DeltaTime()));
+    target.SetPosition(Engine::SpringToward(current, goal, m_cameraFollowVel, FollowSmoothTime,
+                                            std::numeric_limits<float>::infinity(),
+                                            Engine::Time::DeltaTime()));
 }
 
 void MinerGameManager::OnLevelEnd(LevelEndMessage) {

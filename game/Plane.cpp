@@ -11,7 +11,7 @@ Plane Plane::FromNormalAndPoint(glm::vec3 normal, glm::vec3 point) {
     return Plane{unit, -glm::dot(unit, point)};
 }
 
-bool Plane::Raycast(const Engine::Ray& ray, float& enter) const {
+bool Plane::CastRay(const Engine::Ray& ray, float& enter) const {
     const float facing = glm::dot(ray.Direction, Normal);
     const float offset = -glm::dot(ray.Origin, Normal) - Distance;
     if (std::abs(facing) < 1e-6f) {

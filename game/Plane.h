@@ -15,7 +15,7 @@ struct Plane {
     static Plane FromNormalAndPoint(glm::vec3 normal, glm::vec3 point);
     // Where the ray meets the plane: true with the distance along the ray when it meets it ahead
     // of its origin; false for a ray parallel to the plane or pointing away from it.
-    bool Raycast(const Engine::Ray& ray, float& enter) const;
+    bool CastRay(const Engine::Ray& ray, float& enter) const;
 };
 
 } // namespace Kelvo

@@ -6,11 +6,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Watchlist.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/Polyline.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
@@ -34,7 +34,7 @@ void PlayerController::OnCreate() {
 void PlayerController::Initialize(glm::vec3 bounds) {
     m_camera = Engine::FindFirst<Engine::VirtualCamera>();
     m_bounds = bounds;
-    if (const auto* sphere = Owner().GetComponent<Engine::SphereCollider>())
+    if (const auto* sphere = Owner().Find<Engine::BallShape>())
         m_radius = sphere->Radius();
     if (PlayerVisuals* visuals = m_playerVisuals.Get())
         visuals->Initialize(*m_rigidbody);
@@ -99,23 +99,23 @@ void PlayerController::LandOnRestingBlock() {
 MineBlock* PlayerController::RestingOn() const {
     if (m_radius <= 0.0f || m_hitCooldownTimer.IsRunning() || std::abs(m_rigidbody->Velocity().y) > RestSpeed)
         return nullptr;
-    Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(GetTransform().Position(), -WorldUp, m_radius + RestReach, hit,
+    Engine::RayHit hit;
+    if (!Engine::Physics::CastRay(GetTransform().Position(), -WorldUp, m_radius + RestReach, hit,
                                   m_blockLayerMask))
         return nullptr;
-    return hit.Collider->Owner().GetComponent<MineBlock>();
+    return hit.Collider->Owner().Find<MineBlock>();
 }
 
 void PlayerController::UpdateAim() {
     const Engine::Transform& transform = GetTransform();
-    Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(transform.Position(), -transform.Up(), AimDistance, hit))
+    Engine::RayHit hit;
+    if (!Engine::Physics::CastRay(transform.Position(), -transform.Up(), AimDistance, hit))
         return;
     Engine::SceneObject& hitObject = hit.Collider->Owner();
     MineBlock* block = nullptr;
     if (Kelvo::LayerUtils::MaskContainsLayer(m_blockLayerMask, hitObject.Layer()))
-        block = hitObject.GetComponent<MineBlock>();
-    Engine::LineRenderer* line = m_lineRenderer.Get();
+        block = hitObject.Find<MineBlock>();
+    Engine::Polyline* line = m_lineRenderer.Get();
     // A collider on a block layer without a block is treated like any other obstacle.
     if (!block) {
         if (line)
@@ -146,7 +146,7 @@ void PlayerController::Steer() {
         return;
     }
     m_currentSpeed =
-        Engine::MoveTowards(m_currentSpeed, m_maxSpeed, m_acceleration * Engine::Time::FixedDeltaTime());
+        Engine::StepToward(m_currentSpeed, m_maxSpeed, m_acceleration * Engine::Time::FixedDeltaTime());
     body.AddForce(flat * m_currentSpeed, Engine::ForceKind::VelocityDelta);
     glm::vec3 velocity = body.Velocity();
     glm::vec3 horizontal = Engine::ClampMagnitude({velocity.x, 0.0f, velocity.z}, MaxHorizontalSpeed);
@@ -154,7 +154,7 @@ void PlayerController::Steer() {
 }
 
 void PlayerController::OnCollisionBegin(const Engine::Collision& collision) {
-    MineBlock* block = collision.Other ? collision.Other->Owner().GetComponent<MineBlock>() : nullptr;
+    MineBlock* block = collision.Other ? collision.Other->Owner().Find<MineBlock>() : nullptr;
     if (m_hitCooldownTimer.IsRunning())
         return;
     if (!block) {

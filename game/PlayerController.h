@@ -13,7 +13,7 @@
 
 namespace Engine {
 class Body;
-class LineRenderer;
+class Polyline;
 class VirtualCamera;
 } // namespace Engine
 namespace Kelvo::Core {
@@ -75,13 +75,13 @@ public:
     // References.
     Engine::Ref<Kelvo::Core::VirtualThumbstick> m_thumbStick;
     Engine::Ref<Engine::Body> m_rigidbody;
-    Engine::Ref<Engine::LineRenderer> m_lineRenderer;
+    Engine::Ref<Engine::Polyline> m_lineRenderer;
     Engine::Ref<PlayerVisuals> m_playerVisuals;
     float m_hitCooldown = 0.1f;
     // Variables.
     float m_maxSpeed = 0.5f;
     float m_acceleration = 4.0f;
-    Engine::LayerMask m_blockLayerMask = 0;
+    Engine::LayerSet m_blockLayerMask = 0;
     std::int32_t m_maxPowerLevel = 3;
 
     // The kind it is listed under for watchers of the screen while it is live.

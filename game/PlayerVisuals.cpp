@@ -10,7 +10,7 @@
 #include "engine/physics/Body.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 namespace {
 const Engine::PropertyName HighlightProperty{"_Highlight"};
@@ -108,7 +108,7 @@ void PlayerVisuals::UpdatePose(glm::vec3 velocity, float deltaTime) {
 void PlayerVisuals::PlayEffect(const Engine::Ref<Kelvo::VFX>& effect) {
     if (const Kelvo::VFX* original = effect.Get())
         Kelvo::Core::PoolSystem::TakeOrClone(original->m_poolTag, original->Owner(), GetTransform())
-            .GetComponent<Kelvo::VFX>()
+            .Find<Kelvo::VFX>()
             ->Play(0.0f);
 }
 

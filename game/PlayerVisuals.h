@@ -13,7 +13,7 @@ namespace Engine {
 class Body;
 class Material;
 class Renderer;
-class TrailRenderer;
+class Trail;
 } // namespace Engine
 namespace Kelvo {
 class VFX;
@@ -48,7 +48,7 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
     Engine::Ref<Engine::Transform> m_visualsParent;
-    std::vector<Engine::Ref<Engine::TrailRenderer>> m_trailRenderers;
+    std::vector<Engine::Ref<Engine::Trail>> m_trailRenderers;
     Engine::Ref<Kelvo::VFX> m_powerDownVfx;
     Engine::Ref<Kelvo::VFX> m_powerUpVfx;
     Engine::Ref<Kelvo::VFX> m_smashChargeVfx;

@@ -37,7 +37,7 @@ void VirtualThumbstick::EveryFrame() {
     m_inputActivePrevious = m_inputActiveCurrent;
     // Only the first finger steers; further fingers are ignored.
     const bool down = Engine::Input::TouchCount() > 0;
-    const glm::vec3 finger = down ? glm::vec3(Engine::Input::GetTouch(0).Position, 0.0f) : glm::vec3(0.0f);
+    const glm::vec3 finger = down ? glm::vec3(Engine::Input::TouchAt(0).Position, 0.0f) : glm::vec3(0.0f);
     m_inputActiveCurrent = down;
 
     if (down && !m_inputActivePrevious)

@@ -8,7 +8,7 @@
 namespace Kelvo::Core {
 
 void VirtualThumbsticksVisuals::OnCreate() {
-    m_rectTransform = Owner().GetComponent<Engine::Ui::RectTransform>();
+    m_rectTransform = Owner().Find<Engine::Ui::LayoutBox>();
 }
 
 MessageSystem::Listener<VirtualThumbstickInputActivityMessage> VirtualThumbsticksVisuals::ActivityListener() {
@@ -46,7 +46,7 @@ void VirtualThumbsticksVisuals::EveryFrame() {
         return;
     Engine::Transform& knob = m_innerCircle->GetTransform();
     knob.SetPosition(
-        Engine::MoveTowards(knob.Position(), m_targetPosition, KnobSpeed * Engine::Time::DeltaTime()));
+        Engine::StepToward(knob.Position(), m_targetPosition, KnobSpeed * Engine::Time::DeltaTime()));
 }
 
 } // namespace Kelvo::Core

@@ -4,8 +4,8 @@
 #include "core/MessageSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutBox.h"
 
 #include <glm/glm.hpp>
 
@@ -31,8 +31,8 @@ public:
     }
 
     // Authored fields: the group that shows and hides the stick, and the knob.
-    Engine::Ref<Engine::Ui::CanvasGroup> m_canvasGroup;
-    Engine::Ref<Engine::Ui::RectTransform> m_innerCircle;
+    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::LayoutBox> m_innerCircle;
 
 protected:
     void OnCreate() override;
@@ -45,7 +45,7 @@ private:
     MessageSystem::Listener<VirtualThumbstickInputActivityMessage> ActivityListener();
 
     Engine::Ref<MessageSystem::Messenger> m_messenger;
-    Engine::Ref<Engine::Ui::RectTransform> m_rectTransform;
+    Engine::Ref<Engine::Ui::LayoutBox> m_rectTransform;
     glm::vec3 m_targetPosition{0.0f};
 };
 

@@ -18,17 +18,17 @@ void GibPieces::OnCreate() {
         if (const Engine::Renderer* renderer = m_renderers[i].Get()) {
             const Engine::Transform& piece = renderer->GetTransform();
             m_pieces[i] = {piece.LocalPosition(), piece.LocalRotation(), piece.LocalScale(),
-                           renderer->Owner().ActiveSelf()};
+                           renderer->Owner().IsSwitchedOn()};
         }
     m_grassActive.assign(m_grass.size(), true);
     for (std::size_t i = 0; i < m_grass.size(); ++i)
-        m_grassActive[i] = !m_grass[i] || m_grass[i]->ActiveSelf();
+        m_grassActive[i] = !m_grass[i] || m_grass[i]->IsSwitchedOn();
 }
 
 void GibPieces::RestorePieces() {
     for (std::size_t i = 0; i < m_grass.size() && i < m_grassActive.size(); ++i)
         if (m_grass[i])
-            m_grass[i]->SetActive(m_grassActive[i]);
+            m_grass[i]->SetSwitchedOn(m_grassActive[i]);
     for (std::size_t i = 0; i < m_renderers.size() && i < m_pieces.size(); ++i) {
         Engine::Renderer* renderer = m_renderers[i].Get();
         if (!renderer)
@@ -45,7 +45,7 @@ void GibPieces::RestorePieces() {
                 body->SetAngularVelocity(glm::vec3(0.0f));
                 body->SetEnabled(true);
             }
-        renderer->Owner().SetActive(authored.Active);
+        renderer->Owner().SetSwitchedOn(authored.Active);
     }
 }
 
@@ -58,7 +58,7 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
     if (!grass)
         for (const auto& object : m_grass)
             if (object)
-                object->SetActive(false);
+                object->SetSwitchedOn(false);
     for (std::size_t i = 0; i < m_renderers.size(); ++i) {
         Engine::Renderer* renderer = m_renderers[i].Get();
         if (!renderer || !renderer->Owner().IsActiveInTree())
@@ -124,7 +124,7 @@ Engine::Task GibPieces::RetirePiece(Engine::Renderer& renderer, Engine::Body& bo
         shown->SetEnabled(false);
     co_await Engine::WaitSeconds{PieceObjectGrace};
     if (shown)
-        shown->Owner().SetActive(false);
+        shown->Owner().SetSwitchedOn(false);
 }
 
 Engine::Task GibPieces::ReturnAfter(float delay) {

@@ -42,12 +42,12 @@ void LayerHealthPips::Show(MineBlockLayer* layer) {
     }
     for (int i = 0; i < static_cast<int>(m_pips.size()); ++i) {
         Engine::SceneObject& pip = *m_pips[static_cast<std::size_t>(i)];
-        pip.SetActive(i < shown);
+        pip.SetSwitchedOn(i < shown);
         if (i >= shown || pip.Children().size() < 2)
             continue;
         const bool isLit = i < lit;
-        pip.Children()[0]->SetActive(isLit);
-        pip.Children()[1]->SetActive(!isLit);
+        pip.Children()[0]->SetSwitchedOn(isLit);
+        pip.Children()[1]->SetSwitchedOn(!isLit);
         // A pip that went out on this layer since the last frame pops.
         if (sameLayer && !isLit && i < m_lit)
             StartTask(Kelvo::JuiceUtils::PulseScale(pip.GetTransform(), PopTime, PopSize));

@@ -43,10 +43,10 @@ void LevelEnd::OnCollisionBegin(const Engine::Collision& collision) {
         m_levelEndVfx->Play(0.0f);
     for (auto& object : m_toggleOff)
         if (object)
-            object->SetActive(false);
+            object->SetSwitchedOn(false);
     for (auto& object : m_toggleOn)
         if (object)
-            object->SetActive(true);
+            object->SetSwitchedOn(true);
     if (m_gibs)
         m_gibs->Initialize(true, 1.0f);
     if (m_collider)

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "mine/MineBlockVisuals.h"
 #include "mine/ResourceReward.h"
 #include "mine/WeakPoint.h"
@@ -32,7 +32,7 @@ void MineBlock::Fields(Engine::FieldVisitor& v) {
 void MineBlock::OnCreate() {
     m_currentHealth = m_health;
     if (m_wobble)
-        m_wobble->Initialize(Owner().ComponentsInTree<Engine::MeshRenderer>(true));
+        m_wobble->Initialize(Owner().ComponentsInTree<Engine::MeshDrawer>(true));
     // At creation these are the ordinary visuals, which so subscribe to the events first.
     if (MineBlockVisuals* visuals = CurrentVisuals())
         visuals->Initialize(*this);
@@ -101,7 +101,7 @@ void MineBlock::SendRewards() const {
     for (int i = 0; i < m_resourceAmount; ++i) {
         const char* tag = Engine::Random::Value() > 0.5f ? "diamond_long" : "diamond_small";
         Engine::SceneObject& piece = pools->Instantiate(tag);
-        if (auto* reward = piece.GetComponent<ResourceReward>())
+        if (auto* reward = piece.Find<ResourceReward>())
             reward->Setup(position);
     }
 }
@@ -124,7 +124,7 @@ void MineBlock::CreateWeakPoint() {
     float z = Engine::Random::Range(-halfZ, halfZ);
     transform.SetLocalPosition({x, scale.y + 0.5f, z});
     transform.SetLocalScale(glm::vec3(1.0f) * WeakPointScale * 0.3f);
-    transform.Owner().SetActive(!m_locked);
+    transform.Owner().SetSwitchedOn(!m_locked);
 }
 
 int MineBlock::SetResource() {
@@ -136,7 +136,7 @@ int MineBlock::SetResource() {
 void MineBlock::SetLocked(bool locked) {
     m_locked = locked;
     if (m_weakPoint)
-        m_weakPoint->Owner().SetActive(!locked);
+        m_weakPoint->Owner().SetSwitchedOn(!locked);
 }
 
 MineBlockVisuals* MineBlock::CurrentVisuals() const {
@@ -145,7 +145,7 @@ MineBlockVisuals* MineBlock::CurrentVisuals() const {
 
 void MineBlock::UpdateVisuals() {
     if (m_resourceVisuals)
-        m_resourceVisuals->Owner().SetActive(m_isResource);
+        m_resourceVisuals->Owner().SetSwitchedOn(m_isResource);
     if (m_mineBlockVisuals)
-        m_mineBlockVisuals->Owner().SetActive(!m_isResource);
+        m_mineBlockVisuals->Owner().SetSwitchedOn(!m_isResource);
 }

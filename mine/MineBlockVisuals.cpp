@@ -16,7 +16,7 @@ const glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 void PlayEffect(const Engine::Ref<Kelvo::VFX>& effect, glm::vec3 position, glm::quat rotation) {
     if (const Kelvo::VFX* original = effect.Get())
         Kelvo::Core::PoolSystem::TakeOrClone(original->m_poolTag, original->Owner(), position, rotation)
-            .GetComponent<Kelvo::VFX>()
+            .Find<Kelvo::VFX>()
             ->Play(0);
 }
 } // namespace
@@ -33,7 +33,7 @@ void MineBlockVisuals::ScatterGrassBlades() {
         if (!blade)
             continue;
         if (Engine::Random::Value() < HiddenBladeShare)
-            blade->SetActive(false);
+            blade->SetSwitchedOn(false);
         else
             blade->GetTransform().Rotate(glm::vec3(0, 0, 1), Engine::Random::Range(0.0f, 360.0f));
     }
@@ -43,13 +43,13 @@ void MineBlockVisuals::UpdateStage(int stageIndex) {
     m_currentStageIndex = stageIndex;
     for (std::size_t i = 0; i < m_stages.size(); ++i)
         if (m_stages[i])
-            m_stages[i]->SetActive(static_cast<int>(i) == stageIndex);
+            m_stages[i]->SetSwitchedOn(static_cast<int>(i) == stageIndex);
 }
 
 void MineBlockVisuals::DisableGrass() {
     for (const auto& grass : m_grass)
         if (grass)
-            grass->SetActive(false);
+            grass->SetSwitchedOn(false);
 }
 
 Engine::SceneObject* MineBlockVisuals::CurrentStage() const {
@@ -90,7 +90,7 @@ void MineBlockVisuals::OnBlockDestroyed(MineBlock& block, bool) {
     PlayEffect(effect, position, NoRotation);
     if (const GibPieces* gibs = m_gibs.Get())
         Kelvo::Core::PoolSystem::TakeOrClone(gibs->m_poolTag, gibs->Owner(), position, NoRotation)
-            .GetComponent<GibPieces>()
+            .Find<GibPieces>()
             ->Initialize(!fragile, fragile ? FragileDebrisLifetime : 1.0f);
 }
 

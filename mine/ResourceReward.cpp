@@ -18,9 +18,9 @@ constexpr float TargetAcross = 0.9f;
 void ResourceReward::Setup(glm::vec3 position) {
     Engine::Transform& transform = GetTransform();
     transform.SetPosition(position);
-    m_startPosition = position + Engine::Random::InsideUnitSphere() * StartScatterRadius;
+    m_startPosition = position + Engine::Random::PointInBall() * StartScatterRadius;
     m_startRotation = transform.Rotation();
-    m_targetRotation = Engine::FromEuler(Engine::Random::InsideUnitSphere() * EndSpinDegrees);
+    m_targetRotation = Engine::FromEuler(Engine::Random::PointInBall() * EndSpinDegrees);
     m_timer = Kelvo::Timer(m_interpolationTime);
 }
 
@@ -61,7 +61,7 @@ void ResourceReward::ReturnToPool() {
     if (Kelvo::Core::PoolSystem* pools = Kelvo::Core::PoolSystem::Instance())
         pools->Destroy(m_poolTag, Owner());
     else
-        Owner().SetActive(false); // without a pool system there is nowhere to go back to
+        Owner().SetSwitchedOn(false); // without a pool system there is nowhere to go back to
 }
 
 // Recomputed every frame, so the pieces follow the view while the camera moves down.

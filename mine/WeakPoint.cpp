@@ -12,9 +12,9 @@ constexpr float PulseDuration = 0.5f;
 constexpr float PulseMagnitude = 0.15f;
 constexpr float ArrowBaseHeight = 3.0f;
 
-void SetActiveIfSet(const Engine::Ref<Engine::SceneObject>& object, bool active) {
+void SetSwitchedOnIfSet(const Engine::Ref<Engine::SceneObject>& object, bool active) {
     if (object)
-        object->SetActive(active);
+        object->SetSwitchedOn(active);
 }
 } // namespace
 
@@ -54,12 +54,12 @@ void WeakPoint::EveryFrame() {
 Engine::Task WeakPoint::Animate() {
     Engine::SceneObject* shown = nullptr;
     if (m_type == WeakPointType::MultiTarget) {
-        SetActiveIfSet(m_normalTarget, false);
-        SetActiveIfSet(m_multiTarget, true);
+        SetSwitchedOnIfSet(m_normalTarget, false);
+        SetSwitchedOnIfSet(m_multiTarget, true);
         shown = m_multiTarget.Get();
     } else {
-        SetActiveIfSet(m_normalTarget, true);
-        SetActiveIfSet(m_multiTarget, false);
+        SetSwitchedOnIfSet(m_normalTarget, true);
+        SetSwitchedOnIfSet(m_multiTarget, false);
         shown = m_normalTarget.Get();
     }
     if (!shown)

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "mine/MineBlock.h"
 #include "mine/MineBlockVisuals.h"
 
@@ -16,7 +16,7 @@ const Engine::PropertyName ClipSquare{"_ClipSquare"};
 void WeakPointMarker::OnEnabled() {
     // A fresh clone is enabled before its block adopts it; the block's unlock enables it again.
     const Engine::Transform* parent = GetTransform().Parent();
-    const MineBlock* block = parent ? parent->Owner().GetComponent<MineBlock>() : nullptr;
+    const MineBlock* block = parent ? parent->Owner().Find<MineBlock>() : nullptr;
     if (!block)
         return;
     PaintOnTopFace(*parent);
@@ -27,12 +27,12 @@ void WeakPointMarker::PaintOnTopFace(const Engine::Transform& block) {
     // Blocks stand upright in their layers: the top face is the square of the block's extent
     // across, around its centre.
     const glm::vec3 centre = block.Position();
-    const glm::vec3 extent = block.LossyScale();
+    const glm::vec3 extent = block.WorldScale();
     const glm::vec4 square{centre.x, centre.z, 0.5f * std::min(extent.x, extent.z), 0.0f};
-    static std::vector<Engine::MeshRenderer*> renderers;
+    static std::vector<Engine::MeshDrawer*> renderers;
     Owner().ComponentsInTree(renderers, true);
-    for (Engine::MeshRenderer* renderer : renderers)
-        renderer->SetBlockVector(ClipSquare, square);
+    for (Engine::MeshDrawer* renderer : renderers)
+        renderer->SetOverrideVector(ClipSquare, square);
 }
 
 void WeakPointMarker::ClearGrass(const MineBlock& block) const {
@@ -45,7 +45,7 @@ void WeakPointMarker::ClearGrass(const MineBlock& block) const {
                 continue;
             const glm::vec3 foot = blade->GetTransform().Position();
             if (glm::length(glm::vec2(foot.x - here.x, foot.z - here.z)) < ClearRadius)
-                blade->SetActive(false);
+                blade->SetSwitchedOn(false);
         }
     }
 }

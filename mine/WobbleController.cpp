@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 
-void WobbleController::Initialize(std::vector<Engine::MeshRenderer*> renderers) {
+void WobbleController::Initialize(std::vector<Engine::MeshDrawer*> renderers) {
     m_renderers.assign(renderers.begin(), renderers.end());
     m_writtenImpact.reset();
 }
@@ -19,8 +19,8 @@ void WobbleController::Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRa
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->SetBlockFloat(ImpactRadiusProperty, impactRadius);
-        renderer->SetBlockVector(HitPosProperty, glm::vec4(hitPos, 0));
+        renderer->SetOverrideFloat(ImpactRadiusProperty, impactRadius);
+        renderer->SetOverrideVector(HitPosProperty, glm::vec4(hitPos, 0));
     }
     m_originalImpact = hitDir * impactScale;
     m_writtenImpact.reset();
@@ -47,6 +47,6 @@ void WobbleController::EveryFrame() {
     for (const auto& renderer : m_renderers) {
         if (!renderer)
             continue;
-        renderer->SetBlockVector(HitImpactProperty, glm::vec4(impact, 0));
+        renderer->SetOverrideVector(HitImpactProperty, glm::vec4(impact, 0));
     }
 }

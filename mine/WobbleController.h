@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Object.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -18,7 +18,7 @@ public:
     WobbleController(const WobbleController&) = default;
 
     // Takes the renderers to drive. Called by the block on its creation.
-    void Initialize(std::vector<Engine::MeshRenderer*> renderers);
+    void Initialize(std::vector<Engine::MeshDrawer*> renderers);
     // Restarts the wobble at a hit: radius and position now, the impact over the coming frames.
     // Between runs the wobble takes no part in the frame.
     void Bounce(glm::vec3 hitPos, glm::vec3 hitDir, float impactRadius, float impactScale);
@@ -35,7 +35,7 @@ protected:
 
 private:
     // Driven through their property blocks, so hits never create material copies.
-    std::vector<Engine::Ref<Engine::MeshRenderer>> m_renderers;
+    std::vector<Engine::Ref<Engine::MeshDrawer>> m_renderers;
     glm::vec3 m_originalImpact{0.0f};
     float m_currentTime = 1;
     // The impact last written to the renderers; empty until the first write after a bounce.

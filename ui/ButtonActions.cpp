@@ -7,7 +7,7 @@
 namespace Kelvo::Core::UI {
 
 void ButtonActions::OnEnabled() {
-    Engine::Ui::Button* button = Owner().GetComponent<Engine::Ui::Button>();
+    Engine::Ui::Button* button = Owner().Find<Engine::Ui::Button>();
     if (!button) {
         Engine::Log::Error("[ButtonActions::OnEnabled] No button on '{0}'", Owner().Name());
         return;
@@ -16,7 +16,7 @@ void ButtonActions::OnEnabled() {
 }
 
 void ButtonActions::OnDisabled() {
-    if (Engine::Ui::Button* button = Owner().GetComponent<Engine::Ui::Button>())
+    if (Engine::Ui::Button* button = Owner().Find<Engine::Ui::Button>())
         button->OnClick.Unsubscribe<&ButtonActions::Clicked>(this);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/CurrencyDisplay.h"
 
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 
 #include <cstdint>
 

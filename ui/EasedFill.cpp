@@ -9,19 +9,19 @@
 namespace Kelvo::Core::UI {
 
 void EasedFill::EveryFrame() {
-    auto* own = Owner().GetComponent<Engine::Ui::RectTransform>();
+    auto* own = Owner().Find<Engine::Ui::LayoutBox>();
     if (!own || !m_leader)
         return;
-    const glm::vec2 leader = m_leader->SizeDelta();
-    glm::vec2 size = own->SizeDelta();
+    const glm::vec2 leader = m_leader->Size();
+    glm::vec2 size = own->Size();
     if (leader.x <= size.x) {
         size.x = leader.x;
         m_velocity = 0;
     } else {
-        size.x = Engine::SmoothDamp(size.x, leader.x, m_velocity, m_smoothTime,
-                                    std::numeric_limits<float>::infinity(), Engine::Time::DeltaTime());
+        size.x = Engine::SpringToward(size.x, leader.x, m_velocity, m_smoothTime,
+                                      std::numeric_limits<float>::infinity(), Engine::Time::DeltaTime());
     }
-    own->SetSizeDelta({size.x, leader.y});
+    own->SetSize({size.x, leader.y});
 }
 
 } // namespace Kelvo::Core::UI

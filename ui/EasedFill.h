@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 
 namespace Kelvo::Core::UI {
 
@@ -18,7 +18,7 @@ public:
     }
 
     // Authored.
-    Engine::Ref<Engine::Ui::RectTransform> m_leader;
+    Engine::Ref<Engine::Ui::LayoutBox> m_leader;
     float m_smoothTime = 0.25f; // seconds to close most of a gap
 
 protected:

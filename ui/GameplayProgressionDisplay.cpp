@@ -22,13 +22,13 @@ void GameplayProgressionDisplay::OnCreate() {
 }
 
 void GameplayProgressionDisplay::BeforeFirstFrame() {
-    m_rectTransform = Owner().GetComponent<Engine::Ui::RectTransform>();
+    m_rectTransform = Owner().Find<Engine::Ui::LayoutBox>();
 }
 
-Engine::Ui::RectTransform& GameplayProgressionDisplay::OwnRect() {
+Engine::Ui::LayoutBox& GameplayProgressionDisplay::OwnRect() {
     // A message may come before the first frame, when the rectangle is not yet kept.
     if (!m_rectTransform)
-        m_rectTransform = Owner().GetComponent<Engine::Ui::RectTransform>();
+        m_rectTransform = Owner().Find<Engine::Ui::LayoutBox>();
     return *m_rectTransform;
 }
 
@@ -43,9 +43,9 @@ void GameplayProgressionDisplay::OnProgressionUpdate(GameplayProgressionUpdateMe
 
 void GameplayProgressionDisplay::UpdateProgression(float normalizedValue) {
     m_progression = std::clamp(normalizedValue, 0.0f, 1.0f);
-    Engine::Ui::RectTransform& own = OwnRect();
-    auto* fill = m_fill->Owner().GetComponent<Engine::Ui::RectTransform>();
-    fill->SetSizeDelta({m_progression * own.Rect().Width, own.SizeDelta().y});
+    Engine::Ui::LayoutBox& own = OwnRect();
+    auto* fill = m_fill->Owner().Find<Engine::Ui::LayoutBox>();
+    fill->SetSize({m_progression * own.Rect().Width, own.Size().y});
     for (const auto& indicator : m_successIndicators)
         if (GameplayProgressionDisplaySuccessIndicator* marker = indicator.Get())
             marker->CheckForSuccess(normalizedValue);
@@ -58,12 +58,11 @@ void GameplayProgressionDisplay::SetSuccessThresholds(const std::vector<float>& 
     m_successIndicators.clear();
     m_successIndicators.reserve(ranges.size());
 
-    Engine::Ui::RectTransform& own = OwnRect();
+    Engine::Ui::LayoutBox& own = OwnRect();
     for (float threshold : ranges) {
         GameplayProgressionDisplaySuccessIndicator& marker =
             Engine::Clone(*m_successIndicatorTemplate, &own.GetTransform());
-        marker.Owner().GetComponent<Engine::Ui::RectTransform>()->SetAnchoredPosition(
-            {own.Rect().Width * threshold, 0});
+        marker.Owner().Find<Engine::Ui::LayoutBox>()->SetOffset({own.Rect().Width * threshold, 0});
         marker.SetThresholdValue(threshold);
         m_successIndicators.emplace_back(marker);
     }

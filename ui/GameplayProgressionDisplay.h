@@ -4,9 +4,9 @@
 #include "core/UIMessages.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "ui/GameplayProgressionDisplaySuccessIndicator.h"
 
 #include <vector>
@@ -43,7 +43,7 @@ public:
     Engine::Ref<Engine::Ui::Image> m_fill;
     float m_progression = 0.001f;
     Engine::Ref<GameplayProgressionDisplaySuccessIndicator> m_successIndicatorTemplate;
-    Engine::Ref<Engine::Ui::CanvasGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
 
 protected:
     void OnCreate() override;
@@ -52,10 +52,10 @@ protected:
 private:
     void OnTargetsInitialize(GameplayProgressionTargetsInitializeMessage message);
     void OnProgressionUpdate(GameplayProgressionUpdateMessage message);
-    Engine::Ui::RectTransform& OwnRect();
+    Engine::Ui::LayoutBox& OwnRect();
 
     std::vector<Engine::Ref<GameplayProgressionDisplaySuccessIndicator>> m_successIndicators;
-    Engine::Ref<Engine::Ui::RectTransform> m_rectTransform;
+    Engine::Ref<Engine::Ui::LayoutBox> m_rectTransform;
     Engine::Ref<MessageSystem::Messenger> m_messenger;
 };
 

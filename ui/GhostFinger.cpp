@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "ui/HintsSeen.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ void GhostFinger::EveryFrame() {
 }
 
 float GhostFinger::Scale() const {
-    const auto* rect = Owner().GetComponent<Engine::Ui::RectTransform>();
+    const auto* rect = Owner().Find<Engine::Ui::LayoutBox>();
     return rect ? rect->CanvasScale() : 1.0f;
 }
 
@@ -156,9 +156,9 @@ bool GhostFinger::Aim() {
     // digger.
     const float scale = Scale();
     const glm::vec2 screen{float(Engine::Input::ScreenWidth()), float(Engine::Input::ScreenHeight())};
-    const glm::vec2 digger2d = glm::vec2(camera->WorldToScreenPoint(at));
+    const glm::vec2 digger2d = glm::vec2(camera->PixelOfPoint(at));
     const glm::vec3 edge = at + camera->GetTransform().Right() * DiggerReach;
-    const float diggerRadius = glm::length(glm::vec2(camera->WorldToScreenPoint(edge)) - digger2d);
+    const float diggerRadius = glm::length(glm::vec2(camera->PixelOfPoint(edge)) - digger2d);
     const float clearance = diggerRadius + DiggerMargin * scale;
     const float length = DragLength * scale;
     const glm::vec2 starts[] = {StartOnScreen, {StartOnScreen.x, 0.1f}, {0.22f, 0.2f}, {0.78f, 0.2f}};

@@ -4,7 +4,7 @@
 #include "core/MessageSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "mine/BlockHitMessage.h"
 
 #include <glm/glm.hpp>
@@ -39,7 +39,7 @@ public:
     void Fields(Engine::FieldVisitor& v) override { v("m_canvasGroup", m_canvasGroup); }
 
     // Authored: shows and hides the finger.
-    Engine::Ref<Engine::Ui::CanvasGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
 
 protected:
     void OnEnabled() override;

@@ -79,7 +79,7 @@ void HitCaptions::OnDisabled() {
 }
 
 float HitCaptions::Scale() const {
-    const auto* rect = Owner().GetComponent<Engine::Ui::RectTransform>();
+    const auto* rect = Owner().Find<Engine::Ui::LayoutBox>();
     return rect ? rect->CanvasScale() : 1.0f;
 }
 
@@ -88,9 +88,9 @@ glm::vec3 HitCaptions::DiggerOnScreen() const {
     for (const Engine::Ref<Engine::SceneObject>& listed : Engine::Watchlist::Of("Player"))
         if (const Engine::SceneObject* digger = listed.Get(); digger && camera) {
             const glm::vec3 at = digger->GetTransform().Position();
-            const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint(at));
+            const glm::vec2 centre = glm::vec2(camera->PixelOfPoint(at));
             const glm::vec2 edge =
-                glm::vec2(camera->WorldToScreenPoint(at + camera->GetTransform().Right() * DiggerReach));
+                glm::vec2(camera->PixelOfPoint(at + camera->GetTransform().Right() * DiggerReach));
             return {centre, glm::length(edge - centre)};
         }
     return glm::vec3(0.0f);
@@ -110,10 +110,10 @@ void HitCaptions::OnBlockDestroyed(BlockDestroyedMessage message) {
     label.SetText(fmt::format("+{0}", block->ResourceAmount()));
     // At the block, moved aside (toward the counter) until clear of the digger.
     const float scale = Scale();
-    const Engine::Rect size = label.GetRectTransform()->Rect();
+    const Engine::Rect size = label.GetLayoutBox()->Rect();
     const glm::vec2 pixels{size.Width * scale, size.Height * scale};
     const glm::vec3 digger = DiggerOnScreen();
-    glm::vec2 from = glm::vec2(camera->WorldToScreenPoint(block->GetTransform().Position()));
+    glm::vec2 from = glm::vec2(camera->PixelOfPoint(block->GetTransform().Position()));
     const float width = float(Engine::Input::ScreenWidth());
     for (int step = 0; step < 20 && !ClearOf(digger, from, pixels, DiggerMargin * scale); ++step)
         from.x += (from.x + pixels.x < width ? 1.0f : -1.0f) * 0.25f * pixels.x;
@@ -166,7 +166,7 @@ void HitCaptions::MoveGain(Flight& flight, float step) {
     }
     Place(label, centre, size);
     // Wherever the digger has moved to, the caption does not lie over it.
-    const Engine::Rect rect = label.GetRectTransform()->Rect();
+    const Engine::Rect rect = label.GetLayoutBox()->Rect();
     if (!ClearOf(DiggerOnScreen(), centre, glm::vec2(rect.Width, rect.Height) * scale * size, 0))
         alpha = 0;
     SetAlpha(label, alpha);
@@ -181,7 +181,7 @@ void HitCaptions::MovePerfect(float step) {
         return;
     }
     const float scale = Scale();
-    const Engine::Rect size = label.GetRectTransform()->Rect();
+    const Engine::Rect size = label.GetLayoutBox()->Rect();
     const glm::vec2 pixels{size.Width * scale, size.Height * scale};
     const glm::vec2 screen{float(Engine::Input::ScreenWidth()), float(Engine::Input::ScreenHeight())};
     const glm::vec3 digger = DiggerOnScreen();

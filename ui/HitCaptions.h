@@ -4,7 +4,7 @@
 #include "core/MineMessages.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Text.h"
 #include "mine/BlockHitMessage.h"
 
@@ -32,7 +32,7 @@ public:
     // counter the gains fly into.
     std::vector<Engine::Ref<Engine::Ui::Text>> m_gainLabels;
     Engine::Ref<Engine::Ui::Text> m_perfectLabel;
-    Engine::Ref<Engine::Ui::RectTransform> m_counter;
+    Engine::Ref<Engine::Ui::LayoutBox> m_counter;
 
 protected:
     void OnEnabled() override;

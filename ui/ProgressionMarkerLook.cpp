@@ -9,7 +9,7 @@ namespace Kelvo::Core::UI {
 void ProgressionMarkerLook::OnCreate() {
     if (m_icon)
         m_icon->SetSprite(m_waitingSprite);
-    if (auto* marker = Owner().GetComponent<GameplayProgressionDisplaySuccessIndicator>())
+    if (auto* marker = Owner().Find<GameplayProgressionDisplaySuccessIndicator>())
         marker->OnSuccess.Subscribe<&ProgressionMarkerLook::OnReached>(this);
 }
 

@@ -49,7 +49,7 @@ void SteerHint::OnStickActivity(VirtualThumbstickInputActivityMessage message) {
 
 void SteerHint::Show(bool shown) {
     m_shown = shown;
-    if (Engine::Ui::CanvasGroup* group = m_canvasGroup.Get())
+    if (Engine::Ui::FadeGroup* group = m_canvasGroup.Get())
         group->SetAlpha(shown ? 1.0f : 0.0f);
 }
 

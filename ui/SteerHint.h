@@ -4,7 +4,7 @@
 #include "core/MessageSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 
 namespace Kelvo::Core::UI {
 
@@ -21,7 +21,7 @@ public:
     void Fields(Engine::FieldVisitor& v) override { v("m_canvasGroup", m_canvasGroup); }
 
     // Authored: the group that shows and hides the hint.
-    Engine::Ref<Engine::Ui::CanvasGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
 
 protected:
     void OnEnabled() override;

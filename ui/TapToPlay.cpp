@@ -3,12 +3,12 @@
 #include "core/GameSounds.h"
 namespace Kelvo::Core::UI {
 
-void TapToPlay::OnPointerDown(const Engine::Ui::PointerEvent&) {
+void TapToPlay::OnPress(const Engine::Ui::PointerEvent&) {
     GameSounds::Play(SoundCue::UiPress);
     OnPointerDownEvent.Invoke();
 }
 
-void TapToPlay::OnPointerUp(const Engine::Ui::PointerEvent&) {
+void TapToPlay::OnLift(const Engine::Ui::PointerEvent&) {
     OnPointerUpEvent.Invoke();
 }
 

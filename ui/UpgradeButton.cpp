@@ -53,7 +53,7 @@ void UpgradeButton::UpdateActivity() {
         return;
     const bool available = m_currency->Value() >= m_price && m_level < m_upgrade->MaxLevel();
     if (m_button)
-        m_button->SetInteractable(available);
+        m_button->SetAcceptsPresses(available);
     if (m_grayscaler)
         m_grayscaler->SetEffectAmount(available ? 0.0f : 1.0f);
 }

@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/ProgressionSystem.h"
+#include "progression/UpgradeBase.h"
 #include "ui/GraphicGrayscale.h"
-#include "ui/ProgressionSystem.h"
-#include "ui/UpgradeBase.h"
 
 #include <glm/glm.hpp>
 #include <memory>

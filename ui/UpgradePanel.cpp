@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "ui/ProgressionSystem.h"
+#include "progression/ProgressionSystem.h"
 #include "ui/UpgradeButton.h"
 
 namespace Kelvo::Core::UI {
@@ -60,7 +60,7 @@ void UpgradePanel::CreateUpgradeButtons(const std::vector<Upgrade::UpgradeBase*>
         const std::int32_t level = ProgressionSystem::GetUpgradeValue(upgrade->Identifier()).value;
         Engine::SceneObject& clone =
             Engine::Clone(*m_upgradeButtonTemplate, glm::vec3(0.0f), glm::identity<glm::quat>());
-        UpgradeButton* button = clone.GetComponent<UpgradeButton>();
+        UpgradeButton* button = clone.Find<UpgradeButton>();
         if (!button) {
             Engine::Log::Error(
                 "[UpgradePanel::CreateUpgradeButtons] The button template has no UpgradeButton");

@@ -5,9 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Sprite.h"
-#include "ui/UpgradeBase.h"
+#include "progression/UpgradeBase.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -43,7 +43,7 @@ public:
     // Authored: entry i styles the button of the i-th announced upgrade.
     std::vector<UpgradeButtonConfiguration> m_upgradeButtons;
     Engine::Ref<Engine::SceneObject> m_upgradeButtonTemplate;
-    Engine::Ref<Engine::Ui::RectTransform> m_upgradeButtonParent;
+    Engine::Ref<Engine::Ui::LayoutBox> m_upgradeButtonParent;
 
 protected:
     void BeforeFirstFrame() override;

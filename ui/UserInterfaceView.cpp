@@ -11,8 +11,8 @@ void UserInterfaceView::OnCreate() {
     // A view needs a canvas group; it takes its own object's, adding one when there is none.
     if (m_canvasGroup)
         return;
-    Engine::Ui::CanvasGroup* own = Owner().GetComponent<Engine::Ui::CanvasGroup>();
-    m_canvasGroup = own ? own : &Owner().AddComponent<Engine::Ui::CanvasGroup>();
+    Engine::Ui::FadeGroup* own = Owner().Find<Engine::Ui::FadeGroup>();
+    m_canvasGroup = own ? own : &Owner().Attach<Engine::Ui::FadeGroup>();
 }
 
 void UserInterfaceView::Activate(const std::any& data) {
@@ -30,9 +30,9 @@ void UserInterfaceView::ActivateInternal(const std::any&) {}
 void UserInterfaceView::DeactivateInternal() {}
 
 void UserInterfaceView::Show(bool shown) {
-    Engine::Ui::CanvasGroup& group = *m_canvasGroup;
+    Engine::Ui::FadeGroup& group = *m_canvasGroup;
     group.SetAlpha(shown ? 1.0f : 0.0f);
-    group.SetInteractable(shown);
+    group.SetAcceptsPresses(shown);
     group.SetCatchesPointer(shown);
 }
 

@@ -3,7 +3,7 @@
 #include "core/Interrupts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 
 #include <any>
 #include <memory>
@@ -43,7 +43,7 @@ public:
     // Authored fields: the name, and the group that shows and hides the view (the group on the
     // view's own object when left empty).
     std::string m_name;
-    Engine::Ref<Engine::Ui::CanvasGroup> m_canvasGroup;
+    Engine::Ref<Engine::Ui::FadeGroup> m_canvasGroup;
 
 protected:
     void OnCreate() override;

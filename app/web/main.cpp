@@ -59,7 +59,7 @@ void StartGame() {
     // Touches are published first in every frame, before anything reads them.
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
     if (page.Options.Seed)
-        Engine::Random::InitState(*page.Options.Seed);
+        Engine::Random::Seed(*page.Options.Seed);
     Engine::PersistentData::SetOverride(SaveFolder);
     try {
         Kelvo::Content::Install(runtime, Kelvo::Content::AssetFiles{AssetsFolder, ""});

@@ -42,7 +42,7 @@ private:
 std::unique_ptr<SceneObject> Cloner::CopyTree(const SceneObject& original) {
     auto copy = std::make_unique<SceneObject>(original.m_name);
     copy->m_layer = original.m_layer;
-    copy->m_activeSelf = original.m_activeSelf;
+    copy->m_switchedOn = original.m_switchedOn;
     const Transform& from = original.GetTransform();
     Transform& to = copy->GetTransform();
     to.SetLocalPosition(from.LocalPosition());
@@ -88,7 +88,7 @@ SceneObject& Cloner::Clone(const SceneObject& original, Transform* parent, const
         parentObject.m_children.push_back(std::move(copy));
         parent->TellChildrenChanged();
     } else {
-        Runtime::Current().ActiveScene().AdoptRoot(std::move(copy));
+        Runtime::Current().CurrentScene().AdoptRoot(std::move(copy));
     }
     if (position)
         clone.GetTransform().SetPosition(*position);

@@ -59,13 +59,13 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
     return glm::normalize(blend);
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepToward(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta)
         return target;
     return current + std::copysign(maxDelta, target - current);
 }
 
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
+glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDelta) {
     glm::vec3 toTarget = target - current;
     float distance = glm::length(toTarget);
     if (distance <= maxDelta || distance == 0)
@@ -80,8 +80,8 @@ glm::vec3 ClampMagnitude(glm::vec3 v, float maxLength) {
     return v / length * maxLength;
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime) {
+float SpringToward(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                   float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -99,8 +99,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                     float maxSpeed, float deltaTime) {
+glm::vec3 SpringToward(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                       float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

@@ -25,15 +25,15 @@ glm::quat Slerp(glm::quat a, glm::quat b, float t);
 glm::quat Nlerp(glm::quat a, glm::quat b, float t);
 
 // Steps toward the target by at most maxDelta; never overshoots.
-float MoveTowards(float current, float target, float maxDelta);
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
+float StepToward(float current, float target, float maxDelta);
+glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDelta);
 glm::vec3 ClampMagnitude(glm::vec3 v, float maxLength);
 
 // Critically damped spring step toward target, keeping `velocity` between calls.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                     float maxSpeed, float deltaTime);
+float SpringToward(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                   float deltaTime);
+glm::vec3 SpringToward(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                       float maxSpeed, float deltaTime);
 
 // Euler angles in degrees, applied about z, then x, then y. ToEuler returns each in [0, 360).
 glm::quat FromEuler(glm::vec3 degrees);

@@ -62,7 +62,7 @@ constexpr Xoshiro128 MakeDefault() {
 constinit Xoshiro128 s_generator = MakeDefault();
 } // namespace
 
-void Random::InitState(std::uint32_t seed) {
+void Random::Seed(std::uint32_t seed) {
     s_generator.Seed(seed);
 }
 
@@ -88,7 +88,7 @@ float Random::Value() {
     return static_cast<float>(s_generator.Next() >> 8) * (1.0f / 16777215.0f);
 }
 
-glm::vec3 Random::InsideUnitSphere() {
+glm::vec3 Random::PointInBall() {
     // Rejection from the enclosing cube keeps the density uniform over the ball.
     while (true) {
         glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
@@ -97,7 +97,7 @@ glm::vec3 Random::InsideUnitSphere() {
     }
 }
 
-glm::vec2 Random::InsideUnitCircle() {
+glm::vec2 Random::PointInDisc() {
     while (true) {
         glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f)
@@ -105,9 +105,9 @@ glm::vec2 Random::InsideUnitCircle() {
     }
 }
 
-glm::vec3 Random::OnUnitSphere() {
+glm::vec3 Random::PointOnSphere() {
     while (true) {
-        glm::vec3 p = InsideUnitSphere();
+        glm::vec3 p = PointInBall();
         float lengthSquared = glm::dot(p, p);
         if (lengthSquared > 1e-6f)
             return p / std::sqrt(lengthSquared);

@@ -22,7 +22,7 @@ Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
     m_templates = std::make_unique<Scene>("Templates", false);
     m_persistent = std::make_unique<Scene>("KeptAcrossScenes", true);
     m_scenes.push_back(std::make_unique<Scene>("Main", true));
-    m_activeScene = m_scenes.back().get();
+    m_currentScene = m_scenes.back().get();
 }
 
 Runtime::~Runtime() {
@@ -231,8 +231,8 @@ void Runtime::AdvanceSceneOperations() {
             DestroyScene(*scene);
             std::unique_ptr<Scene> gone = std::move(*it);
             m_scenes.erase(it);
-            if (m_activeScene == scene)
-                m_activeScene = m_scenes.empty() ? m_persistent.get() : m_scenes.front().get();
+            if (m_currentScene == scene)
+                m_currentScene = m_scenes.empty() ? m_persistent.get() : m_scenes.front().get();
         }
         unload.State->Done = true;
     }
@@ -246,16 +246,16 @@ void Runtime::MergeScenes(Scene& source, Scene& destination) {
         source.m_roots.erase(source.m_roots.begin());
         destination.AdoptRoot(std::move(root));
     }
-    if (m_activeScene == &source)
-        m_activeScene = &destination;
+    if (m_currentScene == &source)
+        m_currentScene = &destination;
     auto it =
         std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &source; });
     if (it != m_scenes.end())
         m_scenes.erase(it);
 }
 
-void Runtime::SetActiveScene(Scene& scene) {
-    m_activeScene = &scene;
+void Runtime::SetCurrentScene(Scene& scene) {
+    m_currentScene = &scene;
 }
 
 Scene* Runtime::FindScene(const std::string& name) const {
@@ -277,8 +277,8 @@ std::vector<Scene*> Runtime::Scenes() const {
 // ---- scene graph free functions --------------------------------------------------------------
 
 SceneObject& CreateObject(std::string name, Transform* parent) {
-    Scene& scene =
-        parent && parent->Owner().GetScene() ? *parent->Owner().GetScene() : Runtime::Current().ActiveScene();
+    Scene& scene = parent && parent->Owner().GetScene() ? *parent->Owner().GetScene()
+                                                        : Runtime::Current().CurrentScene();
     SceneObject& object = scene.CreateObject(std::move(name));
     if (parent)
         object.GetTransform().SetParent(parent, false);

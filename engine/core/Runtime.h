@@ -67,8 +67,8 @@ public:
     PendingScene LoadScene(const std::string& name);
     PendingScene UnloadScene(Scene& scene);
     void MergeScenes(Scene& source, Scene& destination);
-    void SetActiveScene(Scene& scene);
-    Scene& ActiveScene() const { return *m_activeScene; }
+    void SetCurrentScene(Scene& scene);
+    Scene& CurrentScene() const { return *m_currentScene; }
     Scene* FindScene(const std::string& name) const;
     std::vector<Scene*> Scenes() const;
     Scene& Templates() { return *m_templates; }
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<Scene> m_templates;
     std::unique_ptr<Scene> m_persistent;
     std::vector<std::unique_ptr<Scene>> m_scenes;
-    Scene* m_activeScene = nullptr;
+    Scene* m_currentScene = nullptr;
     std::map<std::string, SceneBuilder> m_builders;
     std::vector<PendingLoad> m_pendingLoads;
     std::vector<PendingUnload> m_pendingUnloads;

@@ -60,9 +60,9 @@ public:
     bool IsDone() const { return !m_state || m_state->Done; }
     Scene* Result() const { return m_state ? m_state->Result : nullptr; }
 
-    WaitUntil operator co_await() const {
+    UntilTrue operator co_await() const {
         static const State done{true, nullptr};
-        return WaitUntil{[](const void* state) { return static_cast<const State*>(state)->Done; },
+        return UntilTrue{[](const void* state) { return static_cast<const State*>(state)->Done; },
                          m_state ? m_state.get() : &done};
     }
 

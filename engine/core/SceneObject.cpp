@@ -36,7 +36,7 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Adopt(std::unique_ptr<Component> component) {
     component->m_owner = this;
     Component& added = *component;
     m_components.push_back(std::move(component));
@@ -45,16 +45,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RecomputeActive(bool parentActive) {
-    m_activeInTree = parentActive && m_activeSelf;
+    m_activeInTree = parentActive && m_switchedOn;
     for (const auto& child : m_children)
         child->RecomputeActive(m_activeInTree);
 }
 
-void SceneObject::SetActive(bool active) {
-    if (active == m_activeSelf)
+void SceneObject::SetSwitchedOn(bool active) {
+    if (active == m_switchedOn)
         return;
     bool wasLive = IsLiveAndActive();
-    m_activeSelf = active;
+    m_switchedOn = active;
     RecomputeActive(!m_parent || m_parent->m_activeInTree);
     bool nowLive = IsLiveAndActive();
     if (wasLive == nowLive || !Runtime::Exists())
@@ -94,7 +94,7 @@ void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
     bool wasLive = IsLiveAndActive();
     glm::vec3 position = m_transform->Position();
     glm::quat rotation = m_transform->Rotation();
-    glm::vec3 scale = m_transform->LossyScale();
+    glm::vec3 scale = m_transform->WorldScale();
 
     std::unique_ptr<SceneObject> self = DetachFromContainer();
     if (parent) {
@@ -110,7 +110,7 @@ void SceneObject::SetParentObject(SceneObject* parent, bool keepWorld) {
     if (keepWorld) {
         m_transform->SetPosition(position);
         m_transform->SetRotation(rotation);
-        glm::vec3 parentScale = parent ? parent->m_transform->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 parentScale = parent ? parent->m_transform->WorldScale() : glm::vec3(1.0f);
         m_transform->SetLocalScale(glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                                              parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                              parentScale.z != 0 ? scale.z / parentScale.z : scale.z));

@@ -45,9 +45,9 @@ public:
     int Layer() const { return m_layer; }
     void SetLayer(int layer); // 0 to 31
 
-    bool ActiveSelf() const { return m_activeSelf; }
+    bool IsSwitchedOn() const { return m_switchedOn; }
     bool IsActiveInTree() const { return m_activeInTree; }
-    void SetActive(bool active);
+    void SetSwitchedOn(bool active);
 
     Transform& GetTransform() const { return *m_transform; }
     Scene* GetScene() const { return m_scene; }
@@ -57,20 +57,20 @@ public:
     SceneObject* FindChild(std::string_view name) const;
 
     // Adds a component. On an object of a live scene its creation and enable calls run now.
-    template <class T, class... Args> T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& Attach(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Adopt(std::move(component));
         return ref;
     }
 
-    template <class T> T* GetComponent() const {
+    template <class T> T* Find() const {
         for (const auto& component : m_components)
             if (auto* typed = As<T>(component.get()); typed && !component->m_destroyed)
                 return typed;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> FindAll() const {
         std::vector<T*> found;
         for (const auto& component : m_components)
             if (auto* typed = As<T>(component.get()); typed && !component->m_destroyed)
@@ -81,7 +81,7 @@ public:
     template <class T> T* FindInTree(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInTree && IsInLiveScene())
             return nullptr;
-        if (T* own = GetComponent<T>())
+        if (T* own = Find<T>())
             return own;
         for (const auto& child : m_children)
             if (T* found = child->FindInTree<T>(includeInactive))
@@ -98,9 +98,9 @@ public:
         found.clear();
         CollectInChildren(found, includeInactive);
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T> T* FindUpward() const {
         for (const SceneObject* object = this; object; object = object->m_parent)
-            if (T* found = object->GetComponent<T>())
+            if (T* found = object->Find<T>())
                 return found;
         return nullptr;
     }
@@ -147,7 +147,7 @@ private:
             child->CollectInChildren(found, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    void Adopt(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
     void SetParentObject(SceneObject* parent, bool keepWorld);
     void RecomputeActive(bool parentActive);
@@ -156,7 +156,7 @@ private:
 
     std::string m_name;
     int m_layer = 0;
-    bool m_activeSelf = true;
+    bool m_switchedOn = true;
     bool m_activeInTree = true;
     bool m_destroyRequested = false;
     Transform* m_transform = nullptr;

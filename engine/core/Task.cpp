@@ -95,7 +95,7 @@ void EndOfFrame::await_suspend(Task::Handle task) noexcept {
     TaskScheduler::Current().Park(task, TaskWait::EndOfFrame);
 }
 
-void WaitUntil::await_suspend(Task::Handle task) noexcept {
+void UntilTrue::await_suspend(Task::Handle task) noexcept {
     TaskScheduler::Current().ParkUntil(task, *this);
 }
 

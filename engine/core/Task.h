@@ -160,7 +160,7 @@ struct EndOfFrame { // resumes at the end of the current frame
 };
 
 // Resumes in the first frame phase after `Ready(Context)` turns true; checked once per frame.
-struct WaitUntil {
+struct UntilTrue {
     bool (*Ready)(const void*) = nullptr;
     const void* Context = nullptr;
     bool await_ready() const noexcept { return Ready(Context); }

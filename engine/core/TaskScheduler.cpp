@@ -178,7 +178,7 @@ void TaskScheduler::ParkOnTask(Task::Handle leaf, TaskHandle awaited) {
     RecordOf(leaf).Awaited = awaited;
 }
 
-void TaskScheduler::ParkUntil(Task::Handle leaf, WaitUntil until) {
+void TaskScheduler::ParkUntil(Task::Handle leaf, UntilTrue until) {
     Park(leaf, TaskWait::Until);
     RecordOf(leaf).Until = until;
 }

@@ -25,7 +25,7 @@ struct TaskRecord {
     std::uint32_t Index = 0;
     double WakeTime = 0;
     TaskHandle Awaited;
-    WaitUntil Until;
+    UntilTrue Until;
     Component* Owner = nullptr;
     TaskRecord* OwnerPrev = nullptr;
     TaskRecord* OwnerNext = nullptr;
@@ -65,7 +65,7 @@ public:
         list.push_back(entry);
     }
     void ParkOnTask(Task::Handle leaf, TaskHandle awaited);
-    void ParkUntil(Task::Handle leaf, WaitUntil until);
+    void ParkUntil(Task::Handle leaf, UntilTrue until);
 
     std::size_t RunningCount() const { return m_running; }
     // Room for `tasks` more tasks to be started and parked at once without touching the heap

@@ -84,7 +84,7 @@ const glm::mat4& Transform::WorldToLocal() const {
     return m_worldToLocal;
 }
 
-glm::vec3 Transform::LossyScale() const {
+glm::vec3 Transform::WorldScale() const {
     const glm::mat4& m = LocalToWorld();
     // Keep the sign of the local scale so mirrored objects stay mirrored.
     const auto signedLength = [](const glm::vec4& column, float local) {

@@ -55,7 +55,7 @@ public:
         LocalToWorld();
         return m_worldRotation;
     }
-    glm::vec3 LossyScale() const;
+    glm::vec3 WorldScale() const;
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
     glm::vec3 EulerAngles() const;

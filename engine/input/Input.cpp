@@ -49,9 +49,9 @@ Touch* FindFinger(std::vector<Touch>& touches, int fingerId) {
 }
 
 void AgeTouches(std::vector<Touch>& touches) {
-    std::erase_if(touches, [](const Touch& t) { return t.TouchPhase == Touch::Phase::Ended; });
+    std::erase_if(touches, [](const Touch& t) { return t.State == TouchState::Up; });
     for (auto& touch : touches)
-        touch.TouchPhase = Touch::Phase::Stationary;
+        touch.State = TouchState::Held;
 }
 
 // Applies the queued touch events in order. A finger's events after a lift of a finger that began
@@ -67,9 +67,9 @@ void ApplyTouchEvents(InputState& state) {
         bool fingerHeldBack = std::find(heldBack.begin(), heldBack.end(), event.FingerId) != heldBack.end();
         Touch* touch = FindFinger(touches, event.FingerId);
         const bool liftsNewFinger =
-            event.What == TouchEvent::Kind::Up && touch && touch->TouchPhase == Touch::Phase::Began;
+            event.What == TouchEvent::Kind::Up && touch && touch->State == TouchState::Down;
         const bool landsLiftedFinger =
-            event.What == TouchEvent::Kind::Down && touch && touch->TouchPhase == Touch::Phase::Ended;
+            event.What == TouchEvent::Kind::Down && touch && touch->State == TouchState::Up;
         if (fingerHeldBack || liftsNewFinger || landsLiftedFinger) {
             later.push_back(event);
             if (!fingerHeldBack)
@@ -79,21 +79,21 @@ void ApplyTouchEvents(InputState& state) {
         switch (event.What) {
         case TouchEvent::Kind::Down:
             if (touch)
-                *touch = {event.FingerId, event.Position, Touch::Phase::Began};
+                *touch = {event.FingerId, event.Position, TouchState::Down};
             else
-                touches.push_back({event.FingerId, event.Position, Touch::Phase::Began});
+                touches.push_back({event.FingerId, event.Position, TouchState::Down});
             break;
         case TouchEvent::Kind::Move:
-            if (touch && touch->TouchPhase != Touch::Phase::Ended) {
+            if (touch && touch->State != TouchState::Up) {
                 touch->Position = event.Position;
-                if (touch->TouchPhase != Touch::Phase::Began)
-                    touch->TouchPhase = Touch::Phase::Moved;
+                if (touch->State != TouchState::Down)
+                    touch->State = TouchState::Moving;
             }
             break;
         case TouchEvent::Kind::Up:
             if (touch) {
                 touch->Position = event.Position;
-                touch->TouchPhase = Touch::Phase::Ended;
+                touch->State = TouchState::Up;
             }
             break;
         }
@@ -123,9 +123,9 @@ int Input::TouchCount() {
     return static_cast<int>(s_state.Touches.size());
 }
 
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
     if (index < 0 || index >= TouchCount())
-        throw std::out_of_range("Input::GetTouch: no touch " + std::to_string(index));
+        throw std::out_of_range("Input::TouchAt: no touch " + std::to_string(index));
     return s_state.Touches[static_cast<std::size_t>(index)];
 }
 
@@ -194,9 +194,9 @@ void Input::BeginFrame() {
 
     // On a touch screen the first touch drives the pointer as well.
     const Touch* first = state.Touches.empty() ? nullptr : &state.Touches.front();
-    const bool touchHeld = first && first->TouchPhase != Touch::Phase::Ended;
-    const bool touchPressed = first && first->TouchPhase == Touch::Phase::Began;
-    const bool touchReleased = first && first->TouchPhase == Touch::Phase::Ended;
+    const bool touchHeld = first && first->State != TouchState::Up;
+    const bool touchPressed = first && first->State == TouchState::Down;
+    const bool touchReleased = first && first->State == TouchState::Up;
 
     state.Held = state.MouseHeld || touchHeld;
     state.Pressed = mousePressed || touchPressed;

@@ -5,13 +5,15 @@
 
 namespace Engine {
 
+// Where a finger is in its touch: put down this frame, moving, held still, or lifted this
+// frame (its last).
+enum class TouchState { Down, Moving, Held, Up };
+
 // One finger on the screen this frame. Positions are pixels, origin at the bottom-left.
 struct Touch {
-    enum class Phase { Began, Moved, Stationary, Ended };
-
     int FingerId = 0;
     glm::vec2 Position{0};
-    Phase TouchPhase = Phase::Began;
+    TouchState State = TouchState::Down;
 
     friend bool operator==(const Touch&, const Touch&) = default;
 };
@@ -24,7 +26,7 @@ class Input {
 public:
     // Readers: this frame's state.
     static int TouchCount();
-    static Touch GetTouch(int index); // index in [0, TouchCount()); throws std::out_of_range otherwise
+    static Touch TouchAt(int index); // index in [0, TouchCount()); throws std::out_of_range otherwise
     // The primary pointer: mouse button 0, or the first touch on a touch screen.
     static bool PointerHeld();
     static bool PointerPressedThisFrame();
@@ -48,7 +50,7 @@ public:
     static void SetScreen(int width, int height, float dpi);
 
     // Publishes what was written since the last call as this frame's input, and ages the last
-    // frame's touches (Began and Moved become Stationary, Ended ones leave).
+    // frame's touches (Began and Moved become Held, Ended ones leave).
     static void BeginFrame();
     // Back to no touches, pointer up, a 1080 x 1920 screen of unknown density.
     static void Reset();

@@ -73,7 +73,7 @@ public:
 
     // One simulation step of exactly `step` seconds, then the contact calls.
     void Step(float step);
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
+    bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit, LayerSet mask,
                  bool hitTriggers);
 
     void SetLayerCollision(int a, int b, bool collide);

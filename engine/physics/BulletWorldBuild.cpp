@@ -60,7 +60,7 @@ void BulletWorld::RebuildCollider(ColliderSlot& slot) {
     RemoveOwnObject(slot);
     Collider& collider = *slot.Owner;
     ColliderShape shape = collider.Shape();
-    glm::vec3 scale = slot.Xform->LossyScale();
+    glm::vec3 scale = slot.Xform->WorldScale();
     std::string fault = ShapeFactory::Check(shape);
     if (fault.empty() && !IsFinite(scale))
         fault = "scale";

@@ -23,7 +23,7 @@ bool PoseIsFinite(const Transform& transform) {
 constexpr auto ByCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
 
 bool ScaleChanged(const ColliderSlot& slot) {
-    return slot.Xform->LossyScale() != slot.SyncedScale;
+    return slot.Xform->WorldScale() != slot.SyncedScale;
 }
 
 // Parts on the body's own object move with the body and are synced with it, so the collider
@@ -151,7 +151,7 @@ void BulletWorld::SyncBody(BodySlot& slot) {
     }
     slot.SyncedVersion = slot.Xform->WorldVersion();
     for (ColliderSlot* part : slot.Parts)
-        if (const glm::vec3 scale = part->Xform->LossyScale(); scale != part->SyncedScale) {
+        if (const glm::vec3 scale = part->Xform->WorldScale(); scale != part->SyncedScale) {
             if (RescaleInPlace(slot, scale))
                 break;
             QueueCollider(*part);

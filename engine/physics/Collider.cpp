@@ -28,7 +28,7 @@ void Collider::SetIsTrigger(bool trigger) {
 Body* Collider::AttachedBody() const {
     if (ColliderSlot* slot = m_slot.Get())
         return slot->Body ? slot->Body->Owner : nullptr;
-    return Owner().GetComponentInParent<Body>();
+    return Owner().FindUpward<Body>();
 }
 
 void Collider::Fields(FieldVisitor& v) {

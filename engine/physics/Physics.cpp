@@ -11,9 +11,9 @@ PhysicsWorld& World() {
 }
 } // namespace
 
-bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                      LayerMask layerMask, bool hitTriggers) {
-    return World().Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+bool Physics::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                      LayerSet layerMask, bool hitTriggers) {
+    return World().CastRay(origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
 void Physics::ReserveBodies(int bodies) {

@@ -8,12 +8,12 @@ namespace Engine {
 class Collider;
 
 // A set of physics layers: bit n stands for layer n (0 to 31).
-using LayerMask = std::uint32_t;
-constexpr LayerMask AllLayers = 0xFFFFFFFFu;
+using LayerSet = std::uint32_t;
+constexpr LayerSet AllLayers = 0xFFFFFFFFu;
 constexpr int LayerCount = 32;
 
 // The nearest collider a ray met.
-struct RaycastHit {
+struct RayHit {
     ::Engine::Collider* Collider = nullptr;
     glm::vec3 Point{0.0f};
     glm::vec3 Normal{0.0f};
@@ -27,8 +27,8 @@ public:
     // `maxDistance` against the colliders on the layers of `layerMask`, triggers only when asked.
     // Fills `hit` with the nearest hit and returns true; false (and `hit` untouched) when the
     // ray meets nothing or its input is not finite.
-    static bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                        LayerMask layerMask = AllLayers, bool hitTriggers = false);
+    static bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                        LayerSet layerMask = AllLayers, bool hitTriggers = false);
 
     // Whether colliders on layers a and b touch; every pair does unless switched off.
     // Throws std::out_of_range for a layer outside 0..31.

@@ -20,9 +20,9 @@ void PhysicsWorld::PhysicsStep(float step) {
     m_world->Step(step);
 }
 
-bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                           LayerMask layerMask, bool hitTriggers) {
-    return m_world->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+bool PhysicsWorld::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                           LayerSet layerMask, bool hitTriggers) {
+    return m_world->CastRay(origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {

@@ -23,8 +23,8 @@ public:
 
     void PhysicsStep(float step) override;
 
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                 LayerMask layerMask = AllLayers, bool hitTriggers = false);
+    bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                 LayerSet layerMask = AllLayers, bool hitTriggers = false);
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
     glm::vec3 Gravity() const;

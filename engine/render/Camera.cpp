@@ -75,13 +75,13 @@ void Camera::FrustumCorners(Rect viewport, float distance, std::array<glm::vec3,
     corners = {corner(min.x, min.y), corner(min.x, max.y), corner(max.x, max.y), corner(max.x, min.y)};
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 pixels) const {
+Ray Camera::RayThroughPixel(glm::vec2 pixels) const {
     glm::vec3 nearPoint = ScreenToWorldPoint({pixels, m_nearClip});
     glm::vec3 farPoint = ScreenToWorldPoint({pixels, m_nearClip + 1.0f});
     return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+glm::vec3 Camera::PixelOfPoint(glm::vec3 world) const {
     glm::vec3 local = glm::vec3(ViewMatrix() * glm::vec4(world, 1.0f));
     glm::vec2 half = HalfExtentAt(local.z);
     // Points at the camera's own depth have no screen position; they map to the centre.

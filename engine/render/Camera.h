@@ -47,9 +47,9 @@ public:
     void FrustumCorners(Rect viewport, float distance, std::array<glm::vec3, 4>& corners) const;
 
     // The ray from the near plane through a screen position in pixels, in world space.
-    Ray ScreenPointToRay(glm::vec2 pixels) const;
+    Ray RayThroughPixel(glm::vec2 pixels) const;
     // Pixels of a world point (x right, y up from the bottom-left) and its depth along forward.
-    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    glm::vec3 PixelOfPoint(glm::vec3 world) const;
     // The world point at screen position (x, y in pixels) and depth z along forward.
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
 

@@ -124,9 +124,9 @@ void ParticleSystem::EmitOne() {
     glm::vec3 localPosition{0.0f};
     glm::vec3 localDirection{0.0f, 0.0f, 1.0f};
     if (m_shape == ParticleShape::Sphere) {
-        localPosition = Random::InsideUnitSphere() * m_radius;
+        localPosition = Random::PointInBall() * m_radius;
         float length = glm::length(localPosition);
-        localDirection = length > 1e-5f ? localPosition / length : Random::OnUnitSphere();
+        localDirection = length > 1e-5f ? localPosition / length : Random::PointOnSphere();
     } else {
         localDirection = ConeDirection(m_coneAngle);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/ShaderOverrides.h"
 
 #include <memory>
 
@@ -27,13 +27,13 @@ public:
     bool HasMaterialInstance() const { return m_ownsInstance; }
 
     // Copies this renderer's overrides into `block` (emptied first) / replaces them by `block`.
-    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_propertyBlock; }
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_propertyBlock = block; }
-    const MaterialPropertyBlock& PropertyBlock() const { return m_propertyBlock; }
+    void ReadOverrides(ShaderOverrides& block) const { block = m_propertyBlock; }
+    void WriteOverrides(const ShaderOverrides& block) { m_propertyBlock = block; }
+    const ShaderOverrides& Overrides() const { return m_propertyBlock; }
     // Sets one override in place: what copying the block out, setting the value in it and
     // copying it back does, without the two copies (blocks are written every frame a wobble runs).
-    void SetBlockFloat(PropertyName name, float value) { m_propertyBlock.SetFloat(name, value); }
-    void SetBlockVector(PropertyName name, glm::vec4 value) { m_propertyBlock.SetVector(name, value); }
+    void SetOverrideFloat(PropertyName name, float value) { m_propertyBlock.SetFloat(name, value); }
+    void SetOverrideVector(PropertyName name, glm::vec4 value) { m_propertyBlock.SetVector(name, value); }
 
     // The value a shader sees: the property block's override, else the material's value.
     float EffectiveFloat(PropertyName name) const;
@@ -52,7 +52,7 @@ public:
 private:
     std::shared_ptr<Material> m_material;
     bool m_ownsInstance = false;
-    MaterialPropertyBlock m_propertyBlock;
+    ShaderOverrides m_propertyBlock;
     bool m_castShadows = true;
     bool m_receiveShadows = true;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/gl/GlRenderer.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/GameWindow.h"
-#include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/Window.h"
 

@@ -2,12 +2,12 @@
 
 namespace Engine::Ui {
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnTap(const PointerEvent&) {
     Press();
 }
 
 void Button::Press() {
-    if (IsInteractable())
+    if (CanPress())
         OnClick.Invoke();
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Pressable.h"
 
 namespace Engine::Ui {
 
 // A push button: OnClick fires when the pointer is pressed and released over it while it is
 // interactable.
-class Button final : public Selectable, public PointerClickHandler {
+class Button final : public Pressable, public TapHandler {
     ENGINE_COMPONENT(Button)
 public:
     Event<> OnClick;
 
-    void OnPointerClick(const PointerEvent& event) override;
+    void OnTap(const PointerEvent& event) override;
     // Clicks it from code (a keyboard shortcut), through the same interactable checks.
     void Press();
 };

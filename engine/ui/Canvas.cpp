@@ -83,7 +83,7 @@ Rect Canvas::ScreenRect() {
 Canvas* Canvas::RootOf(const SceneObject& object) {
     Canvas* root = nullptr;
     for (const SceneObject* current = &object; current; current = current->Parent())
-        if (Canvas* canvas = current->GetComponent<Canvas>())
+        if (Canvas* canvas = current->Find<Canvas>())
             root = canvas;
     return root;
 }

@@ -1,22 +1,22 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutBox.h"
 
 namespace Engine::Ui {
 
-RectTransform* Graphic::GetRectTransform() const {
-    return Owner().GetComponent<RectTransform>();
+LayoutBox* Graphic::GetLayoutBox() const {
+    return Owner().Find<LayoutBox>();
 }
 
 float Graphic::EffectiveAlpha() const {
-    return m_color.w * CanvasGroup::Resolve(Owner()).Alpha;
+    return m_color.w * FadeGroup::Resolve(Owner()).Alpha;
 }
 
 bool Graphic::HitTest(glm::vec2 screenPoint) const {
-    const RectTransform* rect = GetRectTransform();
-    return rect && rect->ContainsScreenPoint(screenPoint);
+    const LayoutBox* rect = GetLayoutBox();
+    return rect && rect->ContainsPixel(screenPoint);
 }
 
 } // namespace Engine::Ui

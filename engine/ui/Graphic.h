@@ -8,11 +8,11 @@
 
 namespace Engine::Ui {
 
-class RectTransform;
+class LayoutBox;
 
 // Base of every drawn UI element (images, text labels): a tint colour, an optional material
 // (the UI default when empty), and whether it catches pointer hits. It covers the rectangle of
-// the RectTransform on its object; without one it is neither drawn nor hit.
+// the LayoutBox on its object; without one it is neither drawn nor hit.
 class Graphic : public Component {
 public:
     glm::vec4 Color() const { return m_color; }
@@ -22,7 +22,7 @@ public:
     bool CatchesPointer() const { return m_catchesPointer; }
     void SetCatchesPointer(bool catchesHits) { m_catchesPointer = catchesHits; }
 
-    RectTransform* GetRectTransform() const;
+    LayoutBox* GetLayoutBox() const;
     // The colour's alpha times the opacity of the canvas groups above.
     float EffectiveAlpha() const;
     // Whether the screen point lies on the element (its rectangle through its transform).

@@ -1,8 +1,8 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/LayoutQueue.h"
-#include "engine/ui/RectTransform.h"
 
 namespace Engine::Ui {
 
@@ -24,7 +24,7 @@ void LayoutGroup::SetPadding(float padding) {
 void LayoutGroup::QueueLayout() {
     if (!HasOwner())
         return;
-    if (RectTransform* own = Owner().GetComponent<RectTransform>())
+    if (LayoutBox* own = Owner().Find<LayoutBox>())
         own->NeedLayout();
     else
         LayoutQueue::AddEverything();
@@ -35,17 +35,17 @@ void LayoutGroup::Arrange() {
     const glm::vec2 anchor = vertical ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.0f, 0.5f);
     float offset = m_padding;
     for (const auto& child : Owner().Children()) {
-        RectTransform* rect = child->GetComponent<RectTransform>();
-        if (!rect || !child->ActiveSelf())
+        LayoutBox* rect = child->Find<LayoutBox>();
+        if (!rect || !child->IsSwitchedOn())
             continue;
         if (rect->AnchorMin() != anchor || rect->AnchorMax() != anchor)
             rect->SetAnchors(anchor, anchor);
         if (rect->Pivot() != anchor)
             rect->SetPivot(anchor);
         glm::vec2 position = vertical ? glm::vec2(0, -offset) : glm::vec2(offset, 0);
-        if (rect->AnchoredPosition() != position)
-            rect->SetAnchoredPosition(position);
-        offset += (vertical ? rect->SizeDelta().y : rect->SizeDelta().x) + m_spacing;
+        if (rect->Offset() != position)
+            rect->SetOffset(position);
+        offset += (vertical ? rect->Size().y : rect->Size().x) + m_spacing;
     }
 }
 

@@ -9,7 +9,7 @@ namespace Engine::Ui {
 enum class LayoutAxis { Vertical = 0, Horizontal = 1 };
 
 // Lines up the active children of its element in hierarchy order, each at its own size
-// (SizeDelta): top to bottom and centred across (Vertical), or left to right and centred
+// (Size): top to bottom and centred across (Vertical), or left to right and centred
 // across (Horizontal), with Padding at the start and Spacing between. It drives the children's
 // anchors, pivots and anchored positions; the UI system arranges every frame before layout.
 class LayoutGroup final : public Component {

@@ -1,11 +1,11 @@
 #include "engine/ui/LayoutQueue.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 
 namespace Engine::Ui {
 
-void LayoutQueue::Add(RectTransform& element) {
+void LayoutQueue::Add(LayoutBox& element) {
     if (element.m_queuedForLayout)
         return;
     element.m_queuedForLayout = true;
@@ -16,20 +16,20 @@ void LayoutQueue::AddEverything() {
     s_everything = true;
 }
 
-void LayoutQueue::Watch(RectTransform& element) {
+void LayoutQueue::Watch(LayoutBox& element) {
     element.GetTransform().SetWatcher(&s_watcher, Transform::WatchSlot::Layout);
 }
 
 void LayoutQueue::Watcher::Queue(Transform& transform) {
     if (s_inPass || !transform.HasOwner())
         return;
-    if (RectTransform* element = transform.Owner().GetComponent<RectTransform>())
+    if (LayoutBox* element = transform.Owner().Find<LayoutBox>())
         element->NeedLayout();
 }
 
 void LayoutQueue::Clear(const Rect& screen) {
-    for (const Ref<RectTransform>& queued : s_queued)
-        if (RectTransform* element = queued.Get())
+    for (const Ref<LayoutBox>& queued : s_queued)
+        if (LayoutBox* element = queued.Get())
             element->m_queuedForLayout = false;
     s_queued.clear();
     s_everything = false;

@@ -8,7 +8,7 @@
 
 namespace Engine::Ui {
 
-class RectTransform;
+class LayoutBox;
 
 // What the next layout pass must redo. Whatever changes where an element belongs (its layout
 // values, its transform or an ancestor's, a child coming, going, or switching on or off under it)
@@ -19,10 +19,10 @@ class RectTransform;
 class LayoutQueue {
 public:
     // Queues an element once until the pass takes it.
-    static void Add(RectTransform& element);
+    static void Add(LayoutBox& element);
     static void AddEverything();
     // Makes an element's transform report its changes to the queue.
-    static void Watch(RectTransform& element);
+    static void Watch(LayoutBox& element);
 
     // While a pass runs, the moves it makes itself queue nothing: it is laying out those
     // elements already.
@@ -40,7 +40,7 @@ public:
     // the pass is done, releasing what it did not lay out (elements off every live canvas); the
     // list keeps its storage, so a steady frame does not allocate.
     static bool NeedsEverything(const Rect& screen) { return s_everything || screen != s_screen; }
-    static const std::vector<Ref<RectTransform>>& Queued() { return s_queued; }
+    static const std::vector<Ref<LayoutBox>>& Queued() { return s_queued; }
     static void Clear(const Rect& screen);
 
 private:
@@ -59,7 +59,7 @@ private:
     static inline bool s_inPass = false;
     static inline bool s_everything = true;
     static inline Rect s_screen{};
-    static inline std::vector<Ref<RectTransform>> s_queued;
+    static inline std::vector<Ref<LayoutBox>> s_queued;
 };
 
 } // namespace Engine::Ui

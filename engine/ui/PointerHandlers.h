@@ -13,23 +13,23 @@ struct PointerEvent {
 // Components implement these to take part in pointer dispatch. A press goes to the first object,
 // from the topmost element under the pointer up through its parents, with a live component that
 // handles pointer-down; the release goes back to that same object.
-class PointerDownHandler {
+class PressHandler {
 public:
-    virtual ~PointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEvent& event) = 0;
+    virtual ~PressHandler() = default;
+    virtual void OnPress(const PointerEvent& event) = 0;
 };
 
-class PointerUpHandler {
+class LiftHandler {
 public:
-    virtual ~PointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEvent& event) = 0;
+    virtual ~LiftHandler() = default;
+    virtual void OnLift(const PointerEvent& event) = 0;
 };
 
 // A click: pressed and released over the same clickable object.
-class PointerClickHandler {
+class TapHandler {
 public:
-    virtual ~PointerClickHandler() = default;
-    virtual void OnPointerClick(const PointerEvent& event) = 0;
+    virtual ~TapHandler() = default;
+    virtual void OnTap(const PointerEvent& event) = 0;
 };
 
 } // namespace Engine::Ui

@@ -9,8 +9,8 @@ void Toggle::SetIsOn(bool on) {
     OnValueChanged.Invoke(on);
 }
 
-void Toggle::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable())
+void Toggle::OnTap(const PointerEvent&) {
+    if (CanPress())
         SetIsOn(!m_isOn);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Pressable.h"
 
 namespace Engine::Ui {
 
 // An on/off switch: a click while interactable flips it; every change of IsOn raises
 // OnValueChanged with the new state.
-class Toggle final : public Selectable, public PointerClickHandler {
+class Toggle final : public Pressable, public TapHandler {
     ENGINE_COMPONENT(Toggle)
 public:
     Event<bool> OnValueChanged;
@@ -16,12 +16,12 @@ public:
     // Raises OnValueChanged when the state changes.
     void SetIsOn(bool on);
     // Sets the state without raising the event (initial setup).
-    void SetIsOnWithoutNotify(bool on) { m_isOn = on; }
+    void SetIsOnQuietly(bool on) { m_isOn = on; }
 
-    void OnPointerClick(const PointerEvent& event) override;
+    void OnTap(const PointerEvent& event) override;
 
     void Fields(FieldVisitor& v) override {
-        Selectable::Fields(v);
+        Pressable::Fields(v);
         v("m_isOn", m_isOn);
     }
 

@@ -3,11 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutQueue.h"
-#include "engine/ui/RectTransform.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace {
 
 bool CatchesHits(const Graphic& graphic, glm::vec2 point) {
     return graphic.IsLive() && graphic.CatchesPointer() &&
-           CanvasGroup::Resolve(graphic.Owner()).CatchesPointer && graphic.HitTest(point);
+           FadeGroup::Resolve(graphic.Owner()).CatchesPointer && graphic.HitTest(point);
 }
 
 // Reverse drawing order: later children first, children before their parent.
@@ -28,7 +28,7 @@ Graphic* TopmostIn(const SceneObject& object, glm::vec2 point) {
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         if (Graphic* hit = TopmostIn(**child, point))
             return hit;
-    auto graphics = object.GetComponents<Graphic>();
+    auto graphics = object.FindAll<Graphic>();
     for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic)
         if (CatchesHits(**graphic, point))
             return *graphic;
@@ -45,7 +45,7 @@ template <class Handler> SceneObject* FindHandlerObject(SceneObject* start) {
 }
 
 template <class Handler, class Call> void ForEachHandler(SceneObject& object, Call call) {
-    for (Handler* handler : object.GetComponents<Handler>())
+    for (Handler* handler : object.FindAll<Handler>())
         if (auto* component = dynamic_cast<Component*>(handler); component && component->IsLive())
             call(*handler);
 }
@@ -54,9 +54,9 @@ template <class Handler, class Call> void ForEachHandler(SceneObject& object, Ca
 // when the parent has none), `scale` the root canvas's.
 void SyncTree(const SceneObject& object, const Rect& parent, float scale, bool screenRoot) {
     Rect own = Canvas::ScreenRect();
-    if (RectTransform* rect = object.GetComponent<RectTransform>())
+    if (LayoutBox* rect = object.Find<LayoutBox>())
         own = rect->SyncInLayoutPass(parent, scale, screenRoot);
-    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->IsLive())
+    if (LayoutGroup* group = object.Find<LayoutGroup>(); group && group->IsLive())
         group->Arrange();
     for (const auto& child : object.Children())
         SyncTree(*child, own, scale, false);
@@ -64,12 +64,12 @@ void SyncTree(const SceneObject& object, const Rect& parent, float scale, bool s
 
 // One queued element and its subtree, from its parent's rectangle: what the whole pass would do
 // there. Elements off every live canvas are not laid out, as the whole pass does not reach them.
-void SyncQueued(RectTransform& element) {
+void SyncQueued(LayoutBox& element) {
     const SceneObject& object = element.Owner();
     const Canvas* root = Canvas::RootOf(object);
     if (!root || !root->IsLive())
         return;
-    const bool screenRoot = object.GetComponent<Canvas>() == root;
+    const bool screenRoot = object.Find<Canvas>() == root;
     const Rect parent = screenRoot ? Canvas::ScreenRect() : element.ParentScreenRect();
     SyncTree(object, parent, root->ScaleFactor(), screenRoot);
 }
@@ -106,7 +106,7 @@ void UiSystem::SyncLayouts() {
         } else {
             const auto& queued = LayoutQueue::Queued();
             for (std::size_t i = 0; i < queued.size(); ++i)
-                if (RectTransform* element = queued[i].Get(); element && element->IsQueuedForLayout())
+                if (LayoutBox* element = queued[i].Get(); element && element->IsQueuedForLayout())
                     SyncQueued(*element);
         }
     }
@@ -135,13 +135,12 @@ void UiSystem::Press(glm::vec2 position) {
     m_pressPosition = position;
     Graphic* hit = ElementAt(position);
     SceneObject* hitObject = hit ? &hit->Owner() : nullptr;
-    SceneObject* pressObject = FindHandlerObject<PointerDownHandler>(hitObject);
-    m_clickObject = FindHandlerObject<PointerClickHandler>(hitObject);
+    SceneObject* pressObject = FindHandlerObject<PressHandler>(hitObject);
+    m_clickObject = FindHandlerObject<TapHandler>(hitObject);
     m_pressObject = pressObject ? pressObject : m_clickObject.Get();
     if (pressObject) {
         PointerEvent event{position, position};
-        ForEachHandler<PointerDownHandler>(*pressObject,
-                                           [&](PointerDownHandler& h) { h.OnPointerDown(event); });
+        ForEachHandler<PressHandler>(*pressObject, [&](PressHandler& h) { h.OnPress(event); });
     }
 }
 
@@ -151,17 +150,16 @@ void UiSystem::Release(glm::vec2 position) {
     m_pointerDown = false;
     const PointerEvent event{position, m_pressPosition};
     if (SceneObject* pressObject = m_pressObject.Get())
-        ForEachHandler<PointerUpHandler>(*pressObject, [&](PointerUpHandler& h) { h.OnPointerUp(event); });
+        ForEachHandler<LiftHandler>(*pressObject, [&](LiftHandler& h) { h.OnLift(event); });
     SceneObject* clickObject = m_clickObject.Get();
     m_pressObject.Reset();
     m_clickObject.Reset();
     if (!clickObject)
         return;
     Graphic* hit = ElementAt(position);
-    if (FindHandlerObject<PointerClickHandler>(hit ? &hit->Owner() : nullptr) != clickObject)
+    if (FindHandlerObject<TapHandler>(hit ? &hit->Owner() : nullptr) != clickObject)
         return;
-    ForEachHandler<PointerClickHandler>(*clickObject,
-                                        [&](PointerClickHandler& h) { h.OnPointerClick(event); });
+    ForEachHandler<TapHandler>(*clickObject, [&](TapHandler& h) { h.OnTap(event); });
 }
 
 } // namespace Engine::Ui

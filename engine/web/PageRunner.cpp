@@ -26,7 +26,7 @@ constexpr double CatchUpMilliseconds = 10.0;
 // The renderer as the runtime's drawing phase, which can skip a frame's drawing.
 class PageRunner::SkippableDraw final : public RuntimeSystem {
 public:
-    explicit SkippableDraw(std::unique_ptr<Sdl::GlRenderer> renderer) : m_renderer(std::move(renderer)) {}
+    explicit SkippableDraw(std::unique_ptr<Gl::GlRenderer> renderer) : m_renderer(std::move(renderer)) {}
     void BeginFrame() override { m_renderer->BeginFrame(); }
     void PhysicsStep(float step) override { m_renderer->PhysicsStep(step); }
     void AfterUpdate() override { m_renderer->AfterUpdate(); }
@@ -40,7 +40,7 @@ public:
     bool Skip = false;
 
 private:
-    std::unique_ptr<Sdl::GlRenderer> m_renderer;
+    std::unique_ptr<Gl::GlRenderer> m_renderer;
 };
 
 std::unique_ptr<PageRunner> PageRunner::Open(PageRunOptions options, std::string& message) {
@@ -70,7 +70,7 @@ bool PageRunner::Attach(Runtime& runtime, std::string& error) {
     if (!runtime.GetSystem<InputSystem>())
         runtime.AddSystem(std::make_unique<InputSystem>());
     Ui::UiSystem::Install(runtime);
-    auto renderer = std::make_unique<Sdl::GlRenderer>(m_options.FontFile);
+    auto renderer = std::make_unique<Gl::GlRenderer>(m_options.FontFile);
     if (!renderer->Ready()) {
         error = renderer->Error();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Time.h"
-#include "engine/sdl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/web/PageCanvas.h"
 #include "engine/web/PageEvents.h"
 

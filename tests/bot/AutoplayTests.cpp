@@ -5,8 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
+#include "progression/ProgressionSystem.h"
 #include "support/HeadlessFixture.h"
-#include "ui/ProgressionSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +38,7 @@ protected:
         runtime.SetFrameInput([this] { m_bot.Update(); });
         Engine::SceneObject& results = Engine::CreateObject("LevelResults");
         Engine::KeepAcrossScenes(results);
-        results.AddComponent<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
+        results.Attach<Kelvo::Content::LevelResultReporter>().OnLevelFinished =
             [this](const Kelvo::Content::LevelResult& result) { m_results.push_back(result); };
         Kelvo::Content::StartBoot(runtime);
     }
@@ -124,7 +124,7 @@ TEST_F(AutoplayTest, TheBotPlaysALevelToItsEndScreenAndOnIntoTheNext) {
         for (const auto& copy : pool.AllObjects()) {
             if (!copy)
                 return ::testing::AssertionFailure() << config.Tag() << ": a copy was destroyed";
-            if (copy->ActiveSelf() || !copy->Parent() || copy->Parent()->Name() != "Pools")
+            if (copy->IsSwitchedOn() || !copy->Parent() || copy->Parent()->Name() != "Pools")
                 return ::testing::AssertionFailure() << config.Tag() << ": a copy is still out";
         }
         if (pool.QueuedCount() != pool.AllObjects().size())

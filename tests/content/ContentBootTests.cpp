@@ -24,7 +24,7 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) 
     Kelvo::Content::StartBoot(runtime);
     Step(10);
 
-    EXPECT_EQ(runtime.ActiveScene().Name(), "Game");
+    EXPECT_EQ(runtime.CurrentScene().Name(), "Game");
     EXPECT_NE(runtime.FindScene("UI"), nullptr);
     EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
     EXPECT_EQ(runtime.FindScene("TemporaryScene"), nullptr);
@@ -41,9 +41,8 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) 
     EXPECT_EQ(systems.Children()[4]->Name(), "SocialSdkInit");
     EXPECT_EQ(systems.Children()[5]->Name(), "AudioMute");
     EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
-    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(),
-              systems.Children()[1]->GetComponent<Kelvo::Core::PoolSystem>());
-    EXPECT_EQ(SocialSdkInit::Instance(), systems.Children()[4]->GetComponent<SocialSdkInit>());
+    EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(), systems.Children()[1]->Find<Kelvo::Core::PoolSystem>());
+    EXPECT_EQ(SocialSdkInit::Instance(), systems.Children()[4]->Find<SocialSdkInit>());
     EXPECT_TRUE(Engine::SocialSdk::IsInitialized());
     EXPECT_EQ(Engine::SocialSdk::ActivationCount(), 1);
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
@@ -96,7 +96,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
     auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && follow);
-    Engine::Camera* camera = follow->Owner().GetComponent<Engine::Camera>();
+    Engine::Camera* camera = follow->Owner().Find<Engine::Camera>();
     MineBlockManager& builder = *game->m_mineBlockManager;
     ASSERT_GE(builder.m_levels.size(), 1u);
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
@@ -110,7 +110,7 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
         for (float x : {-bounds.x, bounds.x})
             for (float y : {0.0f, -1.0f})
                 for (float z : {-bounds.z, bounds.z}) {
-                    const glm::vec3 screen = camera->WorldToScreenPoint({x, y, z});
+                    const glm::vec3 screen = camera->PixelOfPoint({x, y, z});
                     EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
                     EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
                 }
@@ -128,7 +128,7 @@ TEST_F(GameContentTest, EachBandOfLevelsWearsItsOwnTheme) {
     auto* painter = Engine::FindFirst<Kelvo::Content::LevelThemePainter>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && painter && follow);
-    const Engine::Camera& camera = *follow->Owner().GetComponent<Engine::Camera>();
+    const Engine::Camera& camera = *follow->Owner().Find<Engine::Camera>();
     const Engine::Light& light = *Engine::FindFirst<Engine::Light>();
     MineBlockManager& builder = *game->m_mineBlockManager;
     std::vector<std::string> bands;
@@ -157,17 +157,15 @@ TEST_F(GameContentTest, EachBandOfLevelsWearsItsOwnTheme) {
         const auto colourOf = [](const Engine::SceneObject& look, const char* part) {
             for (const auto& child : look.Children())
                 if (child->Name() == part)
-                    return glm::vec3(
-                        child->GetComponent<Engine::MeshRenderer>()->SharedMaterial()->BaseColor());
+                    return glm::vec3(child->Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor());
             return glm::vec3(-1);
         };
         EXPECT_EQ(colourOf(block.m_mineBlockVisuals->Owner(), "Grass"), theme.m_top);
         EXPECT_EQ(colourOf(block.m_resourceVisuals->Owner(), "Grass"), theme.m_oreTop);
-        EXPECT_EQ(glm::vec3(block.m_mineBlockVisuals->Owner()
-                                .GetComponent<Engine::MeshRenderer>()
-                                ->SharedMaterial()
-                                ->BaseColor()),
-                  theme.m_earth);
+        EXPECT_EQ(
+            glm::vec3(
+                block.m_mineBlockVisuals->Owner().Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor()),
+            theme.m_earth);
     }
 }
 
@@ -191,7 +189,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
         SCOPED_TRACE(effect->Owner().Name());
         Kelvo::VFX& played = Engine::Clone(*effect, &player->GetTransform()).Play(0);
         Step(3);
-        auto* particles = played.Owner().GetComponent<Engine::ParticleSystem>();
+        auto* particles = played.Owner().Find<Engine::ParticleSystem>();
         ASSERT_GT(particles->ParticleCount(), 0u);
         player->GetTransform().SetPosition({0, 2, 0}); // a fall of four units
         Step(2);
@@ -201,7 +199,7 @@ TEST_F(GameContentTest, PowerEffectsFollowTheDiggerAndHitEffectsStayPut) {
     auto* hit = Engine::FindFirst<MineBlockVisuals>(true)->m_hitPerfectVfx.Get();
     Kelvo::VFX& burst = Engine::Clone(*hit, glm::vec3(1, 0, 1), glm::quat(1, 0, 0, 0)).Play(0);
     Step(3);
-    auto* particles = burst.Owner().GetComponent<Engine::ParticleSystem>();
+    auto* particles = burst.Owner().Find<Engine::ParticleSystem>();
     ASSERT_GT(particles->ParticleCount(), 0u);
     EXPECT_LT(glm::distance(centre(*particles), glm::vec3(1, 0, 1)), 1.0f);
 }

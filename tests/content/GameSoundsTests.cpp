@@ -48,7 +48,7 @@ protected:
         Step(10);
         game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
         player = game->PlayerInstance();
-        player->Owner().SetActive(false);
+        player->Owner().SetSwitchedOn(false);
         Step();
         output.Take();
     }
@@ -140,7 +140,7 @@ TEST_F(GameSoundsTest, MuteSilencesTheGameAndIsRemembered) {
     auto* toggle = Engine::FindFirst<Kelvo::Core::UI::MuteToggle>();
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->m_label->GetText(), Kelvo::Core::UI::MuteToggle::SoundOnText);
-    toggle->Owner().GetComponent<Engine::Ui::Button>()->Press();
+    toggle->Owner().Find<Engine::Ui::Button>()->Press();
     EXPECT_EQ(output.Take(), Strings{"ui-press"});
     EXPECT_TRUE(Engine::Audio::Muted());
     Step();
@@ -156,7 +156,7 @@ TEST_F(GameSoundsTest, MuteSilencesTheGameAndIsRemembered) {
     Engine::Audio::SetMuted(false);
     Engine::Settings::Reload();
     SceneObject& nextRun = Engine::CreateObject("NextRun");
-    nextRun.AddComponent<Kelvo::Core::AudioMute>();
+    nextRun.Attach<Kelvo::Core::AudioMute>();
     EXPECT_TRUE(Engine::Audio::Muted());
     Engine::Destroy(nextRun);
     Step();

@@ -4,8 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
 #include "mine/MineBlock.h"
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(MineContentTest, EveryAuthoredLevelBuildsWithARisingDifficulty) {
-    Engine::Random::InitState(3);
+    Engine::Random::Seed(3);
     MineTemplates templates = BuildMineTemplates(m_files);
     MineBlockManager& builder = Engine::Clone(*templates.Manager);
     ASSERT_GE(builder.m_levels.size(), 15u);
@@ -105,11 +105,11 @@ TEST_F(MineContentTest, TemplatesCarryTheirLooksCollidersDebrisAndRewardPools) {
     MineTemplates templates = BuildMineTemplates(m_files);
     const MineBlock& block = *templates.Block;
     EXPECT_EQ(block.Owner().Layer(), MinePhysicsLayers::Blocks);
-    EXPECT_NE(block.Owner().GetComponent<Engine::BoxCollider>(), nullptr);
+    EXPECT_NE(block.Owner().Find<Engine::BoxShape>(), nullptr);
     ASSERT_TRUE(block.m_mineBlockVisuals && block.m_resourceVisuals && block.m_wobble &&
                 block.m_weakPointTemplate);
-    EXPECT_TRUE(block.m_mineBlockVisuals->Owner().ActiveSelf());
-    EXPECT_FALSE(block.m_resourceVisuals->Owner().ActiveSelf());
+    EXPECT_TRUE(block.m_mineBlockVisuals->Owner().IsSwitchedOn());
+    EXPECT_FALSE(block.m_resourceVisuals->Owner().IsSwitchedOn());
     EXPECT_GE(block.m_mineBlockVisuals->m_stages.size(), 4u);
     EXPECT_FALSE(block.m_mineBlockVisuals->m_grass.empty());
     EXPECT_TRUE(block.m_mineBlockVisuals->m_destroyedVfx && block.m_mineBlockVisuals->m_gibs);
@@ -138,7 +138,7 @@ TEST_F(MineContentTest, TemplatesCarryTheirLooksCollidersDebrisAndRewardPools) {
 // at the same spacing as the neighbour's, so the waves meet.
 TEST_F(MineContentTest, WaterTilesAreSeamlessSurfaceGrids) {
     MineTemplates templates = BuildMineTemplates(m_files);
-    const Engine::MeshRenderer* renderer = templates.WaterTile->GetComponent<Engine::MeshRenderer>();
+    const Engine::MeshDrawer* renderer = templates.WaterTile->Find<Engine::MeshDrawer>();
     ASSERT_NE(renderer, nullptr);
     const Engine::Mesh& mesh = *renderer->GetMesh();
     ASSERT_GT(mesh.TriangleCount(), 2u);

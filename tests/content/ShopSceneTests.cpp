@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Text.h"
 #include "support/ScopedDataFolder.h"
 #include "ui/CurrencyDisplay.h"
@@ -44,11 +44,11 @@ protected:
     std::vector<UpgradeButton*> Buttons() const {
         std::vector<UpgradeButton*> buttons;
         for (const auto& child : panel->Owner().Children())
-            buttons.push_back(child->GetComponent<UpgradeButton>());
+            buttons.push_back(child->Find<UpgradeButton>());
         return buttons;
     }
     static glm::vec2 Centre(const UpgradeButton& button) {
-        return button.Owner().GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Center();
+        return button.Owner().Find<Engine::Ui::LayoutBox>()->ScreenRect().Center();
     }
     static std::string Balance() { return Engine::FindFirst<CurrencyDisplay>()->m_text->GetText(); }
 

@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/UiSystem.h"
 #include "game/CameraFraming.h"
 #include "game/FollowCamera.h"
@@ -41,7 +41,7 @@ public:
     // Gathers the surfaces under `root` that reach `lowest` or higher: a ray from a camera above
     // that ends at that height can meet no other.
     SurfacePicker(const Engine::SceneObject& root, float lowest) {
-        for (Engine::MeshRenderer* renderer : root.ComponentsInTree<Engine::MeshRenderer>()) {
+        for (Engine::MeshDrawer* renderer : root.ComponentsInTree<Engine::MeshDrawer>()) {
             if (!renderer->IsVisible() || !renderer->GetMesh())
                 continue;
             Surface surface{renderer,
@@ -58,9 +58,9 @@ public:
     }
 
     // The first surface on the segment from `from` to `to` (slightly past it), or null.
-    const Engine::MeshRenderer* First(glm::vec3 from, glm::vec3 to) const {
+    const Engine::MeshDrawer* First(glm::vec3 from, glm::vec3 to) const {
         const glm::vec3 direction = glm::normalize(to - from);
-        const Engine::MeshRenderer* first = nullptr;
+        const Engine::MeshDrawer* first = nullptr;
         float nearest = glm::length(to - from) + 0.01f;
         for (const Surface& surface : m_surfaces)
             if (std::optional<float> hit = Hit(surface, from, direction, nearest)) {
@@ -72,7 +72,7 @@ public:
 
 private:
     struct Surface {
-        const Engine::MeshRenderer* Renderer;
+        const Engine::MeshDrawer* Renderer;
         glm::mat4 ToWorld, ToLocal;
         Engine::Mesh::Bounds Box;
     };
@@ -148,7 +148,7 @@ std::vector<glm::vec3> PointsOf(const WeakPoint& weakPoint, const MineBlock& blo
     const Engine::Transform& look = *weakPoint.TargetTransform();
     // The topmost ring of the look, the dot in its middle.
     glm::vec3 centre = look.Position();
-    for (const Engine::MeshRenderer* ring : look.Owner().ComponentsInTree<Engine::MeshRenderer>())
+    for (const Engine::MeshDrawer* ring : look.Owner().ComponentsInTree<Engine::MeshDrawer>())
         if (!IsBelow(ring->GetTransform(), weakPoint.m_multiTargetArrow->GetTransform()) &&
             ring->GetTransform().Position().y > centre.y)
             centre.y = ring->GetTransform().Position().y;
@@ -181,7 +181,7 @@ std::vector<Engine::Rect> HeadsUpRects(const Engine::Runtime& runtime) {
         if (const Engine::SceneObject* view = FindNamed(*root, "GameplayView"))
             for (const char* name : {"Level", "Resources", "ProgressionBar"})
                 if (const Engine::SceneObject* element = FindNamed(*view, name))
-                    rects.push_back(element->GetComponent<Engine::Ui::RectTransform>()->ScreenRect());
+                    rects.push_back(element->Find<Engine::Ui::LayoutBox>()->ScreenRect());
     return rects;
 }
 
@@ -203,8 +203,8 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
     auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && follow);
-    Engine::Camera& camera = *follow->Owner().GetComponent<Engine::Camera>();
-    const auto* framing = follow->Owner().GetComponent<Kelvo::Core::CameraFraming>();
+    Engine::Camera& camera = *follow->Owner().Find<Engine::Camera>();
+    const auto* framing = follow->Owner().Find<Kelvo::Core::CameraFraming>();
     ASSERT_NE(framing, nullptr);
     struct Screen {
         glm::ivec2 Size;
@@ -225,7 +225,7 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
     // Where targets, ore and tufts fall is drawn at random: a few builds of every level.
     for (std::uint32_t seed : {1u, 2u, 3u})
         for (std::size_t level = 0; level < builder.m_levels.size(); ++level) {
-            Engine::Random::InitState(seed);
+            Engine::Random::Seed(seed);
             builder.Cleanup();
             Step();
             builder.CreateLevel(static_cast<int>(level));
@@ -255,10 +255,10 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
                         const Engine::Transform* point = block.WeakPointTransform();
                         if (!point || !point->Owner().IsActiveInTree())
                             continue;
-                        const WeakPoint& weakPoint = *point->Owner().GetComponent<WeakPoint>();
+                        const WeakPoint& weakPoint = *point->Owner().Find<WeakPoint>();
                         const std::vector<glm::vec3> spots = PointsOf(weakPoint, block);
                         for (glm::vec3 spot : spots) {
-                            const Engine::MeshRenderer* first = picker.First(eye, spot);
+                            const Engine::MeshDrawer* first = picker.First(eye, spot);
                             ASSERT_NE(first, nullptr) << "nothing drawn at the target";
                             EXPECT_TRUE(IsBelow(first->GetTransform(), *point))
                                 << "the target at " << spot.x << ", " << spot.z
@@ -275,7 +275,7 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
                             Engine::Input::SetScreen(screen.Size.x, screen.Size.y, 0);
                             camera.SetFieldOfView(Kelvo::Core::CameraFraming::VerticalFieldOfView(
                                 framing->m_shortSideFieldOfView, camera.Aspect()));
-                            const glm::vec2 pixel = camera.WorldToScreenPoint(spots.front());
+                            const glm::vec2 pixel = camera.PixelOfPoint(spots.front());
                             const Engine::Rect whole{0, 0, float(screen.Size.x), float(screen.Size.y)};
                             EXPECT_TRUE(whole.Contains(pixel)) << screen.Size.x << "x" << screen.Size.y
                                                                << ": at " << pixel.x << ", " << pixel.y;

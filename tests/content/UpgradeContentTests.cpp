@@ -1,6 +1,6 @@
 #include "content/UpgradeContent.h"
 #include "engine/io/JsonFields.h"
-#include "ui/CurveUpgrade.h"
+#include "progression/CurveUpgrade.h"
 
 #include <cstdlib>
 #include <filesystem>

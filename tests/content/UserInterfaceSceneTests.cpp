@@ -10,8 +10,8 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileCalls.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Text.h"
 #include "game/VirtualThumbsticksVisuals.h"
 #include "support/ScopedDataFolder.h"
@@ -91,9 +91,8 @@ TEST_F(UserInterfaceSceneTest, PlayShowsTheProgressBarBelowTheCounterWithAStarMa
     EXPECT_EQ(bar.SuccessIndicators()[1]->ThresholdValue(), 0.6f);
     EXPECT_EQ(bar.Progression(), 0.0f) << "the first level holds resources";
 
-    const auto* counter =
-        In<ResourceCounterHUD>("GameplayView").Owner().GetComponent<Engine::Ui::RectTransform>();
-    const auto* own = bar.Owner().GetComponent<Engine::Ui::RectTransform>();
+    const auto* counter = In<ResourceCounterHUD>("GameplayView").Owner().Find<Engine::Ui::LayoutBox>();
+    const auto* own = bar.Owner().Find<Engine::Ui::LayoutBox>();
     EXPECT_LE(own->ScreenRect().Max().y, counter->ScreenRect().Min().y) << "the bar sits below the counter";
 }
 
@@ -113,7 +112,7 @@ TEST_F(UserInterfaceSceneTest, TheEndScreenCountsUpAndItsButtonAsksForANewGame) 
 
     // The new-game button, wherever the layout puts it.
     const Engine::SceneObject& button = In<Engine::Ui::Button>("EndScreenView").Owner();
-    TapAt(button.GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Center());
+    TapAt(button.Find<Engine::Ui::LayoutBox>()->ScreenRect().Center());
     StepSeconds(0.2);
     EXPECT_EQ(newGames, 1);
 }
@@ -125,7 +124,7 @@ namespace {
 TEST_F(UserInterfaceSceneTest, TheFirstFailedSaveIsToldOnScreenOnceThenCleared) {
     auto* notice = Engine::FindFirst<Kelvo::Content::SaveFailureNotice>();
     ASSERT_NE(notice, nullptr);
-    const auto* label = notice->Owner().GetComponent<Engine::Ui::Text>();
+    const auto* label = notice->Owner().Find<Engine::Ui::Text>();
     Engine::ResetFailedWriteCount();
     Step(5);
     EXPECT_EQ(label->GetText(), "");

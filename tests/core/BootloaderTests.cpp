@@ -39,7 +39,7 @@ protected:
         for (const char* name : {"World", "Interface", "Extra"})
             runtime.RegisterScene(name, [this, label = std::string(name)](Engine::Scene& scene) {
                 m_events.push_back(label + " built");
-                auto& probe = scene.CreateObject(label).AddComponent<SceneProbe>();
+                auto& probe = scene.CreateObject(label).Attach<SceneProbe>();
                 probe.Label = label;
                 probe.CreatesObject = label == "World";
             });
@@ -48,15 +48,15 @@ protected:
 
     Engine::SceneObject& SystemTemplate(const std::string& name) {
         Engine::SceneObject& object = Engine::CreateTemplate(name);
-        object.AddComponent<SceneProbe>().Label = name;
+        object.Attach<SceneProbe>().Label = name;
         return object;
     }
 
     // Starts the app in a boot scene holding a Bootloader, then runs frames until boot is done.
     void Boot(std::shared_ptr<BootloaderConfig> config, int frames = 20) {
         Engine::Scene& boot = runtime.CreateScene("Boot");
-        runtime.SetActiveScene(boot);
-        boot.CreateObject("Bootloader").AddComponent<Bootloader>(std::move(config));
+        runtime.SetCurrentScene(boot);
+        boot.CreateObject("Bootloader").Attach<Bootloader>(std::move(config));
         Step(frames);
     }
 
@@ -88,7 +88,7 @@ TEST_F(BootloaderTest, ClonesEachSystemTemplateUnderSystemsWithItsExactName) {
     ASSERT_EQ(systems->Children().size(), 2u);
     EXPECT_EQ(systems->Children()[0]->Name(), "MessageSystem");
     EXPECT_EQ(systems->Children()[1]->Name(), "PoolSystem");
-    EXPECT_NE(systems->Children()[0]->GetComponent<SceneProbe>(), nullptr);
+    EXPECT_NE(systems->Children()[0]->Find<SceneProbe>(), nullptr);
     // The system objects outlive the boot scene and the scene changes.
     EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
 
@@ -114,7 +114,7 @@ TEST_F(BootloaderTest, LoadsScenesOneAfterTheOtherAndEndsInTheActivationScene) {
                                                   "Interface created", "Extra built", "Extra created"}));
     Engine::Scene* interface = runtime.FindScene("Interface");
     ASSERT_NE(interface, nullptr);
-    EXPECT_EQ(&runtime.ActiveScene(), interface);
+    EXPECT_EQ(&runtime.CurrentScene(), interface);
     EXPECT_EQ(runtime.FindScene("TemporaryScene"), nullptr);
     EXPECT_EQ(runtime.FindScene("Boot"), nullptr);
     EXPECT_EQ(Engine::FindFirst<Bootloader>(true), nullptr);

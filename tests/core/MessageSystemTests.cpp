@@ -37,7 +37,7 @@ class MessageSystemTest : public KelvoTest::HeadlessTest {
 protected:
     Engine::SceneObject& CreateHub(const std::string& name = "Hub") {
         Engine::SceneObject& object = Engine::CreateObject(name);
-        object.AddComponent<MessageSystem>();
+        object.Attach<MessageSystem>();
         return object;
     }
     Recorder MakeRecorder(const std::string& name) { return Recorder{&m_calls, name}; }
@@ -80,7 +80,7 @@ TEST_F(MessageSystemTest, EveryMessengerSharesTheHubAndAnObjectHasOneMessenger) 
     Engine::SceneObject& listenerObject = Engine::CreateObject("Listener");
     Messenger& listening = Messenger::GetOrCreate(listenerObject);
     EXPECT_EQ(&Messenger::GetOrCreate(listenerObject), &listening);
-    EXPECT_EQ(listenerObject.GetComponents<Messenger>().size(), 1u);
+    EXPECT_EQ(listenerObject.FindAll<Messenger>().size(), 1u);
 
     Recorder a = MakeRecorder("A");
     listening.AddListener<Ping>(a.PingListener());
@@ -247,7 +247,7 @@ TEST_F(MessageSystemTest, ASecondHubRemovesItsOwnObjectAndTheFirstKeepsItsState)
     Step();
 
     EXPECT_FALSE(second);
-    EXPECT_EQ(MessageSystem::Instance(), first.GetComponent<MessageSystem>());
+    EXPECT_EQ(MessageSystem::Instance(), first.Find<MessageSystem>());
     Ping recorded;
     ASSERT_TRUE(m_messenger.GetMostRecentMessage(recorded));
     EXPECT_EQ(recorded.Value, 1);

@@ -55,7 +55,7 @@ TEST(MinMaxTest, RangeIsTheSignedWidth) {
 }
 
 TEST(MinMaxTest, IntegerGetRandomNeverReachesMax) {
-    Engine::Random::InitState(5);
+    Engine::Random::Seed(5);
     std::map<int, int> seen;
     for (int i = 0; i < 2000; ++i)
         ++seen[MinMaxInt(3, 5).GetRandom()];

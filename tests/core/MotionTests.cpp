@@ -28,7 +28,7 @@ class Host : public Engine::Component {
 
 class MotionTest : public KelvoTest::HeadlessTest {
 protected:
-    Host& host = Engine::CreateObject("Host").AddComponent<Host>();
+    Host& host = Engine::CreateObject("Host").Attach<Host>();
     Engine::SceneObject& target = Engine::CreateObject("Target");
     Engine::Transform& Target() { return target.GetTransform(); }
 };
@@ -139,7 +139,7 @@ TEST_F(MotionTest, TimedEffectsEndQuietlyWhenTheirTargetIsDestroyed) {
 }
 
 TEST_F(MotionTest, ShakePositionMovesInTheXYPlaneAndReturnsToItsCentre) {
-    Engine::Random::InitState(3);
+    Engine::Random::Seed(3);
     const glm::vec3 centre(1, 2, 3);
     Target().SetLocalPosition(centre);
     Engine::TaskHandle shake = host.StartTask(JuiceUtils::ShakePosition(Target(), 0.5f, 0.4f, 0.05f));

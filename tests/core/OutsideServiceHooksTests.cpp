@@ -16,13 +16,13 @@ namespace {
 
 class AdvertisementSystemTest : public KelvoTest::HeadlessTest {
 protected:
-    AdvertisementSystemTest() { CreateObject("Hub").AddComponent<MessageSystem>(); }
+    AdvertisementSystemTest() { CreateObject("Hub").Attach<MessageSystem>(); }
     void Request(bool rewarded) { sender.Send(TryShowAdMessage{rewarded}); }
     MessageSystem::Messenger& sender = MessageSystem::Messenger::GetOrCreate(CreateObject("Game"));
 };
 
 TEST_F(AdvertisementSystemTest, EveryRequestGetsTheSameWarningWhileEnabled) {
-    AdvertisementSystem& ads = CreateObject("Ads").AddComponent<AdvertisementSystem>();
+    AdvertisementSystem& ads = CreateObject("Ads").Attach<AdvertisementSystem>();
     EXPECT_EQ(ads.m_nonRewardAdInterval, 120.0f);
     Request(true);
     Request(false);
@@ -41,9 +41,7 @@ protected:
         SocialSdk::Reset();
         SocialSdkInit::ResetClassState();
     }
-    SocialSdkInit& Make(const char* name = "Social") {
-        return CreateObject(name).AddComponent<SocialSdkInit>();
-    }
+    SocialSdkInit& Make(const char* name = "Social") { return CreateObject(name).Attach<SocialSdkInit>(); }
     void Resume() {
         runtime.SetPaused(true);
         runtime.SetPaused(false);

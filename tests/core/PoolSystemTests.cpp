@@ -40,19 +40,19 @@ protected:
 class PoolSystemTest : public KelvoTest::HeadlessTest {
 protected:
     PoolSystemTest() {
-        diamond.AddComponent<LifecycleCounter>();
+        diamond.Attach<LifecycleCounter>();
         diamond.GetTransform().SetLocalPosition({1, 2, 3});
     }
 
     PoolSystem& MakePools(std::vector<PoolConfig> configs, bool autoInitialize = true) {
         auto config = std::make_shared<PoolSystemConfig>(std::move(configs), autoInitialize);
-        return CreateObject("PoolSystem").AddComponent<PoolSystem>(config);
+        return CreateObject("PoolSystem").Attach<PoolSystem>(config);
     }
     PoolConfig Entry(std::string tag, int size, float percentage = 1.0f) {
         return PoolConfig(std::move(tag), &diamond, size, percentage);
     }
     static bool IsParked(const SceneObject& clone) {
-        return !clone.ActiveSelf() && clone.Parent() && clone.Parent()->Name() == "Pools";
+        return !clone.IsSwitchedOn() && clone.Parent() && clone.Parent()->Name() == "Pools";
     }
 
     SceneObject& diamond = CreateTemplate("Diamond");
@@ -81,7 +81,7 @@ TEST_F(PoolSystemTest, BuildClonesTheTruncatedStartUpShareParkedUnderPools) {
         EXPECT_EQ(pool.QueuedCount(), c.Created) << c.Tag;
         for (const auto& clone : pool.AllObjects()) {
             EXPECT_TRUE(IsParked(*clone)) << c.Tag;
-            const auto& counter = *clone->GetComponent<LifecycleCounter>();
+            const auto& counter = *clone->Find<LifecycleCounter>();
             EXPECT_EQ(counter.Created, 1) << "a pooled clone ran its creation and enable calls first";
             EXPECT_EQ(counter.Enabled, 1);
             EXPECT_EQ(counter.Disabled, 1);
@@ -109,7 +109,7 @@ TEST_F(PoolSystemTest, WithoutAutoInitializeNothingIsBuiltUntilCreatePools) {
 TEST_F(PoolSystemTest, EmptyPoolGrowsWithAnActiveCloneOutsideTheQueueThatJoinsItWhenHandedBack) {
     PoolSystem& pools = MakePools({Entry("diamond_small", 5, 0.0f)});
     SceneObject& taken = pools.Instantiate("diamond_small");
-    EXPECT_TRUE(taken.ActiveSelf());
+    EXPECT_TRUE(taken.IsSwitchedOn());
     EXPECT_EQ(taken.Parent(), nullptr) << "left where the clone was made";
     EXPECT_EQ(pools.GetPool("diamond_small").QueuedCount(), 0u);
     EXPECT_EQ(pools.GetPool("diamond_small").AllObjects().size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(PoolSystemTest, EmptyPoolGrowsWithAnActiveCloneOutsideTheQueueThatJoinsIt
     EXPECT_TRUE(IsParked(taken));
     SceneObject& again = pools.Instantiate("diamond_small");
     EXPECT_EQ(&again, &taken);
-    EXPECT_TRUE(again.ActiveSelf());
+    EXPECT_TRUE(again.IsSwitchedOn());
     EXPECT_EQ(again.Parent()->Name(), "Pools") << "stays parked until the caller moves it";
     EXPECT_EQ(pools.GetPool("diamond_small").AllObjects().size(), 1u);
 }
@@ -142,7 +142,7 @@ TEST_F(PoolSystemTest, MakeAllAvailableSkipsACloneStillInUseByGrowing) {
     PoolSystem& pools = MakePools({Entry("diamond_long", 2)});
     SceneObject& inUse = pools.Instantiate("diamond_long");
     pools.MakeAllAvailable();
-    EXPECT_TRUE(inUse.ActiveSelf()) << "nothing is touched";
+    EXPECT_TRUE(inUse.IsSwitchedOn()) << "nothing is touched";
     EXPECT_EQ(pools.GetPool("diamond_long").QueuedCount(), 2u);
 
     SceneObject& next = pools.Instantiate("diamond_long");
@@ -163,7 +163,7 @@ TEST_F(PoolSystemTest, DestroyAllHandsEveryCloneBackInCreationOrderAcrossPools) 
     pools.DestroyAllInPool("diamond_long");
     EXPECT_TRUE(IsParked(first));
     EXPECT_TRUE(IsParked(second));
-    EXPECT_TRUE(small.ActiveSelf()) << "other pools untouched";
+    EXPECT_TRUE(small.IsSwitchedOn()) << "other pools untouched";
     EXPECT_EQ(&pools.Instantiate("diamond_long"), &first);
 
     pools.DestroyAll();
@@ -179,7 +179,7 @@ TEST_F(PoolSystemTest, ACloneDestroyedBehindThePoolsBackIsReplacedNotReturned) {
     Engine::Destroy(*pools.GetPool("diamond_long").AllObjects()[0]);
     Step();
     SceneObject& fresh = pools.Instantiate("diamond_long");
-    EXPECT_TRUE(fresh.ActiveSelf());
+    EXPECT_TRUE(fresh.IsSwitchedOn());
     EXPECT_NO_THROW(pools.DestroyAll());
     EXPECT_NO_THROW(pools.MakeAllAvailable());
     EXPECT_TRUE(IsParked(fresh));
@@ -207,7 +207,7 @@ TEST_F(PoolSystemTest, UnknownTagIsAnInvalidArgumentAndChangesNothing) {
 
 TEST_F(PoolSystemTest, LazyInitializationClonesAHundredAtTheEndOfEachFrame) {
     PoolSystem& pools = MakePools({Entry("diamond_small", 250, 0.0f)});
-    auto& probe = CreateObject("Probe").AddComponent<PoolSizeProbe>();
+    auto& probe = CreateObject("Probe").Attach<PoolSizeProbe>();
     probe.Tag = "diamond_small";
     const auto& all = pools.GetPool("diamond_small").AllObjects();
 
@@ -272,7 +272,7 @@ TEST_F(PoolSystemTest, TakeOrClonePlacesAPooledCopyAsAFreshCloneWouldAndFallsBac
         SCOPED_TRACE(use);
         SceneObject& placed = PoolSystem::TakeOrClone("diamond", diamond, {1, 1, 1}, turned);
         EXPECT_EQ(&placed, &pooled);
-        EXPECT_TRUE(placed.ActiveSelf());
+        EXPECT_TRUE(placed.IsSwitchedOn());
         EXPECT_TRUE(ApproximatelyEqual(placed.GetTransform().Position(), glm::vec3(1, 1, 1)));
         EXPECT_NEAR(glm::dot(placed.GetTransform().Rotation(), turned), 1.0f, 1e-5f);
         PoolSystem::Instance()->Destroy("diamond", placed);

@@ -48,12 +48,12 @@ protected:
         m_steps.clear();
     }
 
-    MessageSystem& m_hub = Engine::CreateObject("Systems").AddComponent<MessageSystem>();
+    MessageSystem& m_hub = Engine::CreateObject("Systems").Attach<MessageSystem>();
     std::vector<std::string> m_steps;
     ViewRecorder m_views;
     Engine::SceneObject& m_object = Engine::CreateObject("Game");
-    RecordingGameManager& m_game = m_object.AddComponent<RecordingGameManager>();
-    PrincipalGameManager& m_driver = m_object.AddComponent<PrincipalGameManager>(&m_game);
+    RecordingGameManager& m_game = m_object.Attach<RecordingGameManager>();
+    PrincipalGameManager& m_driver = m_object.Attach<PrincipalGameManager>(&m_game);
     MessageSystem::Messenger& m_messenger = MessageSystem::Messenger::GetOrCreate(Engine::CreateObject("UI"));
 };
 
@@ -138,7 +138,7 @@ using GameManagerTest = KelvoTest::HeadlessTest;
 
 TEST_F(GameManagerTest, EndGameWithoutHandlersDoesNothing) {
     std::vector<std::string> steps;
-    auto& game = Engine::CreateObject("Game").AddComponent<RecordingGameManager>();
+    auto& game = Engine::CreateObject("Game").Attach<RecordingGameManager>();
     game.Steps = &steps;
     game.EndGame(UI::EndScreenParameters{});
     EXPECT_TRUE(steps.empty());

@@ -226,9 +226,9 @@ TEST(EnumFlagUtilsTest, SetAndUnsetTouchOnlyTheirBits) {
 
 TEST(ListUtilsTest, GlobalFormsFollowTheEngineRandomSeed) {
     std::vector<int> first = Iota(12), second = Iota(12);
-    Engine::Random::InitState(21);
+    Engine::Random::Seed(21);
     std::vector<int> picked = ListUtils::GetRandom(first, 5);
-    Engine::Random::InitState(21);
+    Engine::Random::Seed(21);
     ListUtils::Shuffle(second);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, Iota(12));

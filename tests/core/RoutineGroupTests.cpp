@@ -44,7 +44,7 @@ class Host : public Engine::Component {
 
 class RoutineGroupTest : public KelvoTest::HeadlessTest {
 protected:
-    Host& owner = Engine::CreateObject("Host").AddComponent<Host>();
+    Host& owner = Engine::CreateObject("Host").Attach<Host>();
     std::vector<std::string> trace;
 
     // Notes its start, waits `frames` frames, then notes its end.
@@ -121,8 +121,8 @@ TEST_F(RoutineGroupTest, ARunCutShortByItsOwnerLeavesTheGroupUsable) {
     group.Add(Frames(trace, "long", 100));
     bool done = false;
     owner.StartTask(RunGroup(group, done));
-    owner.Owner().SetActive(false); // ends every task of the owner, the group's run among them
-    owner.Owner().SetActive(true);
+    owner.Owner().SetSwitchedOn(false); // ends every task of the owner, the group's run among them
+    owner.Owner().SetSwitchedOn(true);
     Step();
     EXPECT_FALSE(done);
 

@@ -13,7 +13,7 @@ using Type = TimeManager::TimeSettingType;
 class TimeManagerTest : public KelvoTest::HeadlessTest {
 protected:
     TimeManager& Make(std::vector<Setting> settings, float defaultTimescale = 1.0f) {
-        return CreateObject("TimeManager").AddComponent<TimeManager>(std::move(settings), defaultTimescale);
+        return CreateObject("TimeManager").Attach<TimeManager>(std::move(settings), defaultTimescale);
     }
     static Setting Slowdown(float intro, float hold, float outro, float timescale) {
         return Setting{Type::Slowdown, intro, outro, hold, timescale};
@@ -110,7 +110,7 @@ TEST_F(TimeManagerTest, ResetOrDisablingMidIntroRestoresNormalTimeForGood) {
     const std::vector<std::pair<const char*, std::function<void(TimeManager&)>>> stops = {
         {"Reset", [](TimeManager& m) { m.Reset(); }},
         {"component disabled", [](TimeManager& m) { m.SetEnabled(false); }},
-        {"object deactivated", [](TimeManager& m) { m.Owner().SetActive(false); }},
+        {"object deactivated", [](TimeManager& m) { m.Owner().SetSwitchedOn(false); }},
     };
     for (const auto& [name, stop] : stops) {
         TimeManager& manager = Make({Slowdown(1, 1, 1, 0.25f)});

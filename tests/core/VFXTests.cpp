@@ -16,15 +16,15 @@ namespace {
 class VFXTest : public KelvoTest::HeadlessTest {
 protected:
     VFXTest() : effectTemplate(CreateTemplate("Effect")) {
-        effectTemplate.AddComponent<ParticleSystem>().SetEmissionRate(60);
+        effectTemplate.Attach<ParticleSystem>().SetEmissionRate(60);
         SceneObject& child = CreateTemplate("Sparks");
         child.GetTransform().SetParent(&effectTemplate.GetTransform());
-        child.AddComponent<ParticleSystem>().SetEmissionRate(60);
-        VFX& vfx = effectTemplate.AddComponent<VFX>();
+        child.Attach<ParticleSystem>().SetEmissionRate(60);
+        VFX& vfx = effectTemplate.Attach<VFX>();
         vfx.Reset();
     }
 
-    VFX& CloneEffect() { return Clone(*effectTemplate.GetComponent<VFX>()); }
+    VFX& CloneEffect() { return Clone(*effectTemplate.Find<VFX>()); }
 
     static std::vector<int> PlayCounts(const VFX& vfx) {
         std::vector<int> counts;
@@ -39,14 +39,14 @@ protected:
 using ::testing::ElementsAre;
 
 TEST_F(VFXTest, ResetCollectsTheParticleSystemsAndClonesPlayTheirOwn) {
-    const VFX& original = *effectTemplate.GetComponent<VFX>();
+    const VFX& original = *effectTemplate.Find<VFX>();
     ASSERT_EQ(original.m_particleSystems.size(), 2u);
-    EXPECT_EQ(original.m_particleSystems[0].Get(), effectTemplate.GetComponent<ParticleSystem>());
+    EXPECT_EQ(original.m_particleSystems[0].Get(), effectTemplate.Find<ParticleSystem>());
 
     VFX& clone = CloneEffect();
     clone.Play(0);
     Step();
-    EXPECT_EQ(clone.m_particleSystems[0].Get(), clone.Owner().GetComponent<ParticleSystem>());
+    EXPECT_EQ(clone.m_particleSystems[0].Get(), clone.Owner().Find<ParticleSystem>());
     EXPECT_THAT(PlayCounts(clone), ElementsAre(1, 1));
     EXPECT_THAT(PlayCounts(original), ElementsAre(0, 0));
 }
@@ -168,16 +168,16 @@ TEST_F(VFXTest, PlacementIsInWorldSpaceAndReparentingKeepsIt) {
 
 // A pooled effect: the removal hands it back, and taken again it plays as a fresh copy would.
 TEST_F(VFXTest, APooledEffectGoesBackToItsPoolAndComesBackRewound) {
-    VFX& original = *effectTemplate.GetComponent<VFX>();
+    VFX& original = *effectTemplate.Find<VFX>();
     original.m_poolTag = "effect";
     using Kelvo::Core::PoolSystemConfig;
     auto config = std::make_shared<PoolSystemConfig>(
         std::vector<PoolSystemConfig::PoolConfig>{{"effect", &effectTemplate, 1}});
-    CreateObject("PoolSystem").AddComponent<Kelvo::Core::PoolSystem>(config);
+    CreateObject("PoolSystem").Attach<Kelvo::Core::PoolSystem>(config);
     auto take = [&]() -> VFX& {
         return *Kelvo::Core::PoolSystem::TakeOrClone("effect", effectTemplate, {0, 5, 0},
                                                      glm::quat(1, 0, 0, 0))
-                    .GetComponent<VFX>();
+                    .Find<VFX>();
     };
     const glm::vec4 authored = original.m_particleSystems[0]->StartColor();
 
@@ -188,7 +188,7 @@ TEST_F(VFXTest, APooledEffectGoesBackToItsPoolAndComesBackRewound) {
     EXPECT_GT(first.m_particleSystems[0]->ParticleCount(), 0u);
     StepSeconds(1.05);
     ASSERT_TRUE(object) << "handed back, not destroyed";
-    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_FALSE(object->IsSwitchedOn());
     for (const auto& system : first.m_particleSystems) {
         EXPECT_EQ(system->ParticleCount(), 0u);
         EXPECT_FALSE(system->IsEmitting());
@@ -206,6 +206,6 @@ TEST_F(VFXTest, APooledEffectGoesBackToItsPoolAndComesBackRewound) {
     again.Stop(true);
     StepSeconds(1.05);
     EXPECT_TRUE(object);
-    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_FALSE(object->IsSwitchedOn());
     EXPECT_EQ(Kelvo::Core::PoolSystem::Instance()->GetPool("effect").QueuedCount(), 1u);
 }

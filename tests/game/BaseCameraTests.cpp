@@ -48,10 +48,10 @@ protected:
     ProbeCamera& MakeCamera(glm::vec3 position = {0, 0, 0}) {
         SceneObject& object = CreateObject("Camera");
         object.GetTransform().SetPosition(position);
-        return object.AddComponent<ProbeCamera>();
+        return object.Attach<ProbeCamera>();
     }
     FixedOffset& MakeOffset(glm::vec3 position, glm::vec3 rotation = {0, 0, 0}, float fov = 0) {
-        auto& offset = CreateObject("Offset").AddComponent<FixedOffset>();
+        auto& offset = CreateObject("Offset").Attach<FixedOffset>();
         offset.Value = {position, rotation, fov};
         return offset;
     }

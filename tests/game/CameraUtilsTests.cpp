@@ -15,7 +15,7 @@ namespace {
 class CameraUtilsTest : public KelvoTest::HeadlessTest {
 protected:
     Camera& MakeCamera(float fov, float aspect) {
-        Camera& camera = CreateObject("Camera").AddComponent<Camera>();
+        Camera& camera = CreateObject("Camera").Attach<Camera>();
         camera.SetFieldOfView(fov);
         camera.SetAspect(aspect);
         return camera;

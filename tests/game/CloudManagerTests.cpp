@@ -17,10 +17,10 @@ namespace {
 class CloudManagerTest : public KelvoTest::HeadlessTest {
 protected:
     CloudManagerTest() {
-        Random::InitState(7);
+        Random::Seed(7);
         SceneObject& cloudTemplate = CreateTemplate("Cloud");
-        cloudTemplate.AddComponent<Cloud>();
-        manager = &CreateObject("Clouds").AddComponent<CloudManager>();
+        cloudTemplate.Attach<Cloud>();
+        manager = &CreateObject("Clouds").Attach<CloudManager>();
         manager->m_cloudTemplate = &cloudTemplate;
     }
     static Cloud& CloudOf(const CloudManager::CloudSpawn& spawn) {

@@ -15,7 +15,7 @@ bool SameRotation(glm::quat a, glm::quat b) {
 class FollowCameraTest : public KelvoTest::HeadlessTest {
 protected:
     FollowCamera& MakeCamera(glm::vec3 axes = {1, 1, 1}) {
-        auto& camera = CreateObject("Camera").AddComponent<FollowCamera>();
+        auto& camera = CreateObject("Camera").Attach<FollowCamera>();
         camera.SetFollowAxes(axes);
         camera.SetOffset({0, 5, -10});
         return camera;
@@ -57,7 +57,7 @@ TEST_F(FollowCameraTest, FollowsTheTargetScaledPerAxisPlusTheOffset) {
 
 TEST_F(FollowCameraTest, SetupOnStartPlacesTheCameraWithoutFollowing) {
     target.GetTransform().SetPosition({2, 0, 0});
-    auto& camera = CreateObject("Camera").AddComponent<FollowCamera>();
+    auto& camera = CreateObject("Camera").Attach<FollowCamera>();
     camera.SetTarget(&target.GetTransform());
     camera.SetCameraRotation({20, 0, 0});
     camera.SetSetupOnStart(true);

@@ -1,6 +1,6 @@
 #include "engine/core/Runtime.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "game/LandingMarker.h"
 #include "support/HeadlessFixture.h"
@@ -21,16 +21,16 @@ protected:
         SceneObject& block = CreateObject("Block");
         block.SetLayer(BlockLayer);
         block.GetTransform().SetPosition({0, -0.25f, 0});
-        block.AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
+        block.Attach<BoxShape>().SetSize({1, 0.5f, 1});
         SceneObject& other = CreateObject("Other");
         other.GetTransform().SetPosition({5, -3, 0});
-        other.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        other.Attach<BoxShape>().SetSize({1, 1, 1});
 
         SceneObject& digger = CreateObject("Digger");
         SceneObject& spot = CreateObject("Spot", &digger.GetTransform());
         spot.GetTransform().SetLocalScale({1, 0.004f, 1});
-        renderer = &spot.AddComponent<MeshRenderer>(Primitives::Cylinder());
-        marker = &digger.AddComponent<LandingMarker>();
+        renderer = &spot.Attach<MeshDrawer>(Primitives::Cylinder());
+        marker = &digger.Attach<LandingMarker>();
         marker->m_marker = &spot.GetTransform();
         marker->m_layerMask = 1u << BlockLayer;
         marker->m_size = 0.6f;
@@ -42,7 +42,7 @@ protected:
     }
 
     LandingMarker* marker = nullptr;
-    MeshRenderer* renderer = nullptr;
+    MeshDrawer* renderer = nullptr;
 };
 
 TEST_F(LandingMarkerTest, SitsOnTheBlockBelowAndShrinksWithHeight) {

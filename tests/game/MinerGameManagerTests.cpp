@@ -39,27 +39,27 @@ protected:
         Analytics::Clear();
 
         MineBlockManager prototype;
-        prototype.m_levelEnd = &CreateTemplate("LevelEnd").AddComponent<LevelEnd>();
+        prototype.m_levelEnd = &CreateTemplate("LevelEnd").Attach<LevelEnd>();
         prototype.m_layerTemplates.emplace_back(LayerTemplate(MineBlockLayerType::Normal, 3, 1, {2, 2}));
         prototype.m_levels.push_back({{3, 1, 3}, "nn"});
         prototype.m_levels.push_back({{3, 1, 3}, "n"});
         prototype.m_levels.push_back({{3, 1, 3}, "g"}); // no resources at all
-        m_builder = &CreateObject("MineBlockManager").AddComponent<MineBlockManager>(prototype);
+        m_builder = &CreateObject("MineBlockManager").Attach<MineBlockManager>(prototype);
 
-        auto& water = CreateObject("Water").AddComponent<SpawnWater>();
+        auto& water = CreateObject("Water").Attach<SpawnWater>();
         water.WaterTemplate = &CreateTemplate("WaterTile");
         water.WaterTemplateScale = {10, 10};
         water.WaterAmount = {2, 2};
 
-        auto& clouds = CreateObject("Clouds").AddComponent<Kelvo::CloudManager>();
+        auto& clouds = CreateObject("Clouds").Attach<Kelvo::CloudManager>();
         SceneObject& cloud = CreateTemplate("Cloud");
-        cloud.AddComponent<Kelvo::Cloud>();
+        cloud.Attach<Kelvo::Cloud>();
         clouds.m_cloudTemplate = &cloud;
         clouds.m_minCloud = 3;
         clouds.m_maxCloud = 4;
 
         SceneObject& object = CreateObject("MinerGameManager");
-        m_manager = &object.AddComponent<MinerGameManager>();
+        m_manager = &object.Attach<MinerGameManager>();
         m_manager->m_player = m_player;
         m_manager->m_mineBlockManager = m_builder;
         m_manager->m_waterSpawner = &water;

@@ -172,7 +172,7 @@ TEST_F(PlayerControllerTest, AimLineReachesTheBlockBelowAndHidesOverOtherThings)
         if (c.Obstacle)
             SpawnObstacle({x, 2, 0}, {1, 0.5f, 1});
         PlayerController& player = SpawnPlayer({x, 5, 0});
-        LineRenderer& line = *player.m_lineRenderer;
+        Polyline& line = *player.m_lineRenderer;
         line.SetPosition(1, {0, -7, 0});
         Step();
         EXPECT_EQ(line.Enabled(), c.Enabled);

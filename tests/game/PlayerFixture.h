@@ -3,13 +3,13 @@
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/Polyline.h"
+#include "engine/render/Trail.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/PlayerController.h"
 #include "game/PlayerVisuals.h"
@@ -32,30 +32,29 @@ protected:
     PlayerTest() {
         Clock().SetStep(FixedStep);
         Engine::Input::SetScreen(1080, 1920, 100.0f);
-        Engine::CreateObject("VirtualCamera").AddComponent<Engine::VirtualCamera>();
-        m_stick = &Engine::CreateObject("Thumbstick").AddComponent<Kelvo::Core::VirtualThumbstick>();
+        Engine::CreateObject("VirtualCamera").Attach<Engine::VirtualCamera>();
+        m_stick = &Engine::CreateObject("Thumbstick").Attach<Kelvo::Core::VirtualThumbstick>();
 
         Engine::SceneObject& player = Engine::CreateTemplate("Player");
-        auto& body = player.AddComponent<Engine::Body>();
-        player.AddComponent<Engine::SphereCollider>().SetRadius(Radius);
-        auto& line = player.AddComponent<Engine::LineRenderer>();
+        auto& body = player.Attach<Engine::Body>();
+        player.Attach<Engine::BallShape>().SetRadius(Radius);
+        auto& line = player.Attach<Engine::Polyline>();
         line.SetUseWorldSpace(false);
         line.SetPositionCount(2);
-        m_visuals = &player.AddComponent<PlayerVisuals>();
+        m_visuals = &player.Attach<PlayerVisuals>();
         Engine::SceneObject& model = TemplateChild(player, "Model");
         m_visuals->m_visualsParent = &model.GetTransform();
         for (const char* part : {"Handle", "Head"}) {
             auto material = std::make_shared<Engine::Material>("Pick");
-            auto& renderer = TemplateChild(model, part).AddComponent<Engine::MeshRenderer>(nullptr, material);
+            auto& renderer = TemplateChild(model, part).Attach<Engine::MeshDrawer>(nullptr, material);
             m_visuals->m_pickParts.emplace_back(renderer);
         }
-        m_visuals->m_trailRenderers.emplace_back(
-            TemplateChild(model, "Trail").AddComponent<Engine::TrailRenderer>());
+        m_visuals->m_trailRenderers.emplace_back(TemplateChild(model, "Trail").Attach<Engine::Trail>());
         m_visuals->m_powerUpVfx = &Effect("PowerUp");
         m_visuals->m_powerDownVfx = &Effect("PowerDown");
         m_visuals->m_smashChargeVfx = &Effect("SmashCharge");
 
-        m_player = &player.AddComponent<PlayerController>();
+        m_player = &player.Attach<PlayerController>();
         m_player->m_rigidbody = &body;
         m_player->m_lineRenderer = &line;
         m_player->m_playerVisuals = m_visuals;
@@ -77,7 +76,7 @@ protected:
         MineBlock& block = SpawnOpenBlock(type, health);
         block.Owner().SetLayer(MinePhysicsLayers::Blocks);
         block.GetTransform().SetPosition(centre);
-        block.Owner().AddComponent<Engine::BoxCollider>();
+        block.Owner().Attach<Engine::BoxShape>();
         return block;
     }
 
@@ -87,7 +86,7 @@ protected:
         Engine::SceneObject& object = Engine::CreateObject("Obstacle");
         object.SetLayer(layer);
         object.GetTransform().SetPosition(centre);
-        object.AddComponent<Engine::BoxCollider>().SetSize(size);
+        object.Attach<Engine::BoxShape>().SetSize(size);
         return object;
     }
 
@@ -118,7 +117,7 @@ protected:
 private:
     static Kelvo::VFX& Effect(const char* name) {
         Engine::SceneObject& effect = Engine::CreateTemplate(name);
-        auto& vfx = effect.AddComponent<Kelvo::VFX>();
+        auto& vfx = effect.Attach<Kelvo::VFX>();
         vfx.m_destroyDelay = 5.0f;
         return vfx;
     }

@@ -77,7 +77,7 @@ TEST_F(PlayerVisualsTest, SpinsWhileRisingLeansPickDownWhileFallingAndChargesAtT
     body.SetUseGravity(false);
     player.m_thumbStick = nullptr; // an idle stick would stop all sideways motion
     Transform& model = *player.m_playerVisuals->m_visualsParent;
-    TrailRenderer& trail = *player.m_playerVisuals->m_trailRenderers.front();
+    Trail& trail = *player.m_playerVisuals->m_trailRenderers.front();
     player.SetPowerLevel(3);
     auto fly = [&](glm::vec3 velocity, int frames) {
         for (int i = 0; i < frames; ++i) {

@@ -12,7 +12,7 @@ using Kelvo::ScreenShake;
 class ScreenShakeTest : public KelvoTest::HeadlessTest {
 protected:
     ScreenShake& MakeShake(float trauma, float rate = 0.5f) {
-        return CreateObject("CameraShake").AddComponent<ScreenShake>(trauma, rate);
+        return CreateObject("CameraShake").Attach<ScreenShake>(trauma, rate);
     }
     // Noise channel k at the current game time.
     static float Channel(int k) {
@@ -104,7 +104,7 @@ TEST_F(ScreenShakeTest, SecondShakeRemovesOnlyItsComponent) {
 
 TEST_F(ScreenShakeTest, ShakesTheShownCameraOnTopOfItsPose) {
     ScreenShake& shake = MakeShake(1.0f, 0.0f);
-    auto& camera = CreateObject("Camera").AddComponent<Kelvo::Core::FollowCamera>();
+    auto& camera = CreateObject("Camera").Attach<Kelvo::Core::FollowCamera>();
     camera.SetCameraOffsets({&shake});
     Step(10);
     EXPECT_EQ(camera.Positions()[0], glm::vec3(0)) << "the clean pose stays put";

@@ -28,13 +28,13 @@ protected:
     SwipeInput& Make(float dpi, std::vector<glm::vec2> fixed = {}) {
         Input::SetScreen(1080, 1920, dpi);
         SceneObject& object = CreateObject("Swipe");
-        object.SetActive(false);
-        SwipeInput& swipe = object.AddComponent<SwipeInput>();
+        object.SetSwitchedOn(false);
+        SwipeInput& swipe = object.Attach<SwipeInput>();
         swipe.m_forceFixedDirections = !fixed.empty();
         swipe.m_fixedDirections = std::move(fixed);
         swipe.Swipe.Subscribe(
             Delegate<void(glm::vec2)>::FromFunction([this](glm::vec2 d) { heard.push_back(d); }));
-        object.SetActive(true);
+        object.SetSwitchedOn(true);
         return swipe;
     }
     // A finger goes down, moves by `travel` and lifts after about `held` seconds; the release
@@ -118,9 +118,9 @@ protected:
         SceneObject& cameraObject = CreateObject("Camera");
         cameraObject.GetTransform().SetPosition({0, 10, 0});
         cameraObject.GetTransform().SetEulerAngles({90, 0, 0});
-        camera = &cameraObject.AddComponent<Camera>();
+        camera = &cameraObject.Attach<Camera>();
         camera->SetAspect(1080.0f / 1920.0f);
-        drag = &CreateObject("Drag").AddComponent<DragInput>();
+        drag = &CreateObject("Drag").Attach<DragInput>();
         drag->m_camera = camera;
     }
     void Press(glm::vec2 at) {
@@ -151,7 +151,7 @@ TEST_F(DragInputTest, ThePointerMeetsThePlaneOffsetOnScreenAndClampedPerAxis) {
     glm::vec3 offset = Query(ground).value();
     EXPECT_GT(offset.z, 0.5f);
     EXPECT_NEAR(offset.x, 0.0f, 1e-4f);
-    const Ray shifted = camera->ScreenPointToRay(centre + glm::vec2(0, 100));
+    const Ray shifted = camera->RayThroughPixel(centre + glm::vec2(0, 100));
     EXPECT_NEAR(offset.z, shifted.GetPoint(-shifted.Origin.y / shifted.Direction.y).z, 1e-4f);
 
     drag->m_clampZ = true;

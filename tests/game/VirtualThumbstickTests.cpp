@@ -3,8 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/UiFixture.h"
 #include "game/VirtualThumbstick.h"
 #include "game/VirtualThumbsticksVisuals.h"
@@ -31,7 +31,7 @@ class ThumbstickTest : public KelvoTest::UiTest {
 protected:
     ThumbstickTest() {
         Input::SetScreen(1080, 1920, 100);
-        CreateObject("Hub").AddComponent<MessageSystem>();
+        CreateObject("Hub").Attach<MessageSystem>();
         MessageSystem::Messenger::GetOrCreate(CreateObject("Listener"))
             .AddListener<Activity>(MessageSystem::Listener<Activity>::FromFunction(
                 [this](Activity message) { heard.push_back(message); }));
@@ -39,8 +39,8 @@ protected:
 
     VirtualThumbstick& MakeStick(bool visualize) {
         SceneObject& object = CreateTemplate("Thumbstick");
-        object.AddComponent<VirtualThumbstick>().m_visualize = visualize;
-        return Clone(*object.GetComponent<VirtualThumbstick>());
+        object.Attach<VirtualThumbstick>().m_visualize = visualize;
+        return Clone(*object.Find<VirtualThumbstick>());
     }
 
     // A finger goes down (the next frame sees it), or moves, or lifts (it leaves the touch list
@@ -188,14 +188,14 @@ protected:
         SceneObject& canvas = MakeCanvas();
         SceneObject& ring = MakeElement(canvas, "Ring", {.Size = {200, 200}});
         SceneObject& knob = MakeElement(ring, "Knob", {.Size = {80, 80}});
-        group = &ring.AddComponent<Ui::CanvasGroup>();
-        knobRect = knob.GetComponent<Ui::RectTransform>();
+        group = &ring.Attach<Ui::FadeGroup>();
+        knobRect = knob.Find<Ui::LayoutBox>();
         // Authored references are in place before the visuals come to life.
-        ring.SetActive(false);
-        visuals = &ring.AddComponent<VirtualThumbsticksVisuals>();
+        ring.SetSwitchedOn(false);
+        visuals = &ring.Attach<VirtualThumbsticksVisuals>();
         visuals->m_canvasGroup = group;
         visuals->m_innerCircle = knobRect;
-        ring.SetActive(true);
+        ring.SetSwitchedOn(true);
         messenger = &MessageSystem::Messenger::GetOrCreate(CreateObject("Sender"));
     }
     void Send(bool active, glm::vec3 direction, glm::vec2 position) {
@@ -204,8 +204,8 @@ protected:
     glm::vec3 Knob() const { return knobRect->GetTransform().Position(); }
     glm::vec3 Ring() const { return visuals->GetTransform().Position(); }
 
-    Ui::CanvasGroup* group = nullptr;
-    Ui::RectTransform* knobRect = nullptr;
+    Ui::FadeGroup* group = nullptr;
+    Ui::LayoutBox* knobRect = nullptr;
     VirtualThumbsticksVisuals* visuals = nullptr;
     MessageSystem::Messenger* messenger = nullptr;
 };

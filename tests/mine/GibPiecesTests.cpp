@@ -1,9 +1,9 @@
 #include "core/PoolSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "mine/GibPieces.h"
 #include "support/HeadlessFixture.h"
 
@@ -21,18 +21,18 @@ protected:
 
     GibPiecesTest() : debrisTemplate(CreateTemplate("Debris")) {
         Clock().SetStep(0.02);
-        Random::InitState(7);
-        GibPieces& gibs = debrisTemplate.AddComponent<GibPieces>();
+        Random::Seed(7);
+        GibPieces& gibs = debrisTemplate.Attach<GibPieces>();
         for (glm::vec3 offset : Offsets) {
             SceneObject& piece = CreateTemplate("Piece");
             piece.GetTransform().SetParent(&debrisTemplate.GetTransform(), false);
             piece.GetTransform().SetLocalPosition(offset);
             piece.GetTransform().SetLocalScale(glm::vec3(0.4f));
-            gibs.m_renderers.emplace_back(&piece.AddComponent<MeshRenderer>());
-            Body& body = piece.AddComponent<Body>();
+            gibs.m_renderers.emplace_back(&piece.Attach<MeshDrawer>());
+            Body& body = piece.Attach<Body>();
             body.SetUseGravity(false);
             gibs.m_rigidbodies.emplace_back(&body);
-            piece.AddComponent<SphereCollider>().SetRadius(0.2f);
+            piece.Attach<BallShape>().SetRadius(0.2f);
         }
         gibs.m_grass.emplace_back(gibs.m_renderers.back()->Owner());
         gibs.m_lifeTime = {1, 1};
@@ -40,7 +40,7 @@ protected:
     }
 
     GibPieces& Burst(bool grass, float multiplier, glm::vec3 position = {0, 10, 0}) {
-        GibPieces& gibs = Clone(*debrisTemplate.GetComponent<GibPieces>(), position, glm::quat(1, 0, 0, 0));
+        GibPieces& gibs = Clone(*debrisTemplate.Find<GibPieces>(), position, glm::quat(1, 0, 0, 0));
         gibs.Initialize(grass, multiplier);
         return gibs;
     }
@@ -73,7 +73,7 @@ TEST_F(GibPiecesTest, PiecesShrinkLoseBodyAndRendererAtTheirLifeAndTheirObjectAS
 }
 
 TEST_F(GibPiecesTest, DebrisObjectGoesOneSecondAfterTheLongestLifeWhateverTheMultiplier) {
-    debrisTemplate.GetComponent<GibPieces>()->m_lifeTime = {1, 2};
+    debrisTemplate.Find<GibPieces>()->m_lifeTime = {1, 2};
     for (float multiplier : {1.0f, 0.7f, 3.0f}) {
         SCOPED_TRACE(multiplier);
         Ref<SceneObject> debris = Burst(true, multiplier).Owner();
@@ -83,7 +83,7 @@ TEST_F(GibPiecesTest, DebrisObjectGoesOneSecondAfterTheLongestLifeWhateverTheMul
         EXPECT_FALSE(debris);
     }
 
-    debrisTemplate.GetComponent<GibPieces>()->m_destroyThis = false;
+    debrisTemplate.Find<GibPieces>()->m_destroyThis = false;
     Ref<SceneObject> kept = Burst(true, 1).Owner();
     StepSeconds(4);
     EXPECT_TRUE(kept);
@@ -103,7 +103,7 @@ TEST_F(GibPiecesTest, ExplosionDrivesEveryPieceAwayFromTheCentreAndSpinsIt) {
 TEST_F(GibPiecesTest, WithoutGrassTheGrassPiecesStayHiddenAndUntouched) {
     GibPieces& gibs = Burst(false, 1);
     Ref<Renderer> grass = gibs.m_renderers.back();
-    EXPECT_FALSE(grass->Owner().ActiveSelf());
+    EXPECT_FALSE(grass->Owner().IsSwitchedOn());
     StepSeconds(1.5);
     EXPECT_TRUE(grass) << "never launched, so never removed on its own";
     EXPECT_EQ(grass->GetTransform().LocalScale(), glm::vec3(0.4f));
@@ -111,7 +111,7 @@ TEST_F(GibPiecesTest, WithoutGrassTheGrassPiecesStayHiddenAndUntouched) {
 }
 
 TEST_F(GibPiecesTest, ActivePieceWithoutABodyIsReportedAndTheRestFly) {
-    GibPieces& tmpl = *debrisTemplate.GetComponent<GibPieces>();
+    GibPieces& tmpl = *debrisTemplate.Find<GibPieces>();
     tmpl.m_rigidbodies.resize(2);
     GibPieces& gibs = Burst(false, 1);
     EXPECT_TRUE(log.Contains("[GibPieces::Initialize] Piece 2 of Debris has no physics body"));
@@ -126,17 +126,17 @@ TEST_F(GibPiecesTest, ActivePieceWithoutABodyIsReportedAndTheRestFly) {
 class PooledGibPiecesTest : public GibPiecesTest {
 protected:
     PooledGibPiecesTest() {
-        debrisTemplate.GetComponent<GibPieces>()->m_poolTag = "debris";
+        debrisTemplate.Find<GibPieces>()->m_poolTag = "debris";
         using Kelvo::Core::PoolSystemConfig;
         auto config = std::make_shared<PoolSystemConfig>(
             std::vector<PoolSystemConfig::PoolConfig>{{"debris", &debrisTemplate, 1}});
-        CreateObject("PoolSystem").AddComponent<Kelvo::Core::PoolSystem>(config);
+        CreateObject("PoolSystem").Attach<Kelvo::Core::PoolSystem>(config);
     }
 
     GibPieces& PooledBurst(bool grass, glm::vec3 position) {
         GibPieces& gibs =
             *Kelvo::Core::PoolSystem::TakeOrClone("debris", debrisTemplate, position, glm::quat(1, 0, 0, 0))
-                 .GetComponent<GibPieces>();
+                 .Find<GibPieces>();
         gibs.Initialize(grass, 1);
         return gibs;
     }
@@ -151,7 +151,7 @@ TEST_F(PooledGibPiecesTest, SpentDebrisIsHandedBackAndReusedAsFreshWithItsPieces
     EXPECT_FALSE(first.m_rigidbodies[0]->Enabled());
     StepSeconds(1.0);
     ASSERT_TRUE(debris) << "handed back, not destroyed";
-    EXPECT_FALSE(debris->ActiveSelf());
+    EXPECT_FALSE(debris->IsSwitchedOn());
     for (const auto& renderer : first.m_renderers)
         ASSERT_TRUE(renderer) << "pieces are kept for the next burst";
 
@@ -161,7 +161,7 @@ TEST_F(PooledGibPiecesTest, SpentDebrisIsHandedBackAndReusedAsFreshWithItsPieces
     for (std::size_t i = 0; i < std::size(Offsets); ++i) {
         SCOPED_TRACE(i);
         const Transform& piece = again.m_renderers[i]->GetTransform();
-        EXPECT_TRUE(piece.Owner().ActiveSelf());
+        EXPECT_TRUE(piece.Owner().IsSwitchedOn());
         EXPECT_TRUE(again.m_renderers[i]->Enabled());
         EXPECT_TRUE(again.m_rigidbodies[i]->Enabled());
         EXPECT_TRUE(ApproximatelyEqual(piece.LocalPosition(), Offsets[i]));
@@ -176,7 +176,7 @@ TEST_F(PooledGibPiecesTest, SpentDebrisIsHandedBackAndReusedAsFreshWithItsPieces
         EXPECT_GT(glm::dot(body.Velocity(), Offsets[i]), 0.5f);
         EXPECT_NEAR(body.Position().x, 20.0f + Offsets[i].x, 0.6f);
     }
-    EXPECT_TRUE(grass->ActiveSelf()) << "the grass is back for a burst with grass";
+    EXPECT_TRUE(grass->IsSwitchedOn()) << "the grass is back for a burst with grass";
     StepSeconds(2.1);
     EXPECT_TRUE(debris);
     EXPECT_EQ(Kelvo::Core::PoolSystem::Instance()->GetPool("debris").AllObjects().size(), 1u)

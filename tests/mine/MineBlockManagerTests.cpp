@@ -17,14 +17,14 @@ protected:
                               glm::ivec3 size = {3, 1, 3}) {
         SceneObject& levelEnd = CreateTemplate("LevelEnd");
         MineBlockManager prototype;
-        prototype.m_levelEnd = &levelEnd.AddComponent<LevelEnd>();
+        prototype.m_levelEnd = &levelEnd.Attach<LevelEnd>();
         prototype.m_gapSize = gapSize;
         for (auto type :
              {MineBlockLayerType::Normal, MineBlockLayerType::SingleHit, MineBlockLayerType::Fragile})
             prototype.m_layerTemplates.emplace_back(LayerTemplate(type, 3, 0));
         for (auto& recipe : recipes)
             prototype.m_levels.push_back({size, recipe});
-        return CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
+        return CreateObject("Builder").Attach<MineBlockManager>(prototype);
     }
 
     static std::vector<bool> Locks(const MineBlockManager& builder) {
@@ -51,7 +51,7 @@ TEST_F(MineBlockManagerTest, ASecondTemplateOfOneTypeIsRefusedAndAMissingOneIsAn
     prototype.m_layerTemplates = {Ref<MineBlockLayer>(first),
                                   Ref<MineBlockLayer>(LayerTemplate(MineBlockLayerType::Normal, 1, 0))};
     prototype.m_levels = {{{3, 1, 3}, "n"}, {{3, 1, 3}, "f"}};
-    MineBlockManager& builder = CreateObject("Builder").AddComponent<MineBlockManager>(prototype);
+    MineBlockManager& builder = CreateObject("Builder").Attach<MineBlockManager>(prototype);
     EXPECT_TRUE(log.Contains("[MineBlockManager] A second layer template of type Normal is ignored"));
     EXPECT_EQ(builder.CreateLevel(0).Layers()[0]->CurrentHealth(), 3);
     EXPECT_THROW(builder.CreateLevel(1), std::out_of_range);

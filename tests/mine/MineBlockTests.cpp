@@ -1,5 +1,5 @@
 #include "MineFixture.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 
 #include <optional>
 #include <vector>
@@ -91,15 +91,15 @@ TEST_F(MineBlockTest, DamageStagesFollowTheDamageTakenOnTheCurrentLook) {
     EXPECT_EQ(block.m_mineBlockVisuals->CurrentStageIndex(), 1);
     EXPECT_FALSE(block.Hit(away, 0, 1));
     EXPECT_EQ(block.m_mineBlockVisuals->CurrentStageIndex(), 2);
-    EXPECT_TRUE(block.m_mineBlockVisuals->m_stages[2]->ActiveSelf());
+    EXPECT_TRUE(block.m_mineBlockVisuals->m_stages[2]->IsSwitchedOn());
     EXPECT_TRUE(block.Hit(away, 0, 1));
     // A damaging hit wobbles the block.
     EXPECT_LT(block.m_wobble->CurrentTime(), 1.0f);
 
     MineBlock& resource = SpawnOpenBlock();
     resource.SetResource();
-    EXPECT_FALSE(resource.m_mineBlockVisuals->Owner().ActiveSelf());
-    EXPECT_TRUE(resource.m_resourceVisuals->Owner().ActiveSelf());
+    EXPECT_FALSE(resource.m_mineBlockVisuals->Owner().IsSwitchedOn());
+    EXPECT_TRUE(resource.m_resourceVisuals->Owner().IsSwitchedOn());
     resource.Hit(away + resource.GetTransform().Position() - block.GetTransform().Position(), 0, 1);
     EXPECT_EQ(resource.m_resourceVisuals->CurrentStageIndex(), 1);
 }
@@ -122,7 +122,7 @@ TEST_F(MineBlockTest, ResourceBlockSendsOneRewardPiecePerUnitOnlyWhenRewarded) {
 
 TEST_F(MineBlockTest, KillingRaisesTheEventOnceAndRemovesTheBlockAtTheEndOfTheFrame) {
     MineBlock& block = SpawnOpenBlock();
-    auto& collider = block.Owner().AddComponent<BoxCollider>();
+    auto& collider = block.Owner().Attach<BoxShape>();
     BlockEvents events(block);
     Ref<MineBlock> ref(block);
     block.KillBlock(true, true, false);
@@ -149,7 +149,7 @@ TEST_F(MineBlockTest, WeakPointSitsOnTheTopFaceInTheLookOfTheLayerAndHidesWhileL
             block.SetLocked(true);
             block.CreateWeakPoint();
             Transform& weakPoint = *block.WeakPointTransform();
-            EXPECT_EQ(weakPoint.Owner().GetComponent<WeakPoint>()->Type(), look);
+            EXPECT_EQ(weakPoint.Owner().Find<WeakPoint>()->Type(), look);
             EXPECT_EQ(weakPoint.Parent(), &block.GetTransform());
             glm::vec3 local = weakPoint.LocalPosition();
             // x within half the width less the border; z within half the scale's y less the border.
@@ -157,9 +157,9 @@ TEST_F(MineBlockTest, WeakPointSitsOnTheTopFaceInTheLookOfTheLayerAndHidesWhileL
             EXPECT_LE(std::abs(local.z), 0.2f);
             EXPECT_FLOAT_EQ(local.y, 1.0f);
             EXPECT_NEAR(weakPoint.LocalScale().x, 0.12f, 1e-6f);
-            EXPECT_FALSE(weakPoint.Owner().ActiveSelf());
+            EXPECT_FALSE(weakPoint.Owner().IsSwitchedOn());
             block.SetLocked(false);
-            EXPECT_TRUE(weakPoint.Owner().ActiveSelf());
+            EXPECT_TRUE(weakPoint.Owner().IsSwitchedOn());
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "core/VFX.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "mine/GibPieces.h"
 #include "mine/MineBlock.h"
@@ -27,12 +27,12 @@ namespace {
 class MineBlockVisualsTest : public KelvoTest::HeadlessTest {
 protected:
     MineBlockVisualsTest() {
-        Random::InitState(3);
+        Random::Seed(3);
         SceneObject& block = CreateTemplate("Block");
-        MineBlock& mineBlock = block.AddComponent<MineBlock>();
+        MineBlock& mineBlock = block.Attach<MineBlock>();
         SceneObject& look = Child(block, "Visuals");
         look.GetTransform().SetLocalPosition({0, 0.5f, 0});
-        MineBlockVisuals& visuals = look.AddComponent<MineBlockVisuals>();
+        MineBlockVisuals& visuals = look.Attach<MineBlockVisuals>();
         mineBlock.m_mineBlockVisuals = &visuals;
 
         visuals.m_hitNormalVfx = &Effect("HitNormal");
@@ -46,8 +46,8 @@ protected:
         visuals.m_gibs = &Debris();
         for (const char* name : {"Stage0", "Stage1", "Stage2"})
             visuals.m_stages.emplace_back(&Child(look, name));
-        visuals.m_stages[1]->SetActive(false);
-        visuals.m_stages[2]->SetActive(false);
+        visuals.m_stages[1]->SetSwitchedOn(false);
+        visuals.m_stages[2]->SetSwitchedOn(false);
         visuals.m_grass.emplace_back(&Child(look, "Grass"));
         for (int i = 0; i < 200; ++i)
             visuals.m_grassBlades.emplace_back(&Child(look, "Blade"));
@@ -62,22 +62,22 @@ protected:
 
     static Kelvo::VFX& Effect(const char* name) {
         SceneObject& effect = CreateTemplate(name);
-        effect.AddComponent<ParticleSystem>();
-        Kelvo::VFX& vfx = effect.AddComponent<Kelvo::VFX>();
+        effect.Attach<ParticleSystem>();
+        Kelvo::VFX& vfx = effect.Attach<Kelvo::VFX>();
         vfx.Reset();
         return vfx;
     }
 
     static GibPieces& Debris() {
         SceneObject& root = CreateTemplate("Debris");
-        GibPieces& gibs = root.AddComponent<GibPieces>();
+        GibPieces& gibs = root.Attach<GibPieces>();
         for (const char* name : {"Piece", "GrassPiece"}) {
             SceneObject& piece = Child(root, name);
-            gibs.m_renderers.emplace_back(&piece.AddComponent<MeshRenderer>());
-            Body& body = piece.AddComponent<Body>();
+            gibs.m_renderers.emplace_back(&piece.Attach<MeshDrawer>());
+            Body& body = piece.Attach<Body>();
             body.SetUseGravity(false);
             gibs.m_rigidbodies.emplace_back(&body);
-            piece.AddComponent<SphereCollider>().SetRadius(0.1f);
+            piece.Attach<BallShape>().SetRadius(0.1f);
         }
         gibs.m_grass.emplace_back(gibs.m_renderers[1]->Owner());
         gibs.m_lifeTime = {1, 1};
@@ -147,7 +147,7 @@ TEST_F(MineBlockVisualsTest, StageShownIsTheDamageTakenAndBeyondTheListNoneShows
     auto shown = [&] {
         std::vector<bool> active;
         for (const auto& stage : visuals.m_stages)
-            active.push_back(stage->ActiveSelf());
+            active.push_back(stage->IsSwitchedOn());
         return active;
     };
     visuals.UpdateStage(1);
@@ -163,7 +163,7 @@ TEST_F(MineBlockVisualsTest, StageShownIsTheDamageTakenAndBeyondTheListNoneShows
 
 TEST_F(MineBlockVisualsTest, HitsOfTheBlockShowTheirDamageAsTheStage) {
     SceneObject& weakPointTemplate = CreateTemplate("WeakPoint");
-    blockTemplate->m_weakPointTemplate = &weakPointTemplate.AddComponent<WeakPoint>();
+    blockTemplate->m_weakPointTemplate = &weakPointTemplate.Attach<WeakPoint>();
     MineBlock& block = SpawnBlock({0, 0, 0});
     block.SetLocked(false);
     block.CreateWeakPoint();
@@ -177,7 +177,7 @@ TEST_F(MineBlockVisualsTest, HitsOfTheBlockShowTheirDamageAsTheStage) {
     EXPECT_TRUE(block.Hit(awayFromWeakPoint, 3, 1)); // 5 damage at full power
     EXPECT_EQ(visuals.CurrentStageIndex(), 7);
     for (const auto& stage : visuals.m_stages)
-        EXPECT_FALSE(stage->ActiveSelf());
+        EXPECT_FALSE(stage->IsSwitchedOn());
     EXPECT_THAT(PlayedEffects(), ElementsAre("HitNormal", "HitNormal", "HitNormal", "Destroyed"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(MineBlockVisualsTest, DeathPlaysTheEffectForTheBlockKindAndBurstsIntoDebr
         std::vector<GibPieces*> debris = FindAll<GibPieces>(true);
         ASSERT_EQ(debris.size(), 1u);
         EXPECT_TRUE(ApproximatelyEqual(debris[0]->GetTransform().Position(), visualsPosition));
-        EXPECT_EQ(debris[0]->m_grass[0]->ActiveSelf(), c.Grass);
+        EXPECT_EQ(debris[0]->m_grass[0]->IsSwitchedOn(), c.Grass);
 
         Ref<Renderer> piece = debris[0]->m_renderers[0];
         StepSeconds(0.75);
@@ -224,7 +224,7 @@ TEST_F(MineBlockVisualsTest, AboutAThirdOfTheGrassBladesAreHiddenTheOthersTurned
     MineBlockVisuals& visuals = VisualsOf(SpawnBlock());
     int hidden = 0;
     for (const auto& blade : visuals.m_grassBlades) {
-        if (!blade->ActiveSelf()) {
+        if (!blade->IsSwitchedOn()) {
             ++hidden;
             continue;
         }
@@ -236,12 +236,12 @@ TEST_F(MineBlockVisualsTest, AboutAThirdOfTheGrassBladesAreHiddenTheOthersTurned
     EXPECT_LT(hidden, 200 * 0.45);
     std::set<float> angles;
     for (const auto& blade : visuals.m_grassBlades)
-        if (blade->ActiveSelf())
+        if (blade->IsSwitchedOn())
             angles.insert(blade->GetTransform().LocalRotation().z);
     EXPECT_GT(angles.size(), 100u) << "each blade its own angle";
 
     visuals.DisableGrass();
-    EXPECT_FALSE(visuals.m_grass[0]->ActiveSelf());
+    EXPECT_FALSE(visuals.m_grass[0]->IsSwitchedOn());
 }
 
 } // namespace

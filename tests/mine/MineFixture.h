@@ -26,43 +26,43 @@ namespace KelvoTest {
 class MineTest : public HeadlessTest {
 protected:
     MineTest() {
-        Engine::Random::InitState(1234);
-        Engine::CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>();
-        Engine::CreateObject("Camera").AddComponent<Engine::Camera>().SetPrimary(true);
+        Engine::Random::Seed(1234);
+        Engine::CreateObject("Hub").Attach<Kelvo::Core::MessageSystem>();
+        Engine::CreateObject("Camera").Attach<Engine::Camera>().SetPrimary(true);
 
         Engine::SceneObject& weakPoint = Engine::CreateTemplate("WeakPoint");
-        m_weakPoint = &weakPoint.AddComponent<WeakPoint>();
+        m_weakPoint = &weakPoint.Attach<WeakPoint>();
         m_weakPoint->m_normalTarget = &TemplateChild(weakPoint, "Normal");
         m_weakPoint->m_multiTarget = &TemplateChild(weakPoint, "Multi");
         m_weakPoint->m_multiTargetArrow = &TemplateChild(weakPoint, "Arrow");
 
         Engine::SceneObject& block = Engine::CreateTemplate("Block");
         block.GetTransform().SetLocalScale({1.0f, 0.5f, 1.0f});
-        m_block = &block.AddComponent<MineBlock>();
+        m_block = &block.Attach<MineBlock>();
         m_block->m_weakPointTemplate = m_weakPoint;
-        m_block->m_wobble = &block.AddComponent<WobbleController>();
+        m_block->m_wobble = &block.Attach<WobbleController>();
         m_block->m_wobble->m_bounceCurve = Engine::Curve::Linear(0, 1, 0.5f, 0);
         m_block->m_mineBlockVisuals = &Look(block, "Dirt");
         m_block->m_resourceVisuals = &Look(block, "Ore");
-        m_block->m_resourceVisuals->Owner().SetActive(false);
+        m_block->m_resourceVisuals->Owner().SetSwitchedOn(false);
 
         std::vector<Kelvo::Core::PoolSystemConfig::PoolConfig> pools;
         for (const char* tag : {"diamond_long", "diamond_small"}) {
             Engine::SceneObject& reward = Engine::CreateTemplate(tag);
-            auto& piece = reward.AddComponent<ResourceReward>();
+            auto& piece = reward.Attach<ResourceReward>();
             piece.m_poolTag = tag;
             piece.m_interpolationCurve = Engine::Curve::Linear(0, 0, 1, 1);
             pools.emplace_back(tag, Engine::Ref<Engine::SceneObject>(reward), 10, 1.0f);
         }
         auto config = std::make_shared<Kelvo::Core::PoolSystemConfig>(std::move(pools));
-        Engine::CreateObject("Pools").AddComponent<Kelvo::Core::PoolSystem>(config);
+        Engine::CreateObject("Pools").Attach<Kelvo::Core::PoolSystem>(config);
     }
 
     // A layer template of that type, health, weak-point count and resource range.
     MineBlockLayer& LayerTemplate(MineBlockLayerType type, int health, int weakPoints,
                                   Kelvo::MinMaxInt resources = {0, 0}) {
         Engine::SceneObject& object = Engine::CreateTemplate("Layer");
-        auto& layer = object.AddComponent<MineBlockLayer>();
+        auto& layer = object.Attach<MineBlockLayer>();
         layer.m_blockTemplate = m_block;
         layer.m_layerType = type;
         layer.m_health = health;
@@ -95,7 +95,7 @@ protected:
         int inUse = 0;
         for (const char* tag : {"diamond_long", "diamond_small"})
             for (const auto& piece : Kelvo::Core::PoolSystem::Instance()->GetPool(tag).AllObjects())
-                inUse += piece && piece->ActiveSelf() ? 1 : 0;
+                inUse += piece && piece->IsSwitchedOn() ? 1 : 0;
         return inUse;
     }
 
@@ -111,7 +111,7 @@ protected:
 private:
     static MineBlockVisuals& Look(Engine::SceneObject& block, const char* name) {
         Engine::SceneObject& look = TemplateChild(block, name);
-        auto& visuals = look.AddComponent<MineBlockVisuals>();
+        auto& visuals = look.Attach<MineBlockVisuals>();
         for (const char* stage : {"Stage0", "Stage1", "Stage2"})
             visuals.m_stages.emplace_back(TemplateChild(look, stage));
         return visuals;

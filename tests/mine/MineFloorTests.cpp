@@ -1,9 +1,9 @@
 #include "MineFixture.h"
 #include "core/MineMessages.h"
 #include "core/VFX.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
@@ -32,20 +32,20 @@ protected:
     // A level end with an effect, debris, one object toggled each way and a wide box collider.
     LevelEnd& SpawnLevelEnd() {
         SceneObject& root = CreateObject("LevelEnd");
-        auto& levelEnd = root.AddComponent<LevelEnd>();
-        auto& collider = root.AddComponent<BoxCollider>();
+        auto& levelEnd = root.Attach<LevelEnd>();
+        auto& collider = root.Attach<BoxShape>();
         collider.SetSize({10, 1, 10});
         SceneObject& effect = CreateObject("Effect", &root.GetTransform());
-        auto& particles = effect.AddComponent<ParticleSystem>();
-        auto& vfx = effect.AddComponent<Kelvo::VFX>();
+        auto& particles = effect.Attach<ParticleSystem>();
+        auto& vfx = effect.Attach<Kelvo::VFX>();
         vfx.m_destroyDelay = -1; // stays, so that the test can count its plays
         vfx.m_particleSystems = {Ref<ParticleSystem>(particles)};
         SceneObject& debris = CreateObject("Debris", &root.GetTransform());
-        auto& gibs = debris.AddComponent<GibPieces>();
+        auto& gibs = debris.Attach<GibPieces>();
         gibs.m_lifeTime = {1, 2};
         SceneObject& off = CreateObject("Floor", &root.GetTransform());
         SceneObject& on = CreateObject("Opened", &root.GetTransform());
-        on.SetActive(false);
+        on.SetSwitchedOn(false);
         levelEnd.m_levelEndVfx = &vfx;
         levelEnd.m_gibs = &gibs;
         levelEnd.m_toggleOff = {Ref<SceneObject>(off)};
@@ -58,10 +58,10 @@ protected:
     SceneObject& Faller(const char* name, glm::vec3 at, bool player) {
         SceneObject& object = CreateObject(name);
         object.GetTransform().SetPosition(at);
-        object.AddComponent<Body>();
-        object.AddComponent<SphereCollider>().SetRadius(0.3f);
+        object.Attach<Body>();
+        object.Attach<BallShape>().SetRadius(0.3f);
         if (player)
-            object.AddComponent<PlayerController>();
+            object.Attach<PlayerController>();
         return object;
     }
 };
@@ -88,8 +88,8 @@ TEST_F(MineFloorTest, OnlyThePlayersFirstContactFiresTheLevelEnd) {
     EXPECT_TRUE(levelEnd.Triggered());
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(particles.PlayCount(), 1);
-    EXPECT_FALSE(levelEnd.m_toggleOff[0]->ActiveSelf());
-    EXPECT_TRUE(levelEnd.m_toggleOn[0]->ActiveSelf());
+    EXPECT_FALSE(levelEnd.m_toggleOff[0]->IsSwitchedOn());
+    EXPECT_TRUE(levelEnd.m_toggleOn[0]->IsSwitchedOn());
     EXPECT_FALSE(levelEnd.m_collider->Enabled());
     // With the collider off the player falls on through the floor.
     EXPECT_LT(player.GetTransform().Position().y, -1.0f);
@@ -104,7 +104,7 @@ TEST_F(MineFloorTest, OnlyThePlayersFirstContactFiresTheLevelEnd) {
 
 TEST_F(MineFloorTest, WaterGridStartsAtPositionAndGrowsTowardsPlusXAndZ) {
     SceneObject& tile = CreateTemplate("Tile");
-    auto& water = CreateObject("Water").AddComponent<SpawnWater>();
+    auto& water = CreateObject("Water").Attach<SpawnWater>();
     water.WaterTemplate = &tile;
     water.WaterTemplateScale = {10, 10};
     water.Position = {-30, -12, -28};
@@ -132,8 +132,8 @@ TEST_F(MineFloorTest, WaterGridStartsAtPositionAndGrowsTowardsPlusXAndZ) {
 
 TEST_F(MineFloorTest, PlaceholderCollectibleGoesWhenAnythingEntersItsTrigger) {
     SceneObject& pickUp = CreateObject("PickUp");
-    pickUp.AddComponent<SphereCollider>().SetIsTrigger(true);
-    pickUp.AddComponent<PlaceholderCollectible>();
+    pickUp.Attach<BallShape>().SetIsTrigger(true);
+    pickUp.Attach<PlaceholderCollectible>();
     Ref<SceneObject> ref(pickUp);
     Faller("Rock", {0, 2, 0}, false);
     StepSeconds(1.0);

@@ -22,16 +22,16 @@ class ResourceRewardTest : public KelvoTest::HeadlessTest {
 protected:
     ResourceRewardTest() {
         Clock().SetStep(0.05);
-        Random::InitState(11);
+        Random::Seed(11);
         SceneObject& view = CreateObject("Camera");
         view.GetTransform().SetPosition(CameraStart);
-        camera = &view.AddComponent<Camera>();
+        camera = &view.Attach<Camera>();
         camera->SetPrimary(true);
         camera->SetAspect(Aspect);
 
         SceneObject& piece = CreateTemplate("Diamond");
         piece.GetTransform().SetLocalScale(glm::vec3(2));
-        ResourceReward& reward = piece.AddComponent<ResourceReward>();
+        ResourceReward& reward = piece.Attach<ResourceReward>();
         reward.m_poolTag = "diamond_small";
         reward.m_interpolationCurve = Curve::Linear(0, 0, 1, 1);
         rewardTemplate = &reward;
@@ -40,12 +40,11 @@ protected:
     void CreatePools() {
         auto config = std::make_shared<PoolSystemConfig>(
             std::vector{PoolSystemConfig::PoolConfig("diamond_small", &rewardTemplate->Owner(), 5)});
-        CreateObject("Pools").AddComponent<PoolSystem>(config);
+        CreateObject("Pools").Attach<PoolSystem>(config);
     }
 
     ResourceReward& Launch(glm::vec3 from) {
-        ResourceReward& reward =
-            *PoolSystem::Instance()->Instantiate("diamond_small").GetComponent<ResourceReward>();
+        ResourceReward& reward = *PoolSystem::Instance()->Instantiate("diamond_small").Find<ResourceReward>();
         reward.Setup(from);
         return reward;
     }
@@ -84,9 +83,9 @@ TEST_F(ResourceRewardTest, PieceFliesToTheViewCornerFollowingTheCameraAndReturns
 
     const std::size_t queuedBefore = PoolSystem::Instance()->GetPool("diamond_small").QueuedCount();
     StepSeconds(0.15);
-    ASSERT_TRUE(reward.Owner().ActiveSelf());
+    ASSERT_TRUE(reward.Owner().IsSwitchedOn());
     const glm::vec3 lastShown = transform.Position();
-    while (reward.Owner().ActiveSelf() && GameTime() - launchedAt < 1)
+    while (reward.Owner().IsSwitchedOn() && GameTime() - launchedAt < 1)
         Step();
     EXPECT_GE(GameTime() - launchedAt, 0.5 - 1e-4);
     EXPECT_LT(GameTime() - launchedAt, 0.55);
@@ -124,12 +123,12 @@ TEST_F(ResourceRewardTest, PiecesOfOneBlockStartAroundItWithTheirOwnEndRotations
 
 TEST_F(ResourceRewardTest, IdlePieceStaysPutAndWithoutAPoolSystemAFinishedOneIsHidden) {
     SceneObject& loose = Clone(rewardTemplate->Owner());
-    ResourceReward& reward = *loose.GetComponent<ResourceReward>();
+    ResourceReward& reward = *loose.Find<ResourceReward>();
     Step(3);
     EXPECT_EQ(loose.GetTransform().Position(), glm::vec3(0));
     reward.Setup({0, 0, 0});
     StepSeconds(0.6);
-    EXPECT_FALSE(loose.ActiveSelf());
+    EXPECT_FALSE(loose.IsSwitchedOn());
 }
 
 } // namespace

@@ -13,7 +13,7 @@ class WeakPointTest : public KelvoTest::HeadlessTest {
 protected:
     WeakPointTest() {
         SceneObject& root = CreateTemplate("WeakPoint");
-        WeakPoint& weakPoint = root.AddComponent<WeakPoint>();
+        WeakPoint& weakPoint = root.Attach<WeakPoint>();
         weakPoint.m_normalTarget = &Child(root, "Normal");
         weakPoint.m_multiTarget = &Child(root, "Multi");
         weakPoint.m_multiTargetArrow = &Child(root, "Arrow");
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(WeakPointTest, NormalTargetShowsOnlyItsLookSpinsAndLeavesTheArrowAlone) {
     WeakPoint& weakPoint = Spawn(WeakPoint::WeakPointType::NormalTarget);
-    EXPECT_TRUE(weakPoint.m_normalTarget->ActiveSelf());
-    EXPECT_FALSE(weakPoint.m_multiTarget->ActiveSelf());
+    EXPECT_TRUE(weakPoint.m_normalTarget->IsSwitchedOn());
+    EXPECT_FALSE(weakPoint.m_multiTarget->IsSwitchedOn());
     ASSERT_EQ(weakPoint.TargetTransform(), &weakPoint.m_normalTarget->GetTransform());
 
     Step(10);
@@ -58,8 +58,8 @@ TEST_F(WeakPointTest, NormalTargetShowsOnlyItsLookSpinsAndLeavesTheArrowAlone) {
 
 TEST_F(WeakPointTest, MultiTargetArrowBobsWithTheGameClockAndTurnsAgainstTheSpin) {
     WeakPoint& weakPoint = Spawn(WeakPoint::WeakPointType::MultiTarget);
-    EXPECT_FALSE(weakPoint.m_normalTarget->ActiveSelf());
-    EXPECT_TRUE(weakPoint.m_multiTarget->ActiveSelf());
+    EXPECT_FALSE(weakPoint.m_normalTarget->IsSwitchedOn());
+    EXPECT_TRUE(weakPoint.m_multiTarget->IsSwitchedOn());
     ASSERT_EQ(weakPoint.TargetTransform(), &weakPoint.m_multiTarget->GetTransform());
 
     const Transform& arrow = weakPoint.m_multiTargetArrow->GetTransform();
@@ -86,8 +86,8 @@ TEST_F(WeakPointTest, VisibleLookPulsesOnXAndZUntilHiddenAndNotAgainWhenShown) {
     EXPECT_GT(look.LocalScale().x, 1.05f);
 
     WeakPoint& hidden = Spawn(WeakPoint::WeakPointType::MultiTarget);
-    hidden.Owner().SetActive(false); // as a locked block does right after Setup
-    hidden.Owner().SetActive(true);
+    hidden.Owner().SetSwitchedOn(false); // as a locked block does right after Setup
+    hidden.Owner().SetSwitchedOn(true);
     StepSeconds(0.25);
     EXPECT_EQ(hidden.TargetTransform()->LocalScale(), glm::vec3(1.0f));
     EXPECT_GT(YawDegrees(*hidden.TargetTransform()), 10.0f) << "it still spins";

@@ -1,5 +1,5 @@
 #include "engine/core/Curve.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "mine/WobbleController.h"
 #include "support/HeadlessFixture.h"
 
@@ -11,34 +11,34 @@ namespace {
 class WobbleTest : public KelvoTest::HeadlessTest {
 protected:
     WobbleTest() : block(CreateObject("Block")) {
-        wobble = &block.AddComponent<WobbleController>();
+        wobble = &block.Attach<WobbleController>();
         for (const char* name : {"Mesh", "Grass"}) {
             SceneObject& piece = CreateObject(name, &block.GetTransform());
-            renderers.push_back(&piece.AddComponent<MeshRenderer>());
+            renderers.push_back(&piece.Attach<MeshDrawer>());
         }
-        renderers[1]->Owner().SetActive(false);
+        renderers[1]->Owner().SetSwitchedOn(false);
         wobble->Initialize(renderers);
     }
 
-    static glm::vec3 Impact(const MeshRenderer& renderer) {
-        return glm::vec3(renderer.PropertyBlock().GetVector("_HitImpact"));
+    static glm::vec3 Impact(const MeshDrawer& renderer) {
+        return glm::vec3(renderer.Overrides().GetVector("_HitImpact"));
     }
 
     SceneObject& block;
     WobbleController* wobble = nullptr;
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshDrawer*> renderers;
 };
 
 TEST_F(WobbleTest, BounceWritesRadiusAndHitPointToEveryRendererWithoutMaterialCopies) {
     wobble->m_bounceCurve = Curve::Constant(0, 1, 1);
     wobble->Bounce({1, 2, 3}, {0, 1, 0}, 0.5f, 1);
-    for (const MeshRenderer* renderer : renderers) {
-        EXPECT_FLOAT_EQ(renderer->PropertyBlock().GetFloat("_ImpactRadius"), 0.5f);
-        EXPECT_EQ(renderer->PropertyBlock().GetVector("_HitPos"), glm::vec4(1, 2, 3, 0));
+    for (const MeshDrawer* renderer : renderers) {
+        EXPECT_FLOAT_EQ(renderer->Overrides().GetFloat("_ImpactRadius"), 0.5f);
+        EXPECT_EQ(renderer->Overrides().GetVector("_HitPos"), glm::vec4(1, 2, 3, 0));
         EXPECT_FALSE(renderer->HasMaterialInstance());
     }
     Step();
-    EXPECT_EQ(renderers[1]->PropertyBlock().GetVector("_HitImpact"), glm::vec4(0, 1, 0, 0));
+    EXPECT_EQ(renderers[1]->Overrides().GetVector("_HitImpact"), glm::vec4(0, 1, 0, 0));
 }
 
 TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
@@ -54,10 +54,10 @@ TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
     // Once the curve is flat the wobble writes nothing more: a value put on the renderer stays,
     // while the wobble still runs and after it ends.
     auto markStale = [&] {
-        MaterialPropertyBlock block;
-        renderers[0]->GetPropertyBlock(block);
+        ShaderOverrides block;
+        renderers[0]->ReadOverrides(block);
         block.SetVector("_HitImpact", glm::vec4(9));
-        renderers[0]->SetPropertyBlock(block);
+        renderers[0]->WriteOverrides(block);
     };
     StepSeconds(2.2); // 2.95 s after the hit
     EXPECT_LT(wobble->CurrentTime(), 3.0f);
@@ -78,8 +78,8 @@ TEST_F(WobbleTest, ImpactFollowsTheCurveForAsManySecondsAsItHasKeys) {
 TEST_F(WobbleTest, CurveWithoutKeysNeverWritesAnImpact) {
     wobble->Bounce({0, 0, 0}, {0, 1, 0}, 0.5f, 1);
     Step(5);
-    EXPECT_FALSE(renderers[0]->PropertyBlock().HasProperty("_HitImpact"));
-    EXPECT_TRUE(renderers[0]->PropertyBlock().HasProperty("_HitPos"));
+    EXPECT_FALSE(renderers[0]->Overrides().HasProperty("_HitImpact"));
+    EXPECT_TRUE(renderers[0]->Overrides().HasProperty("_HitPos"));
 }
 
 } // namespace

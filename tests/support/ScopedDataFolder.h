@@ -2,8 +2,8 @@
 
 #include "engine/io/PersistentData.h"
 #include "engine/io/Settings.h"
+#include "progression/ProgressionSystem.h"
 #include "support/HeadlessFixture.h"
-#include "ui/ProgressionSystem.h"
 
 #include <filesystem>
 #include <fstream>

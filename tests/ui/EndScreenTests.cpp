@@ -2,7 +2,7 @@
 #include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
 #include "engine/core/Time.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/EndScreen.h"
 #include "ui/RankingStarsPanel.h"
@@ -31,27 +31,27 @@ class EndScreenTest : public KelvoTest::UiPartsTest {
 protected:
     EndScreenTest() {
         SceneObject& root = CreateObject("EndScreenView", &MakeCanvas().GetTransform());
-        root.SetActive(false);
-        root.AddComponent<Ui::CanvasGroup>();
+        root.SetSwitchedOn(false);
+        root.Attach<Ui::FadeGroup>();
         header = &Label(root, "Header", "Level complete");
         score = &Label(root, "Score", "Score: -");
         best = &Label(root, "Best", "Best: 99");
-        panel = &CreateObject("Stars", &root.GetTransform()).AddComponent<RankingStarsPanel>();
+        panel = &CreateObject("Stars", &root.GetTransform()).Attach<RankingStarsPanel>();
         panel->m_emptyStar = emptyStar;
         panel->m_fullStar = fullStar;
         for (const char* name : {"Star1", "Star2", "Star3"})
             panel->m_stars.emplace_back(
-                &CreateObject(name, &panel->GetTransform()).AddComponent<Ui::Image>(fullStar));
-        screen = &root.AddComponent<EndScreen>();
+                &CreateObject(name, &panel->GetTransform()).Attach<Ui::Image>(fullStar));
+        screen = &root.Attach<EndScreen>();
         screen->m_name = "EndScreenView";
         screen->m_starPanel = panel;
         screen->m_header = header;
         screen->m_score = score;
         screen->m_bestScore = best;
-        root.SetActive(true);
+        root.SetSwitchedOn(true);
     }
     Ui::Text& Label(SceneObject& parent, const char* name, const char* text) {
-        return CreateObject(name, &parent.GetTransform()).AddComponent<Ui::Text>(text);
+        return CreateObject(name, &parent.GetTransform()).Attach<Ui::Text>(text);
     }
     bool Full(int star) const { return Star(star).GetSprite() == fullStar; }
     bool Empty(int star) const { return Star(star).GetSprite() == emptyStar; }

@@ -3,7 +3,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "ui/GameplayProgressionDisplay.h"
 
 #include <vector>
@@ -25,22 +25,22 @@ class GameplayProgressionDisplayTest : public KelvoTest::UiPartsTest {
 protected:
     GameplayProgressionDisplayTest() {
         SceneObject& bar = MakeElement(MakeCanvas(), "Bar", {.Size = {800, 40}});
-        group = &bar.AddComponent<Ui::CanvasGroup>();
+        group = &bar.Attach<Ui::FadeGroup>();
         fill =
             &MakeElement(bar, "Fill", {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}});
         SceneObject& marker = CreateTemplate("Marker");
-        marker.AddComponent<Ui::RectTransform>().SetAnchors({0, 0.5f}, {0, 0.5f});
+        marker.Attach<Ui::LayoutBox>().SetAnchors({0, 0.5f}, {0, 0.5f});
         SceneObject& icon = CreateObject("Icon", &marker.GetTransform());
-        Marker& indicator = marker.AddComponent<Marker>();
+        Marker& indicator = marker.Attach<Marker>();
         indicator.m_icon = &icon;
         indicator.m_scaleCurve = Curve::Constant(0, 1, 0.5f);
 
-        bar.SetActive(false);
-        display = &bar.AddComponent<GameplayProgressionDisplay>();
-        display->m_fill = fill->GetComponent<Ui::Image>();
+        bar.SetSwitchedOn(false);
+        display = &bar.Attach<GameplayProgressionDisplay>();
+        display->m_fill = fill->Find<Ui::Image>();
         display->m_canvasGroup = group;
         display->m_successIndicatorTemplate = &indicator;
-        bar.SetActive(true);
+        bar.SetSwitchedOn(true);
         Step();
     }
 
@@ -48,7 +48,7 @@ protected:
         sender.Send(GameplayProgressionTargetsInitializeMessage{targets});
     }
     void Progress(float value) { sender.Send(GameplayProgressionUpdateMessage{value}); }
-    float FillWidth() const { return fill->GetComponent<Ui::RectTransform>()->SizeDelta().x; }
+    float FillWidth() const { return fill->Find<Ui::LayoutBox>()->Size().x; }
     Marker& MarkerAt(std::size_t i) const { return *display->SuccessIndicators().at(i); }
     float IconScale(std::size_t i) const { return MarkerAt(i).m_icon->GetTransform().LocalScale().x; }
     std::vector<bool> Fired() const {
@@ -59,7 +59,7 @@ protected:
     }
 
     MessageSystem::Messenger& sender = MessageSystem::Messenger::GetOrCreate(listener);
-    Ui::CanvasGroup* group = nullptr;
+    Ui::FadeGroup* group = nullptr;
     SceneObject* fill = nullptr;
     GameplayProgressionDisplay* display = nullptr;
 };
@@ -73,7 +73,7 @@ TEST_F(GameplayProgressionDisplayTest, FillFollowsTheClampedProgressWhileHiddenU
     for (const Case c : {Case{0.5f, 400}, Case{1.2f, 800}, Case{-0.1f, 0}, Case{0.25f, 200}}) {
         Progress(c.Value);
         EXPECT_FLOAT_EQ(FillWidth(), c.Width) << c.Value;
-        EXPECT_FLOAT_EQ(fill->GetComponent<Ui::RectTransform>()->SizeDelta().y, 40);
+        EXPECT_FLOAT_EQ(fill->Find<Ui::LayoutBox>()->Size().y, 40);
     }
     EXPECT_EQ(group->Alpha(), 0.0f) << "updates alone never show the bar";
     Targets({});
@@ -84,8 +84,8 @@ TEST_F(GameplayProgressionDisplayTest, FillFollowsTheClampedProgressWhileHiddenU
 TEST_F(GameplayProgressionDisplayTest, EachMarkerPulsesOnceWhenTheProgressFirstReachesIt) {
     Targets({0.25f, 0.6f});
     ASSERT_EQ(display->SuccessIndicators().size(), 2u);
-    EXPECT_FLOAT_EQ(MarkerAt(0).Owner().GetComponent<Ui::RectTransform>()->AnchoredPosition().x, 200);
-    EXPECT_FLOAT_EQ(MarkerAt(1).Owner().GetComponent<Ui::RectTransform>()->AnchoredPosition().x, 480);
+    EXPECT_FLOAT_EQ(MarkerAt(0).Owner().Find<Ui::LayoutBox>()->Offset().x, 200);
+    EXPECT_FLOAT_EQ(MarkerAt(1).Owner().Find<Ui::LayoutBox>()->Offset().x, 480);
     EXPECT_EQ(MarkerAt(1).ThresholdValue(), 0.6f);
 
     struct Case {
@@ -135,7 +135,7 @@ TEST_F(GameplayProgressionDisplayTest, NewThresholdsReplaceTheMarkersAndArmThemA
     Step();
     EXPECT_FALSE(old) << "old markers are removed at the end of the frame";
     ASSERT_EQ(display->SuccessIndicators().size(), 1u);
-    EXPECT_FLOAT_EQ(MarkerAt(0).Owner().GetComponent<Ui::RectTransform>()->AnchoredPosition().x, 400);
+    EXPECT_FLOAT_EQ(MarkerAt(0).Owner().Find<Ui::LayoutBox>()->Offset().x, 400);
     EXPECT_EQ(Fired(), std::vector<bool>{false});
     Progress(0.5f);
     EXPECT_EQ(Fired(), std::vector<bool>{true});

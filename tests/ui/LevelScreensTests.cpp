@@ -1,6 +1,6 @@
 #include "UiPartsFixture.h"
 #include "core/CoreMessages.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelLabel.h"
 #include "ui/SteerHint.h"
@@ -20,19 +20,19 @@ protected:
 
     Ui::Text& MakeLevelLabel() {
         SceneObject& object = CreateObject("Level", &MakeCanvas().GetTransform());
-        object.SetActive(false);
-        auto& text = object.AddComponent<Ui::Text>("-");
-        object.AddComponent<Kelvo::Core::UI::LevelLabel>().m_text = &text;
-        object.SetActive(true);
+        object.SetSwitchedOn(false);
+        auto& text = object.Attach<Ui::Text>("-");
+        object.Attach<Kelvo::Core::UI::LevelLabel>().m_text = &text;
+        object.SetSwitchedOn(true);
         return text;
     }
     Kelvo::Core::UI::SteerHint& MakeHint() {
         SceneObject& object = CreateObject("Hint", &MakeCanvas().GetTransform());
-        object.SetActive(false);
-        auto& group = object.AddComponent<Ui::CanvasGroup>();
-        auto& hint = object.AddComponent<Kelvo::Core::UI::SteerHint>();
+        object.SetSwitchedOn(false);
+        auto& group = object.Attach<Ui::FadeGroup>();
+        auto& hint = object.Attach<Kelvo::Core::UI::SteerHint>();
         hint.m_canvasGroup = &group;
-        object.SetActive(true);
+        object.SetSwitchedOn(true);
         return hint;
     }
     static float Alpha(const Kelvo::Core::UI::SteerHint& hint) { return hint.m_canvasGroup->Alpha(); }

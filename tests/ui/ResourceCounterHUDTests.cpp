@@ -20,15 +20,15 @@ protected:
     ResourceCounterHUDTest() {
         SceneObject& object = CreateObject("Counter", &MakeCanvas().GetTransform());
         object.GetTransform().SetLocalScale(glm::vec3(2.0f));
-        object.SetActive(false);
-        label = &object.AddComponent<Ui::Text>("-");
-        counter = &object.AddComponent<ResourceCounterHUD>();
+        object.SetSwitchedOn(false);
+        label = &object.Attach<Ui::Text>("-");
+        counter = &object.Attach<ResourceCounterHUD>();
         counter->m_text = label;
-        object.SetActive(true);
+        object.SetSwitchedOn(true);
         Step(); // the base scale is taken before the first frame
     }
     void Destroyed(bool resource, int amount) {
-        MineBlock& block = CreateObject("Block").AddComponent<MineBlock>();
+        MineBlock& block = CreateObject("Block").Attach<MineBlock>();
         block.SetIsResource(resource);
         block.m_resourceAmount = amount;
         MessageSystem::Messenger::GetOrCreate(block.Owner()).Send(BlockDestroyedMessage{&block});

@@ -36,7 +36,7 @@ private:
 // A UI test with the message hub in place.
 class UiPartsTest : public UiTest {
 protected:
-    UiPartsTest() { Engine::CreateObject("Hub").AddComponent<Kelvo::Core::MessageSystem>(); }
+    UiPartsTest() { Engine::CreateObject("Hub").Attach<Kelvo::Core::MessageSystem>(); }
     Engine::SceneObject& listener = Engine::CreateObject("Listener");
 };
 

@@ -3,14 +3,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "progression/CurveUpgrade.h"
+#include "progression/UpgradeSystem.h"
 #include "ui/ButtonActions.h"
 #include "ui/CurrencyDisplay.h"
-#include "ui/CurveUpgrade.h"
 #include "ui/GraphicGrayscale.h"
 #include "ui/ToggleSpriteSwap.h"
 #include "ui/UpgradeButton.h"
 #include "ui/UpgradePanel.h"
-#include "ui/UpgradeSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -44,26 +44,26 @@ protected:
     // A button template as the shop's: a face with the button, its images and labels, greyed together.
     void BuildButtonTemplate() {
         Engine::SceneObject& face = Engine::CreateTemplate("UpgradeButton");
-        face.AddComponent<Engine::Ui::RectTransform>().SetSizeDelta({400, 100});
-        auto& base = face.AddComponent<Engine::Ui::Image>();
-        auto& button = face.AddComponent<Engine::Ui::Button>();
-        auto& upgradeButton = face.AddComponent<UpgradeButton>();
-        face.AddComponent<ButtonActions>().OnClick.Add<&UpgradeButton::OnButtonClick>(upgradeButton);
+        face.Attach<Engine::Ui::LayoutBox>().SetSize({400, 100});
+        auto& base = face.Attach<Engine::Ui::Image>();
+        auto& button = face.Attach<Engine::Ui::Button>();
+        auto& upgradeButton = face.Attach<UpgradeButton>();
+        face.Attach<ButtonActions>().OnClick.Add<&UpgradeButton::OnButtonClick>(upgradeButton);
         auto child = [&](const char* name) -> Engine::SceneObject& {
             Engine::SceneObject& object = Engine::CreateObject(name, &face.GetTransform());
-            object.AddComponent<Engine::Ui::RectTransform>();
+            object.Attach<Engine::Ui::LayoutBox>();
             return object;
         };
         upgradeButton.m_button = &button;
         upgradeButton.m_baseBackgroundImage = &base;
-        upgradeButton.m_topBackgroundImage = &child("Top").AddComponent<Engine::Ui::Image>();
-        upgradeButton.m_bottomBackgroundImage = &child("Bottom").AddComponent<Engine::Ui::Image>();
-        upgradeButton.m_upgradeIconImage = &child("Icon").AddComponent<Engine::Ui::Image>();
-        upgradeButton.m_currencyImage = &child("Coin").AddComponent<Engine::Ui::Image>();
-        upgradeButton.m_nameText = &child("Name").AddComponent<Engine::Ui::Text>();
-        upgradeButton.m_levelText = &child("Level").AddComponent<Engine::Ui::Text>();
-        upgradeButton.m_priceText = &child("Price").AddComponent<Engine::Ui::Text>();
-        auto& grey = face.AddComponent<GraphicGrayscale>();
+        upgradeButton.m_topBackgroundImage = &child("Top").Attach<Engine::Ui::Image>();
+        upgradeButton.m_bottomBackgroundImage = &child("Bottom").Attach<Engine::Ui::Image>();
+        upgradeButton.m_upgradeIconImage = &child("Icon").Attach<Engine::Ui::Image>();
+        upgradeButton.m_currencyImage = &child("Coin").Attach<Engine::Ui::Image>();
+        upgradeButton.m_nameText = &child("Name").Attach<Engine::Ui::Text>();
+        upgradeButton.m_levelText = &child("Level").Attach<Engine::Ui::Text>();
+        upgradeButton.m_priceText = &child("Price").Attach<Engine::Ui::Text>();
+        auto& grey = face.Attach<GraphicGrayscale>();
         grey.m_grayscaleMaterial = m_greyMaterial;
         grey.m_targets = {&base, upgradeButton.m_nameText.Get(), upgradeButton.m_priceText.Get()};
         upgradeButton.m_grayscaler = &grey;
@@ -73,14 +73,14 @@ protected:
     UpgradeSystem& MakeSystem(std::vector<std::shared_ptr<UpgradeBase>> upgrades) {
         auto config = std::make_shared<UpgradeSystemConfig>();
         config->m_upgrades = std::move(upgrades);
-        return Engine::CreateObject("Upgrades").AddComponent<UpgradeSystem>(config);
+        return Engine::CreateObject("Upgrades").Attach<UpgradeSystem>(config);
     }
     UpgradePanel& MakePanel(std::size_t configurations) {
         Engine::SceneObject& canvas = MakeCanvas();
         Engine::SceneObject& list = MakeElement(canvas, "List", {.Size = {400, 400}});
-        auto& panel = list.AddComponent<UpgradePanel>();
+        auto& panel = list.Attach<UpgradePanel>();
         panel.m_upgradeButtonTemplate = m_template;
-        panel.m_upgradeButtonParent = list.GetComponent<Engine::Ui::RectTransform>();
+        panel.m_upgradeButtonParent = list.Find<Engine::Ui::LayoutBox>();
         for (std::size_t i = 0; i < configurations; ++i)
             panel.m_upgradeButtons.push_back({{0.1f * float(i), 0.5f, 0.2f, 1},
                                               Engine::Ui::Sprite::RoundedRect(),
@@ -91,7 +91,7 @@ protected:
         return *panel.Buttons().at(identifier);
     }
     static bool Grey(const UpgradeButton& button) { return button.m_grayscaler->EffectAmount() == 1.0f; }
-    static bool Pressable(const UpgradeButton& button) { return button.m_button->Interactable(); }
+    static bool Pressable(const UpgradeButton& button) { return button.m_button->AcceptsPresses(); }
 
     std::shared_ptr<Engine::Material> m_greyMaterial = std::make_shared<Engine::Material>("Grey", "UI");
     Engine::Ref<Engine::SceneObject> m_template;
@@ -103,10 +103,10 @@ TEST_F(UpgradePanelTest, ABuyingPressGreysTheButtonAtOnceThenShowsTheNextLevelAn
     UpgradePanel& panel = MakePanel(1);
     // Authored references are in place before the component comes to life.
     Engine::SceneObject& label = MakeElement(panel.Owner(), "Balance", {});
-    label.SetActive(false);
-    auto& text = label.AddComponent<Engine::Ui::Text>();
-    label.AddComponent<CurrencyDisplay>().m_text = &text;
-    label.SetActive(true);
+    label.SetSwitchedOn(false);
+    auto& text = label.Attach<Engine::Ui::Text>();
+    label.Attach<CurrencyDisplay>().m_text = &text;
+    label.SetSwitchedOn(true);
     EXPECT_EQ(text.GetText(), "50");
     Step(2);
     UpgradeButton& button = ButtonOf(panel, "A");
@@ -159,7 +159,7 @@ TEST_F(UpgradePanelTest, APanelStartingAfterTheAnnouncementBuildsFromTheMostRece
     // Buttons join the container in configuration order.
     const auto& children = panel.Owner().Children();
     ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(children[0]->GetComponent<UpgradeButton>()->GetUpgrade()->Identifier(), "A");
+    EXPECT_EQ(children[0]->Find<UpgradeButton>()->GetUpgrade()->Identifier(), "A");
 }
 
 TEST_F(UpgradePanelTest, MismatchedConfigurationsBuildNoButtonAndUnknownValuesAreWarned) {
@@ -197,17 +197,17 @@ TEST_F(UpgradePanelTest, EachGrayscaleHasItsOwnMaterialCopyAndClampsItsAmount) {
 TEST_F(UpgradePanelTest, ASpriteSwapFollowsItsToggleOnlyWhileEnabledAndFromTheNextChange) {
     Engine::SceneObject& canvas = MakeCanvas();
     Engine::SceneObject& object = MakeElement(canvas, "Mute", {});
-    object.SetActive(false);
-    auto& image = *object.GetComponent<Engine::Ui::Image>();
-    auto& toggle = object.AddComponent<Engine::Ui::Toggle>();
+    object.SetSwitchedOn(false);
+    auto& image = *object.Find<Engine::Ui::Image>();
+    auto& toggle = object.Attach<Engine::Ui::Toggle>();
     auto on = Engine::Ui::Sprite::Circle();
     auto off = Engine::Ui::Sprite::Ring();
-    auto& swap = object.AddComponent<ToggleSpriteSwap>();
+    auto& swap = object.Attach<ToggleSpriteSwap>();
     swap.m_toggle = &toggle;
     swap.m_toggleImage = &image;
     swap.m_onSprite = on;
     swap.m_offSprite = off;
-    object.SetActive(true);
+    object.SetSwitchedOn(true);
     EXPECT_EQ(image.OverrideSprite(), nullptr);
     toggle.SetIsOn(true);
     EXPECT_EQ(image.OverrideSprite(), on);

@@ -3,7 +3,7 @@
 #include "core/EndScreenParameters.h"
 #include "core/UIMessages.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "ui/ButtonActions.h"
 #include "ui/MainMenuView.h"
 #include "ui/TapToPlay.h"
@@ -40,7 +40,7 @@ class UserInterfaceManagerTest : public KelvoTest::UiPartsTest {
 protected:
     UserInterfaceManagerTest() {
         canvas = &MakeCanvas("UI");
-        manager = &canvas->AddComponent<UserInterfaceManager>();
+        manager = &canvas->Attach<UserInterfaceManager>();
         manager->m_startView = "MainMenuView";
         manager->m_viewTemplates = {&MainMenuTemplate(), &ViewTemplate<UserInterfaceView>("GameplayView"),
                                     &ViewTemplate<RecordingView>("EndScreenView")};
@@ -48,23 +48,23 @@ protected:
 
     template <class View> View& ViewTemplate(const char* name) {
         SceneObject& object = CreateTemplate(name);
-        auto& rect = object.AddComponent<Ui::RectTransform>();
+        auto& rect = object.Attach<Ui::LayoutBox>();
         rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        object.AddComponent<Ui::CanvasGroup>();
-        View& view = object.AddComponent<View>();
+        rect.SetSize({0, 0});
+        object.Attach<Ui::FadeGroup>();
+        View& view = object.Attach<View>();
         view.m_name = name;
-        view.m_canvasGroup = object.GetComponent<Ui::CanvasGroup>();
+        view.m_canvasGroup = object.Find<Ui::FadeGroup>();
         return view;
     }
     MainMenuView& MainMenuTemplate() {
         MainMenuView& view = ViewTemplate<MainMenuView>("MainMenuView");
         SceneObject& area = CreateObject("TapArea", &view.GetTransform());
-        auto& rect = area.AddComponent<Ui::RectTransform>();
+        auto& rect = area.Attach<Ui::LayoutBox>();
         rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        area.AddComponent<Ui::Image>().SetColor({0, 0, 0, 0});
-        area.AddComponent<TapToPlay>().OnPointerUpEvent.Add<&MainMenuView::StartGame>(view);
+        rect.SetSize({0, 0});
+        area.Attach<Ui::Image>().SetColor({0, 0, 0, 0});
+        area.Attach<TapToPlay>().OnPointerUpEvent.Add<&MainMenuView::StartGame>(view);
         return view;
     }
 
@@ -74,9 +74,9 @@ protected:
         return *view;
     }
     bool Shown(const char* name) const {
-        const Ui::CanvasGroup& group = *View(name).m_canvasGroup;
-        const bool shown = group.Alpha() == 1 && group.Interactable() && group.CatchesPointer();
-        const bool hidden = group.Alpha() == 0 && !group.Interactable() && !group.CatchesPointer();
+        const Ui::FadeGroup& group = *View(name).m_canvasGroup;
+        const bool shown = group.Alpha() == 1 && group.AcceptsPresses() && group.CatchesPointer();
+        const bool hidden = group.Alpha() == 0 && !group.AcceptsPresses() && !group.CatchesPointer();
         EXPECT_TRUE(shown || hidden) << name << " is half shown";
         return shown;
     }
@@ -180,25 +180,25 @@ public:
 
 TEST_F(TapToPlayTest, BindingsInsideATemplateReachTheClonesCounterpart) {
     SceneObject& areaTemplate = CreateTemplate("Area");
-    Counter& inside = areaTemplate.AddComponent<Counter>();
-    Counter& outside = CreateObject("Outside").AddComponent<Counter>();
-    auto& tap = areaTemplate.AddComponent<TapToPlay>();
+    Counter& inside = areaTemplate.Attach<Counter>();
+    Counter& outside = CreateObject("Outside").Attach<Counter>();
+    auto& tap = areaTemplate.Attach<TapToPlay>();
     tap.OnPointerDownEvent.Add<&Counter::Count>(inside);
     tap.OnPointerDownEvent.Add<&Counter::Count>(outside);
 
     SceneObject& clone = Clone(areaTemplate);
-    clone.GetComponent<TapToPlay>()->OnPointerDown({});
-    EXPECT_EQ(clone.GetComponent<Counter>()->Calls, 1);
+    clone.Find<TapToPlay>()->OnPress({});
+    EXPECT_EQ(clone.Find<Counter>()->Calls, 1);
     EXPECT_EQ(inside.Calls, 0) << "not the template's";
     EXPECT_EQ(outside.Calls, 1) << "targets outside the template stay";
-    clone.GetComponent<TapToPlay>()->OnPointerUp({});
-    EXPECT_EQ(clone.GetComponent<Counter>()->Calls, 1) << "an empty list does nothing";
+    clone.Find<TapToPlay>()->OnLift({});
+    EXPECT_EQ(clone.Find<Counter>()->Calls, 1) << "an empty list does nothing";
 }
 
 TEST_F(TapToPlayTest, PointerDownAndUpInvokeTheirListsInOrder) {
     SceneObject& area = MakeElement(MakeCanvas(), "Area", {.Size = {300, 300}});
-    auto& tap = area.AddComponent<TapToPlay>();
-    auto& actions = CreateObject("Actions").AddComponent<UserInterfaceActions>();
+    auto& tap = area.Attach<TapToPlay>();
+    auto& actions = CreateObject("Actions").Attach<UserInterfaceActions>();
     Heard<StartGameMessage> started(listener);
     Heard<MuteAudioMessage> muted(listener);
     tap.OnPointerDownEvent.Add<&UserInterfaceActions::MuteGame>(actions);
@@ -242,16 +242,16 @@ TEST_F(TapToPlayTest, EachActionSendsExactlyItsOwnMessage) {
     for (const Case& c : cases) {
         // A template button bound to the actions beside it: the binding follows the clone.
         SceneObject& buttonTemplate = CreateTemplate(c.Name);
-        auto& actions = buttonTemplate.AddComponent<UserInterfaceActions>();
-        buttonTemplate.AddComponent<Ui::Button>();
-        c.Bind(buttonTemplate.AddComponent<ButtonActions>().OnClick, actions);
+        auto& actions = buttonTemplate.Attach<UserInterfaceActions>();
+        buttonTemplate.Attach<Ui::Button>();
+        c.Bind(buttonTemplate.Attach<ButtonActions>().OnClick, actions);
         SceneObject& button = Clone(buttonTemplate);
 
         Heard<StartGameMessage> started(listener);
         Heard<NewGameMessage> newGame(listener);
         Heard<RestartGameMessage> restarted(listener);
         Heard<MuteAudioMessage> muted(listener);
-        button.GetComponent<Ui::Button>()->Press();
+        button.Find<Ui::Button>()->Press();
         EXPECT_EQ((std::array<int, 4>{started.Count, newGame.Count, restarted.Count, muted.Count}), c.Counts)
             << c.Name;
         Destroy(button);

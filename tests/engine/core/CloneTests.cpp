@@ -10,17 +10,17 @@ class CloneTest : public KelvoTest::HeadlessTest {};
 TEST_F(CloneTest, ReferencesInsideTheTreeAreRemappedOutsideOnesKept) {
     SceneObject& outside = CreateObject("Outside");
     SceneObject& root = CreateTemplate("Root");
-    auto& rootRecorder = root.AddComponent<Recorder>("root");
+    auto& rootRecorder = root.Attach<Recorder>("root");
     SceneObject& child = CreateTemplate("Child");
     child.GetTransform().SetParent(&root.GetTransform());
-    auto& childRecorder = child.AddComponent<Recorder>("child");
+    auto& childRecorder = child.Attach<Recorder>("child");
     rootRecorder.Peer = &childRecorder;
     rootRecorder.PeerObject = &outside;
     childRecorder.PeerObject = &root;
 
     SceneObject& clone = Clone(root);
-    auto* cloneRoot = clone.GetComponent<Recorder>();
-    auto* cloneChild = clone.Children().at(0)->GetComponent<Recorder>();
+    auto* cloneRoot = clone.Find<Recorder>();
+    auto* cloneChild = clone.Children().at(0)->Find<Recorder>();
     ASSERT_NE(cloneRoot, &rootRecorder);
     EXPECT_EQ(cloneRoot->Peer.Get(), cloneChild);
     EXPECT_EQ(cloneRoot->PeerObject.Get(), &outside);
@@ -41,15 +41,15 @@ TEST_F(CloneTest, PlacementAtPositionUnderParentAndActiveFlagCopied) {
     EXPECT_EQ(placed.GetTransform().Position(), glm::vec3(0, 5, 0));
     EXPECT_EQ(placed.Parent(), &parent);
 
-    tmpl.SetActive(false);
+    tmpl.SetSwitchedOn(false);
     SceneObject& inactive = Clone(tmpl);
-    EXPECT_FALSE(inactive.ActiveSelf());
+    EXPECT_FALSE(inactive.IsSwitchedOn());
 }
 
 TEST_F(CloneTest, CloningAComponentReturnsTheCounterpart) {
     SceneObject& tmpl = CreateTemplate("T");
-    tmpl.AddComponent<Recorder>("first");
-    auto& second = tmpl.AddComponent<Recorder>("second");
+    tmpl.Attach<Recorder>("first");
+    auto& second = tmpl.Attach<Recorder>("second");
     Recorder& clone = Clone(second);
     EXPECT_EQ(clone.Tag, "second");
     EXPECT_NE(&clone, &second);
@@ -69,7 +69,7 @@ struct Listener {
 
 TEST_F(CloneTest, EventsAreNotCopiedToClones) {
     SceneObject& tmpl = CreateTemplate("T");
-    auto& holder = tmpl.AddComponent<Holder>();
+    auto& holder = tmpl.Attach<Holder>();
     Listener listener;
     holder.Changed.Subscribe<&Listener::On>(&listener);
     Holder& clone = Clone(holder);
@@ -85,7 +85,7 @@ TEST(DelegateTest, FreshDelegateForSameReceiverAndHandlerIsEqualAndDeadReceiverI
         int Calls = 0;
         void On(int) { ++Calls; }
     };
-    auto& receiver = CreateObject("R").AddComponent<Receiver>();
+    auto& receiver = CreateObject("R").Attach<Receiver>();
     auto a = Delegate<void(int)>::Bind<&Receiver::On>(&receiver);
     auto b = Delegate<void(int)>::Bind<&Receiver::On>(&receiver);
     EXPECT_TRUE(a == b);

@@ -43,34 +43,34 @@ class ComponentLookupTest : public KelvoTest::HeadlessTest {};
 
 TEST_F(ComponentLookupTest, AFamilyIsFoundThroughEveryMemberAndOnlyThroughThem) {
     SceneObject& object = CreateObject("Mixed");
-    object.AddComponent<Plain>();
-    object.AddComponent<Flag>();
-    EXPECT_EQ(object.GetComponent<Shape>(), nullptr);
-    object.AddComponent<Triangle>();
-    object.AddComponent<Square>();
+    object.Attach<Plain>();
+    object.Attach<Flag>();
+    EXPECT_EQ(object.Find<Shape>(), nullptr);
+    object.Attach<Triangle>();
+    object.Attach<Square>();
 
-    ASSERT_NE(object.GetComponent<Shape>(), nullptr);
-    EXPECT_EQ(object.GetComponent<Shape>()->Corners(), 3);
-    EXPECT_THAT(CornersOf(object.GetComponents<Shape>()), ElementsAre(3, 4));
-    EXPECT_EQ(object.GetComponent<Square>()->Corners(), 4);
-    EXPECT_NE(object.GetComponent<Marker>(), nullptr);
-    EXPECT_EQ(object.GetComponent<Plain>(), object.GetComponents<Plain>().front());
+    ASSERT_NE(object.Find<Shape>(), nullptr);
+    EXPECT_EQ(object.Find<Shape>()->Corners(), 3);
+    EXPECT_THAT(CornersOf(object.FindAll<Shape>()), ElementsAre(3, 4));
+    EXPECT_EQ(object.Find<Square>()->Corners(), 4);
+    EXPECT_NE(object.Find<Marker>(), nullptr);
+    EXPECT_EQ(object.Find<Plain>(), object.FindAll<Plain>().front());
 }
 
 TEST_F(ComponentLookupTest, FamilyLookupsGoDownAndUpTheTreeAndLoseDestroyedMembers) {
     SceneObject& root = CreateObject("Root");
-    root.AddComponent<Square>();
+    root.Attach<Square>();
     SceneObject& child = CreateObject("Child", &root.GetTransform());
-    Triangle& doomed = child.AddComponent<Triangle>();
-    child.AddComponent<Plain>();
-    CreateObject("Grandchild", &child.GetTransform()).AddComponent<Square>();
+    Triangle& doomed = child.Attach<Triangle>();
+    child.Attach<Plain>();
+    CreateObject("Grandchild", &child.GetTransform()).Attach<Square>();
     EXPECT_THAT(CornersOf(root.ComponentsInTree<Shape>()), ElementsAre(4, 3, 4));
 
     Destroy(doomed);
     Step();
     EXPECT_THAT(CornersOf(root.ComponentsInTree<Shape>()), ElementsAre(4, 4));
-    EXPECT_EQ(child.GetComponent<Shape>(), nullptr);
-    EXPECT_EQ(child.GetComponentInParent<Shape>()->Corners(), 4);
+    EXPECT_EQ(child.Find<Shape>(), nullptr);
+    EXPECT_EQ(child.FindUpward<Shape>()->Corners(), 4);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ protected:
 class FrameTest : public KelvoTest::HeadlessTest {};
 
 TEST_F(FrameTest, PhysicsStepsFollowAccumulatedGameTime) {
-    auto& counter = CreateObject("C").AddComponent<StepCounter>();
+    auto& counter = CreateObject("C").Attach<StepCounter>();
     Step(60); // one second of game time at 60 frames per second
     EXPECT_EQ(counter.Steps, 50);
     EXPECT_FLOAT_EQ(counter.LastDelta, 0.02f);
@@ -32,7 +32,7 @@ TEST_F(FrameTest, PhysicsStepsFollowAccumulatedGameTime) {
 }
 
 TEST_F(FrameTest, LongFrameIsClampedAndStepsAreCapped) {
-    auto& counter = CreateObject("C").AddComponent<StepCounter>();
+    auto& counter = CreateObject("C").Attach<StepCounter>();
     Clock().SetStep(5.0);
     Step();
     EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime);

@@ -15,7 +15,7 @@ protected:
 
 TEST_F(LifecycleTest, CreationAndEnableRunAtOnceStartIsDeferred) {
     SceneObject& object = CreateObject("A");
-    object.AddComponent<Recorder>("a");
+    object.Attach<Recorder>("a");
     EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable"));
     Step();
     EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:start", "a:frame"));
@@ -23,18 +23,18 @@ TEST_F(LifecycleTest, CreationAndEnableRunAtOnceStartIsDeferred) {
 
 TEST_F(LifecycleTest, EnableCallsParentFirstDisableAndDestroyChildrenFirst) {
     SceneObject& tmpl = CreateTemplate("Parent");
-    tmpl.AddComponent<Recorder>("parent");
+    tmpl.Attach<Recorder>("parent");
     SceneObject& child = CreateTemplate("Child");
-    child.AddComponent<Recorder>("child");
+    child.Attach<Recorder>("child");
     child.GetTransform().SetParent(&tmpl.GetTransform());
     EXPECT_TRUE(Journal().empty()) << "templates get no lifecycle calls";
 
     SceneObject& clone = Clone(tmpl);
     EXPECT_THAT(Journal(), ElementsAre("parent:create", "parent:enable", "child:create", "child:enable"));
     Journal().clear();
-    clone.SetActive(false);
+    clone.SetSwitchedOn(false);
     EXPECT_THAT(Journal(), ElementsAre("child:disable", "parent:disable"));
-    clone.SetActive(true);
+    clone.SetSwitchedOn(true);
     Journal().clear();
     Destroy(clone);
     EXPECT_TRUE(Journal().empty()) << "destruction waits for the end of the frame";
@@ -45,16 +45,16 @@ TEST_F(LifecycleTest, EnableCallsParentFirstDisableAndDestroyChildrenFirst) {
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
     SceneObject& object = CreateObject("A");
-    object.SetActive(false);
-    object.AddComponent<Recorder>("a");
+    object.SetSwitchedOn(false);
+    object.Attach<Recorder>("a");
     EXPECT_TRUE(Journal().empty());
-    object.SetActive(true);
+    object.SetSwitchedOn(true);
     EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsNotVisitedAndStartsWhenEnabled) {
     SceneObject& object = CreateObject("A");
-    auto& recorder = object.AddComponent<Recorder>("a");
+    auto& recorder = object.Attach<Recorder>("a");
     recorder.SetEnabled(false);
     Step(2);
     EXPECT_EQ(recorder.Frames, 0);
@@ -84,8 +84,8 @@ public:
 
 TEST_F(LifecycleTest, ObjectClonedDuringAFrameStartsInTheNextFrame) {
     SceneObject& tmpl = CreateTemplate("Spawned");
-    tmpl.AddComponent<Recorder>("spawned");
-    auto& spawner = CreateObject("Spawner").AddComponent<Spawner>();
+    tmpl.Attach<Recorder>("spawned");
+    auto& spawner = CreateObject("Spawner").Attach<Spawner>();
     spawner.Template = &tmpl;
     Step();
     EXPECT_THAT(Journal(), ElementsAre("spawned:create", "spawned:enable"));
@@ -95,7 +95,7 @@ TEST_F(LifecycleTest, ObjectClonedDuringAFrameStartsInTheNextFrame) {
 
 TEST_F(LifecycleTest, DestroyedObjectReadsEmptyAfterTheFrameAndStaysWholeUntilThen) {
     SceneObject& object = CreateObject("A");
-    auto& recorder = object.AddComponent<Recorder>("a");
+    auto& recorder = object.Attach<Recorder>("a");
     Ref<Recorder> ref = &recorder;
     Ref<SceneObject> objectRef = &object;
     Destroy(object);
@@ -119,19 +119,19 @@ TEST_F(LifecycleTest, DelayedDestructionFollowsGameTime) {
 
 TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
     SceneObject& object = CreateObject("A");
-    auto& recorder = object.AddComponent<Recorder>("a");
+    auto& recorder = object.Attach<Recorder>("a");
     Destroy(recorder);
     Step();
-    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(object.Find<Recorder>(), nullptr);
     EXPECT_THAT(Journal(),
                 ElementsAre("a:create", "a:enable", "a:start", "a:frame", "a:disable", "a:destroy"));
 }
 
 TEST_F(LifecycleTest, ShutdownDisablesAndDestroysEverythingChildrenFirst) {
     SceneObject& parent = CreateObject("P");
-    parent.AddComponent<Recorder>("p");
+    parent.Attach<Recorder>("p");
     SceneObject& child = CreateObject("C", &parent.GetTransform());
-    child.AddComponent<Recorder>("c");
+    child.Attach<Recorder>("c");
     Journal().clear();
     runtime.Shutdown();
     EXPECT_THAT(Journal(), ElementsAre("c:disable", "p:disable", "c:destroy", "p:destroy"));
@@ -142,8 +142,8 @@ class Quiet : public Component {
 };
 
 TEST_F(LifecycleTest, ComponentWithoutEveryFrameCallIsNotInThatPhase) {
-    CreateObject("Q").AddComponent<Quiet>();
-    CreateObject("R").AddComponent<Recorder>("r");
+    CreateObject("Q").Attach<Quiet>();
+    CreateObject("R").Attach<Recorder>("r");
     Step();
     EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 1u);
     EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryPhysicsStep), 0u);
@@ -168,15 +168,15 @@ TEST_F(LifecycleTest, ComponentsDestroyedWhileWaitingToStartNeverStartAndTheRest
     std::vector<SceneObject*> objects;
     for (const char* tag : {"a", "b", "c", "d"}) {
         objects.push_back(&CreateObject(tag));
-        objects.back()->AddComponent<Recorder>(tag);
+        objects.back()->Attach<Recorder>(tag);
     }
     // Destroyed now, before any start: first, middle and last of the waiting list.
     Runtime::Current().GetLifecycle().DestroyNow(*objects[0]);
     Runtime::Current().GetLifecycle().DestroyNow(*objects[2]);
     // One that starts first and destroys a later one of the same batch.
-    auto& killer = CreateObject("killer").AddComponent<StartDestroysPeer>();
+    auto& killer = CreateObject("killer").Attach<StartDestroysPeer>();
     SceneObject& last = CreateObject("e");
-    last.AddComponent<Recorder>("e");
+    last.Attach<Recorder>("e");
     killer.Peer = &last;
     Journal().clear();
     Step();
@@ -225,15 +225,15 @@ protected:
 
 TEST_F(LifecycleTest, APausedComponentIsPassedOverInItsPlaceUntilWokenAndClonesAreNotPaused) {
     // Walked in the order they start: early, napper, late.
-    auto& early = CreateObject("WakerBefore").AddComponent<Waker>();
-    auto& napper = CreateObject("Napper").AddComponent<Napper>();
-    auto& late = CreateObject("WakerAfter").AddComponent<Waker>();
+    auto& early = CreateObject("WakerBefore").Attach<Waker>();
+    auto& napper = CreateObject("Napper").Attach<Napper>();
+    auto& late = CreateObject("WakerAfter").Attach<Waker>();
     early.Target = late.Target = &napper;
     Step(5);
     EXPECT_EQ(napper.Calls, 2) << "two frames, then paused";
     EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 3u) << "still listed";
 
-    Napper& clone = *Clone(napper.Owner()).GetComponent<Napper>();
+    Napper& clone = *Clone(napper.Owner()).Find<Napper>();
     Step(3);
     EXPECT_EQ(napper.Calls, 2);
     EXPECT_EQ(clone.Calls, 3) << "a copy of a paused component takes part until it pauses itself";

@@ -49,58 +49,58 @@ TEST(MathTest, InterpolationsClampTheirFactor) {
     ExpectSameRotation(Nlerp(a, b, 7), b);
 }
 
-TEST(MathTest, MoveTowardsStepsAndNeverOvershoots) {
-    EXPECT_FLOAT_EQ(MoveTowards(0, 10, 3), 3);
-    EXPECT_FLOAT_EQ(MoveTowards(0, -10, 3), -3);
-    EXPECT_FLOAT_EQ(MoveTowards(9, 10, 3), 10);
-    ExpectNear(MoveTowards(glm::vec3(0), {0, 0, 10}, 4), {0, 0, 4});
-    ExpectNear(MoveTowards(glm::vec3(0), {0, 3, 4}, 6), {0, 3, 4});
+TEST(MathTest, StepTowardStepsAndNeverOvershoots) {
+    EXPECT_FLOAT_EQ(StepToward(0, 10, 3), 3);
+    EXPECT_FLOAT_EQ(StepToward(0, -10, 3), -3);
+    EXPECT_FLOAT_EQ(StepToward(9, 10, 3), 10);
+    ExpectNear(StepToward(glm::vec3(0), {0, 0, 10}, 4), {0, 0, 4});
+    ExpectNear(StepToward(glm::vec3(0), {0, 3, 4}, 6), {0, 3, 4});
     ExpectNear(ClampMagnitude({0, 3, 4}, 2.5f), {0, 1.5f, 2});
     ExpectNear(ClampMagnitude({0, 3, 4}, 9), {0, 3, 4});
 }
 
-TEST(MathTest, SmoothDampMatchesOneStepComputedByHand) {
+TEST(MathTest, SpringTowardMatchesOneStepComputedByHand) {
     // T = 0.5, dt = 0.1: omega = 4, x = 0.4, e = 1 / (1 + 0.4 + 0.0768 + 0.01504).
     const double e = 1.0 / (1.0 + 0.4 + 0.48 * 0.16 + 0.235 * 0.064);
     // From 0 toward 10 at rest: change = -10, temp = (0 + 4 * -10) * 0.1 = -4.
     const double expectedVelocity = (0 - 4 * -4.0) * e;
     const double expectedOutput = 10 + (-10 - 4.0) * e;
     float velocity = 0;
-    float output = SmoothDamp(0, 10, velocity, 0.5f, Unlimited, 0.1f);
+    float output = SpringToward(0, 10, velocity, 0.5f, Unlimited, 0.1f);
     EXPECT_NEAR(output, expectedOutput, 1e-5);
     EXPECT_NEAR(velocity, expectedVelocity, 1e-5);
 
     glm::vec3 velocity3(0);
-    glm::vec3 output3 = SmoothDamp(glm::vec3(0), {0, 0, 10}, velocity3, 0.5f, Unlimited, 0.1f);
+    glm::vec3 output3 = SpringToward(glm::vec3(0), {0, 0, 10}, velocity3, 0.5f, Unlimited, 0.1f);
     ExpectNear(output3, {0, 0, float(expectedOutput)});
     ExpectNear(velocity3, {0, 0, float(expectedVelocity)});
 }
 
-TEST(MathTest, SmoothDampLimitsChangeByMaxSpeedTimesSmoothTime) {
+TEST(MathTest, SpringTowardLimitsChangeByMaxSpeedTimesSmoothTime) {
     // M = 2, T = 0.5: the change is cut to length 1, so the step acts as if the target were 1 away.
     float limitedVelocity = 0;
-    float limited = SmoothDamp(0, 10, limitedVelocity, 0.5f, 2, 0.1f);
+    float limited = SpringToward(0, 10, limitedVelocity, 0.5f, 2, 0.1f);
     float nearVelocity = 0;
-    float near = SmoothDamp(0, 1, nearVelocity, 0.5f, Unlimited, 0.1f);
+    float near = SpringToward(0, 1, nearVelocity, 0.5f, Unlimited, 0.1f);
     EXPECT_NEAR(limited, near, 1e-6);
     EXPECT_NEAR(limitedVelocity, nearVelocity, 1e-6);
 
     glm::vec3 velocity(0);
-    glm::vec3 step = SmoothDamp(glm::vec3(0), {0, 30, 40}, velocity, 0.5f, 2, 0.1f);
+    glm::vec3 step = SpringToward(glm::vec3(0), {0, 30, 40}, velocity, 0.5f, 2, 0.1f);
     glm::vec3 unitVelocity(0);
-    glm::vec3 unitStep = SmoothDamp(glm::vec3(0), {0, 0.6f, 0.8f}, unitVelocity, 0.5f, Unlimited, 0.1f);
+    glm::vec3 unitStep = SpringToward(glm::vec3(0), {0, 0.6f, 0.8f}, unitVelocity, 0.5f, Unlimited, 0.1f);
     ExpectNear(step, unitStep);
 }
 
-TEST(MathTest, SmoothDampNeverPassesTheTarget) {
+TEST(MathTest, SpringTowardNeverPassesTheTarget) {
     // A fast approach with a big step would overshoot; the step stops on the target instead.
     float velocity = 50;
-    float output = SmoothDamp(9.5f, 10, velocity, 0.3f, Unlimited, 0.5f);
+    float output = SpringToward(9.5f, 10, velocity, 0.3f, Unlimited, 0.5f);
     EXPECT_FLOAT_EQ(output, 10);
     EXPECT_FLOAT_EQ(velocity, 0);
 
     glm::vec3 velocity3(0, 0, 50);
-    glm::vec3 output3 = SmoothDamp(glm::vec3(0, 0, 9.5f), {0, 0, 10}, velocity3, 0.3f, Unlimited, 0.5f);
+    glm::vec3 output3 = SpringToward(glm::vec3(0, 0, 9.5f), {0, 0, 10}, velocity3, 0.3f, Unlimited, 0.5f);
     ExpectNear(output3, {0, 0, 10}, 0);
     EXPECT_EQ(velocity3, glm::vec3(0));
 
@@ -109,18 +109,18 @@ TEST(MathTest, SmoothDampNeverPassesTheTarget) {
         float value = start;
         float v = 0;
         for (int i = 0; i < 600; ++i) {
-            value = SmoothDamp(value, 10, v, 0.2f, Unlimited, 1 / 60.0f);
+            value = SpringToward(value, 10, v, 0.2f, Unlimited, 1 / 60.0f);
             EXPECT_GE((value - 10) * (start - 10), -1e-6f) << "crossed at step " << i;
         }
         EXPECT_NEAR(value, 10, 1e-3);
     }
 }
 
-TEST(MathTest, SmoothDampTreatsTinySmoothTimeAsMinimum) {
+TEST(MathTest, SpringTowardTreatsTinySmoothTimeAsMinimum) {
     float velocityZero = 0;
     float velocityMin = 0;
-    EXPECT_FLOAT_EQ(SmoothDamp(0, 1, velocityZero, 0, Unlimited, 0.00001f),
-                    SmoothDamp(0, 1, velocityMin, 0.0001f, Unlimited, 0.00001f));
+    EXPECT_FLOAT_EQ(SpringToward(0, 1, velocityZero, 0, Unlimited, 0.00001f),
+                    SpringToward(0, 1, velocityMin, 0.0001f, Unlimited, 0.00001f));
 }
 
 TEST(MathTest, EulerAnglesTurnAboutZThenXThenY) {

@@ -11,7 +11,7 @@ using namespace Engine;
 
 namespace {
 std::vector<float> Draws(std::uint32_t seed, int count) {
-    Random::InitState(seed);
+    Random::Seed(seed);
     std::vector<float> values;
     for (int i = 0; i < count; ++i)
         values.push_back(Random::Value());
@@ -26,7 +26,7 @@ TEST(RandomTest, SameSeedGivesSameStreamAndSeedsDiffer) {
 }
 
 TEST(RandomTest, IntegerRangeExcludesMaxAndCoversTheRest) {
-    Random::InitState(1);
+    Random::Seed(1);
     struct Case {
         std::int32_t Min, Max;
     };
@@ -43,7 +43,7 @@ TEST(RandomTest, IntegerRangeExcludesMaxAndCoversTheRest) {
 }
 
 TEST(RandomTest, IntegerRangeEdgeBounds) {
-    Random::InitState(2);
+    Random::Seed(2);
     EXPECT_EQ(Random::Range(4, 4), 4);
     std::set<std::int32_t> seen;
     for (int i = 0; i < 500; ++i) {
@@ -58,7 +58,7 @@ TEST(RandomTest, IntegerRangeEdgeBounds) {
 }
 
 TEST(RandomTest, FloatRangeStaysWithinBothBoundsAndIsEvenlySpread) {
-    Random::InitState(3);
+    Random::Seed(3);
     std::array<int, 10> buckets{};
     for (int i = 0; i < 20000; ++i) {
         float v = Random::Range(-1.0f, 3.0f);
@@ -78,10 +78,10 @@ TEST(RandomTest, FloatRangeAtTheTopDrawStaysInsideItsBounds) {
     // This seed's first draw is the largest the source makes, where rounding of
     // min + (max - min) * value can land past max.
     constexpr std::uint32_t TopDrawSeed = 2168589;
-    Random::InitState(TopDrawSeed);
+    Random::Seed(TopDrawSeed);
     ASSERT_EQ(Random::Value(), 1.0f);
     for (auto [min, max] : {std::pair{3.3f, 7.9f}, std::pair{7.9f, 3.3f}, std::pair{-0.7f, 0.1f}}) {
-        Random::InitState(TopDrawSeed);
+        Random::Seed(TopDrawSeed);
         float v = Random::Range(min, max);
         EXPECT_GE(v, std::min(min, max)) << min << " to " << max;
         EXPECT_LE(v, std::max(min, max)) << min << " to " << max;
@@ -89,18 +89,18 @@ TEST(RandomTest, FloatRangeAtTheTopDrawStaysInsideItsBounds) {
 }
 
 TEST(RandomTest, PointsInsideAndOnTheUnitSphereAreUniform) {
-    Random::InitState(4);
+    Random::Seed(4);
     int innerHalf = 0; // the ball of radius 0.5 holds 1/8 of the volume
     glm::vec3 sum(0);
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
-        glm::vec3 p = Random::InsideUnitSphere();
+        glm::vec3 p = Random::PointInBall();
         ASSERT_LE(glm::length(p), 1.0f + 1e-6f);
         innerHalf += glm::length(p) < 0.5f;
         sum += p;
-        glm::vec3 s = Random::OnUnitSphere();
+        glm::vec3 s = Random::PointOnSphere();
         ASSERT_NEAR(glm::length(s), 1.0f, 1e-5f);
-        ASSERT_LE(glm::length(Random::InsideUnitCircle()), 1.0f + 1e-6f);
+        ASSERT_LE(glm::length(Random::PointInDisc()), 1.0f + 1e-6f);
     }
     EXPECT_NEAR(innerHalf / double(n), 0.125, 0.015);
     EXPECT_LT(glm::length(sum / float(n)), 0.02f);

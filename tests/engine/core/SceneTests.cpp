@@ -12,9 +12,8 @@ protected:
     SceneTest() {
         Journal().clear();
         for (const char* name : {"First", "Second"})
-            runtime.RegisterScene(name, [name](Scene& scene) {
-                scene.CreateObject(name).AddComponent<KelvoTest::Recorder>(name);
-            });
+            runtime.RegisterScene(
+                name, [name](Scene& scene) { scene.CreateObject(name).Attach<KelvoTest::Recorder>(name); });
     }
 };
 
@@ -44,7 +43,7 @@ TEST_F(SceneTest, AwaitedLoadsRunOneAfterTheOther) {
 
 TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
     Scene& temporary = runtime.CreateScene("Temporary");
-    runtime.SetActiveScene(temporary);
+    runtime.SetCurrentScene(temporary);
     SceneObject& made = CreateObject("Made");
     SceneObject& kept = CreateObject("Kept");
     KeepAcrossScenes(kept);
@@ -53,7 +52,7 @@ TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
     Scene& first = *runtime.FindScene("First");
     runtime.MergeScenes(temporary, first);
     EXPECT_EQ(runtime.FindScene("Temporary"), nullptr);
-    EXPECT_EQ(&runtime.ActiveScene(), &first);
+    EXPECT_EQ(&runtime.CurrentScene(), &first);
     EXPECT_EQ(made.GetScene(), &first);
     Ref<SceneObject> madeRef = &made, keptRef = &kept;
     runtime.UnloadScene(first);
@@ -66,7 +65,7 @@ TEST_F(SceneTest, MergeMovesObjectsAndUnloadDestroysThemButKeptObjectsSurvive) {
 TEST_F(SceneTest, ObjectKeptFromASceneStillBeingBuiltComesToLife) {
     runtime.RegisterScene("Keeps", [](Scene& scene) {
         SceneObject& kept = scene.CreateObject("Kept");
-        kept.AddComponent<KelvoTest::Recorder>("kept");
+        kept.Attach<KelvoTest::Recorder>("kept");
         KeepAcrossScenes(kept);
     });
     runtime.LoadSceneNow("Keeps");

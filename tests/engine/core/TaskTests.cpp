@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 class TaskTest : public KelvoTest::HeadlessTest {
 protected:
     Component& Owner(const char* name = "Owner") {
-        return CreateObject(name).AddComponent<KelvoTest::Recorder>(name);
+        return CreateObject(name).Attach<KelvoTest::Recorder>(name);
     }
     std::vector<std::string> trace;
 };
@@ -126,9 +126,9 @@ TEST_F(TaskTest, StopThroughHandleAndOwnerDeactivationEndTasksAndTheirLocals) {
     owner.StartTask(forever(&destroyed));
     stopped.Stop();
     EXPECT_EQ(destroyed, 1);
-    owner.Owner().SetActive(false);
+    owner.Owner().SetSwitchedOn(false);
     EXPECT_EQ(destroyed, 2);
-    owner.Owner().SetActive(true);
+    owner.Owner().SetSwitchedOn(true);
     Step();
     EXPECT_EQ(runtime.Tasks().RunningCount(), 0u) << "reactivation does not restart tasks";
 }

@@ -90,7 +90,7 @@ TEST_F(TransformTest, LocalPlacementLandsAsTheThreeSettersDoAndIsToldOnce) {
     EXPECT_EQ(atOnce.LocalRotation(), bySetters.LocalRotation());
     EXPECT_EQ(atOnce.Position(), bySetters.Position());
     EXPECT_EQ(atOnce.Rotation(), bySetters.Rotation());
-    EXPECT_EQ(atOnce.LossyScale(), bySetters.LossyScale());
+    EXPECT_EQ(atOnce.WorldScale(), bySetters.WorldScale());
     EXPECT_EQ(counter.Changes, 1);
     EXPECT_EQ(belowCounter.Changes, 1);
     atOnce.SetWatcher(nullptr);
@@ -100,10 +100,10 @@ TEST_F(TransformTest, LocalPlacementLandsAsTheThreeSettersDoAndIsToldOnce) {
 TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
     SceneObject& parent = CreateObject("P");
     SceneObject& child = CreateObject("C", &parent.GetTransform());
-    parent.SetActive(false);
-    EXPECT_TRUE(child.ActiveSelf());
+    parent.SetSwitchedOn(false);
+    EXPECT_TRUE(child.IsSwitchedOn());
     EXPECT_FALSE(child.IsActiveInTree());
-    parent.SetActive(true);
+    parent.SetSwitchedOn(true);
     EXPECT_TRUE(child.IsActiveInTree());
     EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), std::invalid_argument);
 }

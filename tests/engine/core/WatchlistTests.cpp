@@ -25,17 +25,17 @@ class WatchlistTest : public KelvoTest::HeadlessTest {};
 
 TEST_F(WatchlistTest, ListsLiveObjectsInTheOrderTheyCameAndDropsThemWhenTheyStopBeingLive) {
     SceneObject& a = CreateObject("A");
-    a.AddComponent<Watched>();
+    a.Attach<Watched>();
     SceneObject& b = CreateObject("B");
-    b.AddComponent<Watched>();
+    b.Attach<Watched>();
     SceneObject& parent = CreateObject("Parent");
-    CreateObject("C", &parent.GetTransform()).AddComponent<Watched>();
+    CreateObject("C", &parent.GetTransform()).Attach<Watched>();
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A", "B", "C"}));
 
-    parent.SetActive(false); // hidden with its parent
-    a.GetComponent<Watched>()->SetEnabled(false);
+    parent.SetSwitchedOn(false); // hidden with its parent
+    a.Find<Watched>()->SetEnabled(false);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"B"}));
-    parent.SetActive(true);
+    parent.SetSwitchedOn(true);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"B", "C"}));
 
     Destroy(b);

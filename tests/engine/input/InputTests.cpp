@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 using namespace Engine;
-using TouchPhase = Engine::Touch::Phase;
+using TouchState = Engine::TouchState;
 
 class InputTest : public ::testing::Test {
 protected:
@@ -14,10 +14,10 @@ protected:
     ~InputTest() override { Input::Reset(); }
 
     // The phases of this frame's touches, in list order.
-    static std::vector<TouchPhase> Phases() {
-        std::vector<TouchPhase> phases;
+    static std::vector<TouchState> Phases() {
+        std::vector<TouchState> phases;
         for (int i = 0; i < Input::TouchCount(); ++i)
-            phases.push_back(Input::GetTouch(i).TouchPhase);
+            phases.push_back(Input::TouchAt(i).State);
         return phases;
     }
     struct PointerState {
@@ -34,7 +34,7 @@ TEST_F(InputTest, DefaultsAndScreen) {
     EXPECT_EQ(Input::ScreenWidth(), 1080);
     EXPECT_EQ(Input::ScreenHeight(), 1920);
     EXPECT_EQ(Input::ScreenDpi(), 0);
-    EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
+    EXPECT_THROW(Input::TouchAt(0), std::out_of_range);
     Input::SetScreen(720, 1280, 326);
     EXPECT_EQ(Input::ScreenWidth(), 720);
     EXPECT_EQ(Input::ScreenDpi(), 326);
@@ -44,21 +44,21 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesOneFrameAtATime) {
     Input::TouchDown(0, {100, 200});
     EXPECT_EQ(Input::TouchCount(), 0) << "writes wait for the frame";
     Input::BeginFrame();
-    ASSERT_EQ(Phases(), std::vector{TouchPhase::Began});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(100, 200));
+    ASSERT_EQ(Phases(), std::vector{TouchState::Down});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(100, 200));
 
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Stationary});
+    EXPECT_EQ(Phases(), std::vector{TouchState::Held});
 
     Input::TouchMove(0, {150, 260});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Moved});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(150, 260));
+    EXPECT_EQ(Phases(), std::vector{TouchState::Moving});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(150, 260));
 
     Input::TouchUp(0, {160, 270});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Ended});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(160, 270));
+    EXPECT_EQ(Phases(), std::vector{TouchState::Up});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(160, 270));
 
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
@@ -70,14 +70,14 @@ TEST_F(InputTest, QuickTapBetweenFramesIsSeenAsBeganThenEnded) {
     Input::TouchUp(3, {14, 10});
     Input::TouchDown(3, {50, 50}); // a second tap of the same finger waits its turn
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Began});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(12, 10));
+    EXPECT_EQ(Phases(), std::vector{TouchState::Down});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(12, 10));
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Ended});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(14, 10));
+    EXPECT_EQ(Phases(), std::vector{TouchState::Up});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(14, 10));
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchPhase::Began});
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(50, 50));
+    EXPECT_EQ(Phases(), std::vector{TouchState::Down});
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(50, 50));
 }
 
 TEST_F(InputTest, SecondFingerJoinsAfterTheFirstAndTakesTouchZeroWhenItLifts) {
@@ -85,22 +85,22 @@ TEST_F(InputTest, SecondFingerJoinsAfterTheFirstAndTakesTouchZeroWhenItLifts) {
     Input::BeginFrame();
     Input::TouchDown(1, {2, 2});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), (std::vector{TouchPhase::Stationary, TouchPhase::Began}));
-    EXPECT_EQ(Input::GetTouch(1).FingerId, 1);
+    EXPECT_EQ(Phases(), (std::vector{TouchState::Held, TouchState::Down}));
+    EXPECT_EQ(Input::TouchAt(1).FingerId, 1);
     Input::TouchUp(0, {1, 1});
     Input::BeginFrame();
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).FingerId, 1);
+    EXPECT_EQ(Input::TouchAt(0).FingerId, 1);
 }
 
 TEST_F(InputTest, SetTouchesReplacesTheListAsGiven) {
     Input::TouchDown(0, {1, 1});
     Input::BeginFrame();
-    Input::SetTouches({{7, {5, 5}, TouchPhase::Moved}, {8, {6, 6}, TouchPhase::Stationary}});
+    Input::SetTouches({{7, {5, 5}, TouchState::Moving}, {8, {6, 6}, TouchState::Held}});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), (std::vector{TouchPhase::Moved, TouchPhase::Stationary}));
-    EXPECT_EQ(Input::GetTouch(0).FingerId, 7);
+    EXPECT_EQ(Phases(), (std::vector{TouchState::Moving, TouchState::Held}));
+    EXPECT_EQ(Input::TouchAt(0).FingerId, 7);
     Input::SetTouches({});
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
@@ -161,8 +161,8 @@ TEST_F(InputSystemTest, FrameInputWrittenBeforeTheFrameIsSeenInThatFrame) {
     EXPECT_EQ(Input::TouchCount(), 0);
     Step();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Down);
     EXPECT_TRUE(Input::PointerPressedThisFrame());
     Step();
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Held);
 }

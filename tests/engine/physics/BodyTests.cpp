@@ -1,5 +1,5 @@
 #include "PhysicsFixture.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CapsuleShape.h"
 
 #include <cmath>
 #include <limits>
@@ -94,8 +94,8 @@ TEST_F(BodyTest, KinematicBodyStaysPutUntilSwitchedThenFalls) {
     // Moved by code it follows, and rays see it there.
     body.Owner().GetTransform().SetPosition({2, 5, 0});
     StepSeconds(0.1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, 10.0f, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({2, 10, 0}, {0, -1, 0}, 10.0f, hit));
     EXPECT_NEAR(hit.Point.y, 5.5f, 1e-3f);
 
     body.SetIsKinematic(false);
@@ -119,17 +119,17 @@ TEST_F(BodyTest, DynamicBodyMovedByCodeJumpsAndKeepsItsVelocity) {
 TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportItAsTheirs) {
     SceneObject& root = CreateObject("Cart");
     root.GetTransform().SetPosition({0, 5, 0});
-    Body& body = root.AddComponent<Body>();
+    Body& body = root.Attach<Body>();
     // Two wheels either side of the body's origin, so it lands level.
-    CapsuleCollider* wheels[2] = {};
+    CapsuleShape* wheels[2] = {};
     for (int side = 0; side < 2; ++side) {
         SceneObject& wheel = CreateObject("Wheel", &root.GetTransform());
         wheel.GetTransform().SetLocalPosition({side == 0 ? 2.0f : -2.0f, 0, 0});
-        wheels[side] = &wheel.AddComponent<CapsuleCollider>();
+        wheels[side] = &wheel.Attach<CapsuleShape>();
         wheels[side]->SetDirection(0);
         EXPECT_EQ(wheels[side]->AttachedBody(), &body);
     }
-    CapsuleCollider& capsule = *wheels[0];
+    CapsuleShape& capsule = *wheels[0];
     SceneObject& wheel = capsule.Owner();
     SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
     StepSeconds(2.0);
@@ -143,8 +143,8 @@ TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportItAsTheirs) {
     EXPECT_NE(Contacts(floor).Collisions[0].Other, Contacts(floor).Collisions[1].Other);
     // The capsule (radius 0.5) under the cart's origin, now resting on the floor's top.
     EXPECT_NEAR(PositionOf(wheel).y, 1.0f, 0.1f);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({2, 5, 0}, {0, -1, 0}, 10.0f, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({2, 5, 0}, {0, -1, 0}, 10.0f, hit));
     EXPECT_EQ(hit.Collider, &capsule);
 }
 
@@ -153,22 +153,22 @@ TEST_F(BodyTest, BodyDestroyedBeforeItsObjectLeavesTheColliderStatic) {
     StepSeconds(0.2);
     Destroy(BodyOf(ball));
     Step();
-    ASSERT_EQ(ball.GetComponent<Body>(), nullptr);
+    ASSERT_EQ(ball.Find<Body>(), nullptr);
     glm::vec3 resting = PositionOf(ball);
     StepSeconds(0.5);
     EXPECT_EQ(PositionOf(ball), resting);
-    EXPECT_EQ(ball.GetComponent<SphereCollider>()->AttachedBody(), nullptr);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(resting + glm::vec3(0, 5, 0), {0, -1, 0}, 10.0f, hit));
-    EXPECT_EQ(hit.Collider, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(ball.Find<BallShape>()->AttachedBody(), nullptr);
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay(resting + glm::vec3(0, 5, 0), {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.Collider, ball.Find<BallShape>());
 }
 
 TEST_F(BodyTest, BadValuesAreRefusedNamingTheObject) {
     SceneObject& ball = Ball("Pebble", {0, 5, 0});
     Body& body = BodyOf(ball);
-    auto& sphere = *ball.GetComponent<SphereCollider>();
-    auto& box = ball.AddComponent<BoxCollider>();
-    auto& capsule = ball.AddComponent<CapsuleCollider>();
+    auto& sphere = *ball.Find<BallShape>();
+    auto& box = ball.Attach<BoxShape>();
+    auto& capsule = ball.Attach<CapsuleShape>();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::function<void()> refused[] = {
@@ -250,8 +250,8 @@ TEST_F(BodyTest, CloneOfALiveBodyJoinsTheWorldOnItsOwn) {
     EXPECT_NEAR(PositionOf(twin).y, 1.0f, 0.05f);
     EXPECT_NEAR(PositionOf(twin).x, 3.0f, 1e-3f);
     ASSERT_EQ(Contacts(twin).Collisions.size(), 1u);
-    EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.GetComponent<BoxCollider>());
-    EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.GetComponent<SphereCollider>());
+    EXPECT_EQ(Contacts(twin).Collisions[0].Other, floor.Find<BoxShape>());
+    EXPECT_EQ(Contacts(twin).Collisions[0].ThisCollider, twin.Find<BallShape>());
 }
 
 TEST_F(BodyTest, AScaledBodyResizedInPlaceHasTheSizeOfOneBuiltAnew) {
@@ -261,19 +261,19 @@ TEST_F(BodyTest, AScaledBodyResizedInPlaceHasTheSizeOfOneBuiltAnew) {
         for (bool box : {false, true}) {
             SCOPED_TRACE(std::string(inPlace ? "in place, " : "built anew, ") + (box ? "box" : "ball"));
             SceneObject& object = CreateObject("Shrinking");
-            Body& body = object.AddComponent<Body>();
+            Body& body = object.Attach<Body>();
             body.SetUseGravity(false);
             body.SetResizesInPlace(inPlace);
             if (box)
-                object.AddComponent<BoxCollider>().SetSize(glm::vec3(1.0f));
+                object.Attach<BoxShape>().SetSize(glm::vec3(1.0f));
             else
-                object.AddComponent<SphereCollider>().SetRadius(0.5f);
+                object.Attach<BallShape>().SetRadius(0.5f);
             Step();
             for (float scale : {0.5f, 0.2f, 0.8f}) {
                 object.GetTransform().SetLocalScale(glm::vec3(scale));
                 Step();
-                RaycastHit hit;
-                ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
+                RayHit hit;
+                ASSERT_TRUE(Physics::CastRay({0, 5, 0}, {0, -1, 0}, 10.0f, hit));
                 EXPECT_NEAR(hit.Point.y, 0.5f * scale, 0.01f) << "scale " << scale;
                 if (!inPlace)
                     builtAnew[{box, scale}] = hit.Point.y;
@@ -291,29 +291,29 @@ TEST_F(BodyTest, BodiesLeavingAndJoiningTheWorldBehaveAsNewOnes) {
     SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
     SceneObject& ball = Ball("Ball", {0, 3, 0});
     StepSeconds(0.2);
-    ball.SetActive(false);
+    ball.SetSwitchedOn(false);
     Step();
 
     SceneObject& crate = CreateObject("Crate");
     crate.GetTransform().SetPosition({3, 3, 0});
-    crate.AddComponent<Body>();
-    crate.AddComponent<BoxCollider>().SetSize(glm::vec3(2.0f));
-    crate.AddComponent<KelvoTest::ContactRecorder>();
+    crate.Attach<Body>();
+    crate.Attach<BoxShape>().SetSize(glm::vec3(2.0f));
+    crate.Attach<KelvoTest::ContactRecorder>();
     StepSeconds(2.0);
     EXPECT_NEAR(PositionOf(crate).y, 1.5f, 0.05f) << "rests on its own box, not on the ball's shape";
     EXPECT_NEAR(PositionOf(crate).x, 3.0f, 1e-3f);
     ASSERT_EQ(Contacts(crate).Collisions.size(), 1u);
-    EXPECT_EQ(Contacts(crate).Collisions[0].ThisCollider, crate.GetComponent<BoxCollider>());
-    EXPECT_EQ(Contacts(crate).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(crate).Collisions[0].ThisCollider, crate.Find<BoxShape>());
+    EXPECT_EQ(Contacts(crate).Collisions[0].Other, floor.Find<BoxShape>());
 
     // Back again, the ball falls on from where it left, onto the floor beside the crate.
     const std::size_t ballContacts = Contacts(ball).Collisions.size();
-    ball.SetActive(true);
+    ball.SetSwitchedOn(true);
     StepSeconds(2.0);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
     EXPECT_NEAR(PositionOf(ball).x, 0.0f, 1e-3f);
     ASSERT_EQ(Contacts(ball).Collisions.size(), ballContacts + 1);
-    EXPECT_EQ(Contacts(ball).Collisions.back().Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(ball).Collisions.back().Other, floor.Find<BoxShape>());
     EXPECT_EQ(Contacts(crate).Collisions.size(), 1u);
 }
 
@@ -340,14 +340,14 @@ TEST_F(BodyTest, SpinningFreeOnlyBodiesWithUnevenMassChangeTheirSpin) {
         parent.GetTransform().SetRotation(turn);
         SceneObject& object = CreateObject(c.Name, &parent.GetTransform());
         object.GetTransform().SetRotation(turn);
-        Body& body = object.AddComponent<Body>();
+        Body& body = object.Attach<Body>();
         body.SetResizesInPlace(shrinks);
         body.SetUseGravity(false);
         body.SetAngularDrag(0.0f);
         if (c.Ball)
-            object.AddComponent<SphereCollider>().SetRadius(0.5f);
+            object.Attach<BallShape>().SetRadius(0.5f);
         else
-            object.AddComponent<BoxCollider>().SetSize(c.Size);
+            object.Attach<BoxShape>().SetSize(c.Size);
         Step();
         body.SetAngularVelocity(spin);
         for (int i = 0; i < 50; ++i) {

@@ -16,8 +16,8 @@ TEST_F(ContactTest, SphereLandingOnBoxBeginsOnceOnBothSidesSeenFromEachReceiver)
     ASSERT_EQ(Contacts(floor).Collisions.size(), 1u);
 
     const Collision& onBall = Contacts(ball).Collisions[0];
-    EXPECT_EQ(onBall.ThisCollider, ball.GetComponent<SphereCollider>());
-    EXPECT_EQ(onBall.Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(onBall.ThisCollider, ball.Find<BallShape>());
+    EXPECT_EQ(onBall.Other, floor.Find<BoxShape>());
     EXPECT_EQ(onBall.OtherBody, nullptr);
     ASSERT_FALSE(onBall.Contacts.empty());
     for (const ContactPoint& contact : onBall.Contacts) {
@@ -30,7 +30,7 @@ TEST_F(ContactTest, SphereLandingOnBoxBeginsOnceOnBothSidesSeenFromEachReceiver)
     EXPECT_NEAR(onBall.RelativeVelocity.x, 0.0f, 1e-3f);
 
     const Collision& onFloor = Contacts(floor).Collisions[0];
-    EXPECT_EQ(onFloor.Other, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(onFloor.Other, ball.Find<BallShape>());
     EXPECT_EQ(onFloor.OtherBody, &BodyOf(ball));
     ASSERT_FALSE(onFloor.Contacts.empty());
     EXPECT_NEAR(onFloor.Contacts[0].Normal.y, -1.0f, 1e-3f);
@@ -54,36 +54,36 @@ TEST_F(ContactTest, TouchingAgainAfterABounceBeginsAgain) {
 
 TEST_F(ContactTest, TriggerReportsOneEnterToBothSidesAndStopsNothing) {
     SceneObject& zone = StaticBox("Zone", {0, 0, 0}, {4, 1, 4});
-    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zone.Find<BoxShape>()->SetIsTrigger(true);
     SceneObject& ball = Ball("Ball", {0, 3, 0});
     StepSeconds(1.5);
 
     EXPECT_LT(PositionOf(ball).y, -2.0f); // fell through
     ASSERT_EQ(Contacts(zone).Triggers.size(), 1u);
-    EXPECT_EQ(Contacts(zone).Triggers[0], ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(Contacts(zone).Triggers[0], ball.Find<BallShape>());
     ASSERT_EQ(Contacts(ball).Triggers.size(), 1u);
-    EXPECT_EQ(Contacts(ball).Triggers[0], zone.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(ball).Triggers[0], zone.Find<BoxShape>());
     EXPECT_TRUE(Contacts(zone).Collisions.empty());
     EXPECT_TRUE(Contacts(ball).Collisions.empty());
 }
 
 TEST_F(ContactTest, DisabledColliderTakesNoContacts) {
     SceneObject& hidden = StaticBox("Hidden", {0, 0, 0}, {4, 1, 4});
-    hidden.GetComponent<BoxCollider>()->SetEnabled(false);
+    hidden.Find<BoxShape>()->SetEnabled(false);
     SceneObject& floor = StaticBox("Floor", {0, -5, 0}, {4, 1, 4});
     SceneObject& ball = Ball("Ball", {0, 2, 0});
     StepSeconds(2.0);
 
     EXPECT_TRUE(Contacts(hidden).Collisions.empty());
     ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
-    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.Find<BoxShape>());
     EXPECT_NEAR(PositionOf(ball).y, -4.0f, 0.05f);
 }
 
 TEST_F(ContactTest, ColliderDisabledInsideItsContactCallStillBouncesTheOtherSideThenLetsItThrough) {
     // The level end's pattern: on its first contact it switches its own collider off.
     SceneObject& gate = StaticBox("Gate", {0, 0, 0}, {4, 1, 4});
-    auto* gateCollider = gate.GetComponent<BoxCollider>();
+    auto* gateCollider = gate.Find<BoxShape>();
     Contacts(gate).OnBegin = [&](const Collision&) { gateCollider->SetEnabled(false); };
     SceneObject& ball = Ball("Ball", {0, 2, 0});
     StepSeconds(2.0);
@@ -91,9 +91,9 @@ TEST_F(ContactTest, ColliderDisabledInsideItsContactCallStillBouncesTheOtherSide
     EXPECT_EQ(Contacts(gate).Collisions.size(), 1u);
     EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
     EXPECT_LT(PositionOf(ball).y, -1.0f);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 20.0f, hit));
-    EXPECT_EQ(hit.Collider, ball.GetComponent<SphereCollider>());
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 5, 0}, {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.Collider, ball.Find<BallShape>());
 }
 
 TEST_F(ContactTest, ObjectDestroyedInsideAContactCallGoesAtTheEndOfTheFrame) {
@@ -124,24 +124,24 @@ TEST_F(ContactTest, LayerPairSwitchedOffLetsBodiesPass) {
     StepSeconds(2.0);
 
     ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
-    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(ball).Collisions[0].Other, floor.Find<BoxShape>());
     EXPECT_THROW(Physics::SetLayerCollision(32, 0, false), std::out_of_range);
 }
 
 TEST_F(ContactTest, TriggerCarriedByABodyEntersWhatItPassesButNeverItsOwnBody) {
     SceneObject& ball = Ball("Ball", {0, 3, 0});
     SceneObject& sensor = CreateObject("Sensor", &ball.GetTransform());
-    auto& zone = sensor.AddComponent<SphereCollider>();
+    auto& zone = sensor.Attach<BallShape>();
     zone.SetRadius(1.0f);
     zone.SetIsTrigger(true);
-    sensor.AddComponent<ContactRecorder>();
+    sensor.Attach<ContactRecorder>();
     EXPECT_EQ(zone.AttachedBody(), &BodyOf(ball));
     SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
     StepSeconds(2.0);
 
     // The sensor reached the floor before the ball did, and the ball still landed on it.
     ASSERT_EQ(Contacts(sensor).Triggers.size(), 1u);
-    EXPECT_EQ(Contacts(sensor).Triggers[0], floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(Contacts(sensor).Triggers[0], floor.Find<BoxShape>());
     EXPECT_EQ(Contacts(floor).Triggers.size(), 1u);
     EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
@@ -162,9 +162,9 @@ TEST_F(ContactTest, RemovingCollidersAndTheBodyAboveThemInOneFrameIsSafe) {
     // The ball's own body leaves in the same frame: the world then looks at what it touched.
     Engine::Destroy(BodyOf(ball));
     Step(10);
-    EXPECT_EQ(ball.GetComponent<Engine::Body>(), nullptr);
-    Engine::RaycastHit hit;
-    EXPECT_FALSE(Engine::Physics::Raycast({1, 5, 0}, {0, -1, 0}, 10, hit, ~0u)) << "the floor is gone";
+    EXPECT_EQ(ball.Find<Engine::Body>(), nullptr);
+    Engine::RayHit hit;
+    EXPECT_FALSE(Engine::Physics::CastRay({1, 5, 0}, {0, -1, 0}, 10, hit, ~0u)) << "the floor is gone";
 }
 
 namespace {
@@ -193,7 +193,7 @@ TEST_F(ContactTest, ContactsReachHooksOfTheClassOrItsBasesAndSkipObjectsWithNone
     Lander lander;
     EntersZones zones;
     Deaf deaf;
-    Engine::BoxCollider box;
+    Engine::BoxShape box;
     const std::pair<const Engine::Component*, bool> table[] = {
         {&lander, true}, {&zones, true}, {&deaf, false}, {&box, false}};
     for (const auto& [component, hears] : table)
@@ -201,13 +201,13 @@ TEST_F(ContactTest, ContactsReachHooksOfTheClassOrItsBasesAndSkipObjectsWithNone
 
     // A floor nothing listens to, and a ball heard only through its hook's base class.
     Engine::SceneObject& floor = Engine::CreateObject("Floor");
-    floor.AddComponent<Engine::BoxCollider>().SetSize({4, 1, 4});
-    floor.AddComponent<Deaf>();
+    floor.Attach<Engine::BoxShape>().SetSize({4, 1, 4});
+    floor.Attach<Deaf>();
     Engine::SceneObject& ball = Engine::CreateObject("Ball");
     ball.GetTransform().SetPosition({0, 3, 0});
-    ball.AddComponent<Engine::Body>();
-    ball.AddComponent<Engine::SphereCollider>();
-    Lander& heard = ball.AddComponent<Lander>();
+    ball.Attach<Engine::Body>();
+    ball.Attach<Engine::BallShape>();
+    Lander& heard = ball.Attach<Lander>();
     StepSeconds(2.0);
     EXPECT_EQ(heard.Landings, 1);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
@@ -237,12 +237,12 @@ TEST_F(ContactTest, APairWithNoHookNowIsStillHeardWhenAnEarlierCallOfItsStepSwit
     SceneObject& heard = Ball("BallA", {0, 3, 0});
     SceneObject& floorB = CreateObject("FloorB");
     floorB.GetTransform().SetPosition({5, 0, 0});
-    floorB.AddComponent<BoxCollider>().SetSize({2, 1, 2});
+    floorB.Attach<BoxShape>().SetSize({2, 1, 2});
     SceneObject& quiet = CreateObject("BallB");
     quiet.GetTransform().SetPosition({5, 3, 0});
-    quiet.AddComponent<Body>();
-    quiet.AddComponent<SphereCollider>();
-    NotesLanding& late = quiet.AddComponent<NotesLanding>();
+    quiet.Attach<Body>();
+    quiet.Attach<BallShape>();
+    NotesLanding& late = quiet.Attach<NotesLanding>();
     late.SetEnabled(false);
     float quietAtFirstCall = 0.0f;
     Contacts(heard).OnBegin = [&](const Collision&) {

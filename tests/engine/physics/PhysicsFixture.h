@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
 #include "support/HeadlessFixture.h"
 
 #include <functional>
@@ -44,24 +44,22 @@ protected:
         Engine::SceneObject& object = Engine::CreateObject(name);
         object.SetLayer(layer);
         object.GetTransform().SetPosition(position);
-        object.AddComponent<Engine::BoxCollider>().SetSize(size);
-        object.AddComponent<ContactRecorder>();
+        object.Attach<Engine::BoxShape>().SetSize(size);
+        object.Attach<ContactRecorder>();
         return object;
     }
 
     Engine::SceneObject& Ball(const std::string& name, glm::vec3 position, float radius = 0.5f) {
         Engine::SceneObject& object = Engine::CreateObject(name);
         object.GetTransform().SetPosition(position);
-        object.AddComponent<Engine::Body>();
-        object.AddComponent<Engine::SphereCollider>().SetRadius(radius);
-        object.AddComponent<ContactRecorder>();
+        object.Attach<Engine::Body>();
+        object.Attach<Engine::BallShape>().SetRadius(radius);
+        object.Attach<ContactRecorder>();
         return object;
     }
 
-    static ContactRecorder& Contacts(Engine::SceneObject& object) {
-        return *object.GetComponent<ContactRecorder>();
-    }
-    static Engine::Body& BodyOf(Engine::SceneObject& object) { return *object.GetComponent<Engine::Body>(); }
+    static ContactRecorder& Contacts(Engine::SceneObject& object) { return *object.Find<ContactRecorder>(); }
+    static Engine::Body& BodyOf(Engine::SceneObject& object) { return *object.Find<Engine::Body>(); }
     static glm::vec3 PositionOf(Engine::SceneObject& object) { return object.GetTransform().Position(); }
 };
 

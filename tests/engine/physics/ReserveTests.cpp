@@ -15,16 +15,16 @@ protected:
         for (int i = 0; i < count; ++i) {
             Engine::SceneObject& box = Engine::CreateObject("Box");
             box.GetTransform().SetPosition({3.0f * float(i), 50.0f, z});
-            box.AddComponent<Engine::Body>().SetUseGravity(false);
-            box.AddComponent<Engine::BoxCollider>();
+            box.Attach<Engine::Body>().SetUseGravity(false);
+            box.Attach<Engine::BoxShape>();
             boxes.push_back(&box);
         }
         return boxes;
     }
     // Makes the world build its Bullet objects for what joined.
     static void Flush() {
-        Engine::RaycastHit hit;
-        Engine::Physics::Raycast({0.0f, -100.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.0f, hit);
+        Engine::RayHit hit;
+        Engine::Physics::CastRay({0.0f, -100.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.0f, hit);
     }
 };
 
@@ -65,8 +65,8 @@ protected:
                 Engine::SceneObject& box = Engine::CreateObject("Box");
                 box.GetTransform().SetPosition(
                     {3.0f * float(column % 4), 0.6f + 1.1f * float(level), 3.0f * float(column / 4)});
-                box.AddComponent<Engine::Body>();
-                box.AddComponent<Engine::BoxCollider>();
+                box.Attach<Engine::Body>();
+                box.Attach<Engine::BoxShape>();
             }
         Flush();
     }

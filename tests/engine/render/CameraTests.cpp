@@ -21,7 +21,7 @@ protected:
     // The fixture starts every test on the input's default 1080 x 1920 screen.
     Camera& MakeCamera(const char* name = "Camera") {
         SceneObject& object = CreateObject(name);
-        return object.AddComponent<Camera>();
+        return object.Attach<Camera>();
     }
 };
 
@@ -66,18 +66,18 @@ TEST_F(CameraTest, ScreenRaysAndScreenPointsAgreeWithTheTransform) {
     transform.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
                           glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
 
-    Ray centre = camera.ScreenPointToRay({540, 960});
+    Ray centre = camera.RayThroughPixel({540, 960});
     ExpectNear(centre.Direction, transform.Forward());
     ExpectNear(centre.Origin, transform.Position() + transform.Forward() * camera.NearClip());
 
     // The top-right pixel's ray runs through the top-right frustum corner.
     std::array<glm::vec3, 4> corners;
     camera.FrustumCorners({0, 0, 1, 1}, 5, corners);
-    Ray corner = camera.ScreenPointToRay({1080, 1920});
+    Ray corner = camera.RayThroughPixel({1080, 1920});
     ExpectNear(corner.Direction, glm::normalize(transform.DirectionToWorld(corners[2])));
 
     glm::vec3 world = transform.Position() + transform.DirectionToWorld({0.7f, -1.2f, 8});
-    glm::vec3 screen = camera.WorldToScreenPoint(world);
+    glm::vec3 screen = camera.PixelOfPoint(world);
     EXPECT_NEAR(screen.z, 8, 1e-4f);
     ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
 }
@@ -107,12 +107,12 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
     first.SetPrimary(true);
     second.SetPrimary(true);
     EXPECT_EQ(Camera::Primary(), &first);
-    first.Owner().SetActive(false);
+    first.Owner().SetSwitchedOn(false);
     EXPECT_EQ(Camera::Primary(), &second);
     Destroy(second.Owner());
     Step();
     EXPECT_EQ(Camera::Primary(), nullptr);
-    first.Owner().SetActive(true);
+    first.Owner().SetSwitchedOn(true);
     EXPECT_EQ(Camera::Primary(), &first);
     EXPECT_FALSE(unmarked.IsPrimary());
 }

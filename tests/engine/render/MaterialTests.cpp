@@ -1,5 +1,5 @@
 #include "engine/core/SceneObject.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "support/HeadlessFixture.h"
 
@@ -9,21 +9,21 @@ using namespace Engine;
 
 class MaterialTest : public KelvoTest::HeadlessTest {};
 
-TEST(MaterialPropertyBlock, ValuesReadBackUnchangedThroughARenderer) {
-    MaterialPropertyBlock block;
+TEST(ShaderOverrides, ValuesReadBackUnchangedThroughARenderer) {
+    ShaderOverrides block;
     block.SetFloat("_ImpactRadius", 0.5f);
     block.SetVector("_HitPos", {1.5f, -2.0f, 3.25f, 0.0f});
     block.SetVector("_HitImpact", {0.0f, 0.3f, 0.0f, 0.0f});
     block.SetFloat("_ImpactRadius", 0.75f); // overwritten, not added
 
-    MeshRenderer renderer(Primitives::Cube());
-    renderer.SetPropertyBlock(block);
+    MeshDrawer renderer(Primitives::Cube());
+    renderer.WriteOverrides(block);
     block.Clear();
     EXPECT_TRUE(block.IsEmpty());
 
-    MaterialPropertyBlock readBack;
+    ShaderOverrides readBack;
     readBack.SetFloat("_Stale", 1); // reading replaces whatever the block held
-    renderer.GetPropertyBlock(readBack);
+    renderer.ReadOverrides(readBack);
     EXPECT_FLOAT_EQ(readBack.GetFloat("_ImpactRadius"), 0.75f);
     EXPECT_EQ(readBack.GetVector("_HitPos"), glm::vec4(1.5f, -2.0f, 3.25f, 0.0f));
     EXPECT_EQ(readBack.GetVector("_HitImpact"), glm::vec4(0.0f, 0.3f, 0.0f, 0.0f));
@@ -36,18 +36,18 @@ TEST(MaterialPropertyBlock, ValuesReadBackUnchangedThroughARenderer) {
     EXPECT_FLOAT_EQ(readBack.GetFloat("_HitPos"), 2.0f);
 }
 
-TEST(MaterialPropertyBlock, ManyPropertiesKeepTheirValuesThroughCopiesAndKindChanges) {
+TEST(ShaderOverrides, ManyPropertiesKeepTheirValuesThroughCopiesAndKindChanges) {
     // More names than a block keeps inline: the rest must survive copies and replacements too.
-    MaterialPropertyBlock block;
+    ShaderOverrides block;
     for (int i = 0; i < 20; ++i)
         block.SetFloat("_P" + std::to_string(i), float(i));
     block.SetVector("_P3", {3, 3, 3, 3}); // a float turned vector moves behind the others
     block.SetFloat("_P15", 150.0f);
 
-    MeshRenderer renderer(Primitives::Cube());
-    renderer.SetPropertyBlock(block);
-    MaterialPropertyBlock copy;
-    renderer.GetPropertyBlock(copy);
+    MeshDrawer renderer(Primitives::Cube());
+    renderer.WriteOverrides(block);
+    ShaderOverrides copy;
+    renderer.ReadOverrides(copy);
     for (int i = 0; i < 20; ++i) {
         const std::string name = "_P" + std::to_string(i);
         if (i == 3)
@@ -86,9 +86,9 @@ TEST_F(MaterialTest, RendererInstanceIsMadeOnceAndLeavesSharersAlone) {
     auto shared = std::make_shared<Material>("Grayscale");
     shared->SetFloat("_EffectAmount", 0.0f);
     SceneObject& first = CreateObject("First");
-    auto& a = first.AddComponent<MeshRenderer>(Primitives::Cube(), shared);
+    auto& a = first.Attach<MeshDrawer>(Primitives::Cube(), shared);
     SceneObject& second = CreateObject("Second");
-    auto& b = second.AddComponent<MeshRenderer>(Primitives::Cube(), shared);
+    auto& b = second.Attach<MeshDrawer>(Primitives::Cube(), shared);
 
     auto instance = a.MaterialInstance();
     EXPECT_EQ(a.MaterialInstance(), instance);
@@ -111,10 +111,10 @@ TEST_F(MaterialTest, RendererInstanceIsMadeOnceAndLeavesSharersAlone) {
 TEST(Renderer, PropertyBlockOverridesTheMaterialForOneRendererOnly) {
     auto material = std::make_shared<Material>("Block");
     material->SetFloat("_ImpactRadius", 1.0f);
-    MeshRenderer hit(Primitives::Cube(), material), other(Primitives::Cube(), material);
-    MaterialPropertyBlock block;
+    MeshDrawer hit(Primitives::Cube(), material), other(Primitives::Cube(), material);
+    ShaderOverrides block;
     block.SetFloat("_ImpactRadius", 0.5f);
-    hit.SetPropertyBlock(block);
+    hit.WriteOverrides(block);
     EXPECT_FLOAT_EQ(hit.EffectiveFloat("_ImpactRadius"), 0.5f);
     EXPECT_FLOAT_EQ(other.EffectiveFloat("_ImpactRadius"), 1.0f);
     EXPECT_FLOAT_EQ(material->GetFloat("_ImpactRadius"), 1.0f);

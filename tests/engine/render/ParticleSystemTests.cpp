@@ -10,7 +10,7 @@ protected:
     // A system that only bursts: `count` particles at the start of each cycle.
     ParticleSystem& MakeBurst(int count, float lifetime = 0.5f) {
         SceneObject& object = CreateObject("Effect");
-        auto& system = object.AddComponent<ParticleSystem>();
+        auto& system = object.Attach<ParticleSystem>();
         system.SetEmissionRate(0);
         system.SetBursts({{0.0f, count}});
         system.SetStartLifetime(lifetime);
@@ -38,7 +38,7 @@ TEST_F(ParticleSystemTest, StartColourAppliesToParticlesEmittedAfterwards) {
 
 TEST_F(ParticleSystemTest, StopEndsEmissionAndLetsParticlesLiveOut) {
     SceneObject& object = CreateObject("Smoke");
-    auto& system = object.AddComponent<ParticleSystem>();
+    auto& system = object.Attach<ParticleSystem>();
     system.SetLooping(true);
     system.SetEmissionRate(60);
     system.SetStartLifetime(0.5f);
@@ -74,7 +74,7 @@ TEST_F(ParticleSystemTest, EmissionCycleBurstsAndLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SceneObject& object = CreateObject(c.Name);
-        auto& system = object.AddComponent<ParticleSystem>();
+        auto& system = object.Attach<ParticleSystem>();
         system.SetEmissionRate(0);
         system.SetDuration(1);
         system.SetBursts({{0.5f, 3}});
@@ -94,7 +94,7 @@ TEST_F(ParticleSystemTest, EmissionCycleBurstsAndLimits) {
 
 TEST_F(ParticleSystemTest, RateEmitsPerSecondOfGameTime) {
     SceneObject& object = CreateObject("Rain");
-    auto& system = object.AddComponent<ParticleSystem>();
+    auto& system = object.Attach<ParticleSystem>();
     system.SetEmissionRate(30);
     system.SetDuration(2);
     system.SetStartLifetime(100);
@@ -107,7 +107,7 @@ TEST_F(ParticleSystemTest, RateEmitsPerSecondOfGameTime) {
 
 TEST_F(ParticleSystemTest, SameSeedSameParticlesAndSpaceDecidesWhoFollowsTheObject) {
     auto run = [&](std::uint32_t seed, SimulationSpace space) {
-        Random::InitState(seed);
+        Random::Seed(seed);
         ParticleSystem& system = MakeBurst(8, 10);
         system.SetSpace(space);
         system.SetGravityModifier(1);

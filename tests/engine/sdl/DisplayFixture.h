@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/Window.h"
 #include "engine/sdl/WindowRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/HeadlessFixture.h"
@@ -46,7 +46,7 @@ protected:
         Engine::Ui::UiSystem::Install(runtime).SetReadsInput(false);
         const char* assets = std::getenv("KELVO_ASSETS");
         renderer = &runtime.AddSystem(
-            std::make_unique<Engine::Sdl::GlRenderer>(Engine::Sdl::DefaultFontFile(assets ? assets : "")));
+            std::make_unique<Engine::Gl::GlRenderer>(Engine::Gl::DefaultFontFile(assets ? assets : "")));
         ASSERT_TRUE(renderer->Ready()) << renderer->Error();
     }
 
@@ -56,7 +56,7 @@ protected:
     }
 
     // Draws one frame and reads it back.
-    Engine::Sdl::FrameImage Frame() {
+    Engine::Gl::FrameImage Frame() {
         Step();
         return renderer->ReadFrame();
     }
@@ -64,45 +64,45 @@ protected:
     Engine::Camera& MakeCamera() {
         Engine::SceneObject& object = Engine::CreateObject("Camera");
         object.GetTransform().SetPosition({0, 0, -10});
-        auto& camera = object.AddComponent<Engine::Camera>();
+        auto& camera = object.Attach<Engine::Camera>();
         camera.SetPrimary(true);
         camera.SetBackgroundColor({0.25f, 0.55f, 0.95f, 1});
         Engine::SceneObject& sun = Engine::CreateObject("Sun");
         sun.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50, -30, 0))));
-        sun.AddComponent<Engine::Light>();
+        sun.Attach<Engine::Light>();
         return camera;
     }
 
-    Engine::MeshRenderer& MakeCube(glm::vec3 position, glm::vec4 color, float size = 1.0f) {
+    Engine::MeshDrawer& MakeCube(glm::vec3 position, glm::vec4 color, float size = 1.0f) {
         Engine::SceneObject& object = Engine::CreateObject("Cube");
         object.GetTransform().SetPosition(position);
         object.GetTransform().SetLocalScale(glm::vec3(size));
         auto material = std::make_shared<Engine::Material>("Block", "Standard", color);
-        return object.AddComponent<Engine::MeshRenderer>(Engine::Primitives::Cube(), material);
+        return object.Attach<Engine::MeshDrawer>(Engine::Primitives::Cube(), material);
     }
 
     Engine::SceneObject& MakeCanvas() {
         Engine::SceneObject& object = Engine::CreateObject("Canvas");
-        object.AddComponent<Engine::Ui::Canvas>();
-        object.AddComponent<Engine::Ui::RectTransform>();
+        object.Attach<Engine::Ui::Canvas>();
+        object.Attach<Engine::Ui::LayoutBox>();
         return object;
     }
 
     // An element of `size` canvas units at `anchor` (fractions of the screen), pivot centred.
     Engine::SceneObject& MakeElement(Engine::SceneObject& canvas, glm::vec2 anchor, glm::vec2 size) {
         Engine::SceneObject& object = Engine::CreateObject("Element", &canvas.GetTransform());
-        auto& rect = object.AddComponent<Engine::Ui::RectTransform>();
+        auto& rect = object.Attach<Engine::Ui::LayoutBox>();
         rect.SetAnchors(anchor, anchor);
-        rect.SetSizeDelta(size);
+        rect.SetSize(size);
         return object;
     }
 
     std::unique_ptr<Engine::Sdl::Window> window;
-    Engine::Sdl::GlRenderer* renderer = nullptr;
+    Engine::Gl::GlRenderer* renderer = nullptr;
 };
 
 // Average colour of a rectangle of the frame (rows counted from the top).
-inline glm::vec3 Average(const Engine::Sdl::FrameImage& image, int x0, int y0, int x1, int y1) {
+inline glm::vec3 Average(const Engine::Gl::FrameImage& image, int x0, int y0, int x1, int y1) {
     glm::dvec3 sum{0.0};
     int count = 0;
     for (int y = y0; y < y1; ++y)
@@ -112,7 +112,7 @@ inline glm::vec3 Average(const Engine::Sdl::FrameImage& image, int x0, int y0, i
 }
 
 // How many pixels of the rectangle differ between two frames by more than `threshold` in a channel.
-inline int ChangedPixels(const Engine::Sdl::FrameImage& a, const Engine::Sdl::FrameImage& b, int x0, int y0,
+inline int ChangedPixels(const Engine::Gl::FrameImage& a, const Engine::Gl::FrameImage& b, int x0, int y0,
                          int x1, int y1, int threshold = 24) {
     int changed = 0;
     for (int y = y0; y < y1; ++y)

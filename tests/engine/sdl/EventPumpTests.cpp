@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 using namespace Engine;
-using TouchPhase = Engine::Touch::Phase;
+using TouchState = Engine::TouchState;
 
 namespace {
 
@@ -84,19 +84,19 @@ TEST_F(EventPumpTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
     pump.Handle(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
     NextFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).FingerId, 0) << "the first finger is touch 0";
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(200, 1200));
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).FingerId, 0) << "the first finger is touch 0";
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(200, 1200));
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Down);
     EXPECT_TRUE(Input::PointerPressedThisFrame()) << "touch 0 is the primary pointer";
 
     pump.Handle(Finger(SDL_FINGERDOWN, 12345, 0.5f, 1.0f)); // second finger
     pump.Handle(Finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
     NextFrame();
     ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(400, 800));
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(1).FingerId, 1);
-    EXPECT_EQ(Input::GetTouch(1).Position, glm::vec2(400, 0));
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(400, 800));
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Moving);
+    EXPECT_EQ(Input::TouchAt(1).FingerId, 1);
+    EXPECT_EQ(Input::TouchAt(1).Position, glm::vec2(400, 0));
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(400, 800));
 
     // The first finger lifts; a new finger takes the free id 0 again.
@@ -107,8 +107,7 @@ TEST_F(EventPumpTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
     NextFrame();
     bool sawNewFingerAsZero = false;
     for (int i = 0; i < Input::TouchCount(); ++i)
-        sawNewFingerAsZero |=
-            Input::GetTouch(i).FingerId == 0 && Input::GetTouch(i).TouchPhase == TouchPhase::Began;
+        sawNewFingerAsZero |= Input::TouchAt(i).FingerId == 0 && Input::TouchAt(i).State == TouchState::Down;
     EXPECT_TRUE(sawNewFingerAsZero);
 }
 
@@ -130,19 +129,19 @@ TEST_F(EventPumpTest, LeftMouseHeldAndMovedIsTouchZeroAndThePointer) {
     NextFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
     // Window coordinates scale to drawable pixels; y flips.
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(201, 1399));
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(201, 1399));
     EXPECT_TRUE(Input::PointerPressedThisFrame());
 
     pump.Handle(MouseMotion(200, 400));
     NextFrame();
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(401, 799));
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Moving);
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(401, 799));
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(401, 799));
     EXPECT_TRUE(Input::PointerHeld());
 
     pump.Handle(MouseButton(SDL_MOUSEBUTTONUP, 200, 400));
     NextFrame();
-    EXPECT_EQ(Input::GetTouch(0).TouchPhase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).State, TouchState::Up);
     EXPECT_TRUE(Input::PointerReleasedThisFrame());
 }
 
@@ -164,13 +163,13 @@ TEST_F(EventPumpTest, IgnoringUserInputDropsFingersAndMouseButNotTheLifecycle) {
     Input::TouchDown(0, {5, 5}); // the bot's own touch
     NextFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(5, 5));
+    EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(5, 5));
     pump.Handle(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(pump.QuitRequested());
 }
 
 TEST_F(EventPumpTest, FocusAndBackgroundPauseAndResumeOnceEach) {
-    auto& recorder = CreateObject("Recorder").AddComponent<PauseRecorder>();
+    auto& recorder = CreateObject("Recorder").Attach<PauseRecorder>();
     const std::vector<SDL_Event> events = {
         WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),   Plain(SDL_APP_WILLENTERBACKGROUND), // one pause
         Plain(SDL_APP_DIDENTERBACKGROUND),         Plain(SDL_APP_DIDENTERFOREGROUND),  // one resume

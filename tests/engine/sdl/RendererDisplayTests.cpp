@@ -1,9 +1,9 @@
 // Coarse checks on real frames: they catch a black screen, a broken shader or an upside-down
 // frame, not a change of colour. They need a display (CI runs them under xvfb-run).
 #include "DisplayFixture.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/render/Polyline.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Sprite.h"
 
 #include <cstdlib>
@@ -23,10 +23,10 @@ bool IsSkyLike(glm::vec3 color) {
     return color.z > color.x + 30 && !IsBlack(color);
 }
 
-void SaveIfAsked(const Sdl::FrameImage& image, const char* name) {
+void SaveIfAsked(const Gl::FrameImage& image, const char* name) {
     if (const char* folder = std::getenv("KELVO_SCREENSHOT_DIR")) {
         std::string error;
-        Sdl::WritePng(image, std::filesystem::path(folder) / name, error);
+        Gl::WritePng(image, std::filesystem::path(folder) / name, error);
     }
 }
 
@@ -37,7 +37,7 @@ class RendererDisplayTest : public KelvoTest::DisplayTest {};
 TEST_F(RendererDisplayTest, SkyFillsTheTopAndAnObjectInTheMiddleIsDrawnTheRightWayUp) {
     MakeCamera();
     MakeCube({0, -2.5f, 0}, {0.9f, 0.3f, 0.1f, 1}, 2.0f); // below the centre of the view
-    const Sdl::FrameImage frame = Frame();
+    const Gl::FrameImage frame = Frame();
     SaveIfAsked(frame, "sdl-sky-and-cube.png");
     ASSERT_EQ(frame.Width, window->DrawableSize().x);
 
@@ -57,10 +57,10 @@ TEST_F(RendererDisplayTest, SkyFillsTheTopAndAnObjectInTheMiddleIsDrawnTheRightW
 
 TEST_F(RendererDisplayTest, AFrameAfterAChangeDiffersWhereTheChangeIs) {
     MakeCamera();
-    MeshRenderer& cube = MakeCube({0, 0, 0}, {0.2f, 0.8f, 0.2f, 1}, 2.0f);
-    const Sdl::FrameImage before = Frame();
-    cube.Owner().SetActive(false);
-    const Sdl::FrameImage after = Frame();
+    MeshDrawer& cube = MakeCube({0, 0, 0}, {0.2f, 0.8f, 0.2f, 1}, 2.0f);
+    const Gl::FrameImage before = Frame();
+    cube.Owner().SetSwitchedOn(false);
+    const Gl::FrameImage after = Frame();
     const int cx = before.Width / 2, cy = before.Height / 2;
     EXPECT_GT(ChangedPixels(before, after, cx - 10, cy - 10, cx + 10, cy + 10), 300);
     EXPECT_EQ(ChangedPixels(before, after, 0, 0, before.Width, 20), 0) << "the sky moved";
@@ -68,30 +68,30 @@ TEST_F(RendererDisplayTest, AFrameAfterAChangeDiffersWhereTheChangeIs) {
 
 TEST_F(RendererDisplayTest, WobbleMovesTheBlockNearTheHit) {
     MakeCamera();
-    MeshRenderer& cube = MakeCube({0, 0, 0}, {0.6f, 0.4f, 0.2f, 1}, 2.0f);
-    const Sdl::FrameImage still = Frame();
-    MaterialPropertyBlock block;
+    MeshDrawer& cube = MakeCube({0, 0, 0}, {0.6f, 0.4f, 0.2f, 1}, 2.0f);
+    const Gl::FrameImage still = Frame();
+    ShaderOverrides block;
     block.SetFloat("_ImpactRadius", 3.0f);
     block.SetVector("_HitPos", {0, 1, 0, 0});
     block.SetVector("_HitImpact", {0, -0.8f, 0, 0});
-    cube.SetPropertyBlock(block);
-    const Sdl::FrameImage hit = Frame();
+    cube.WriteOverrides(block);
+    const Gl::FrameImage hit = Frame();
     EXPECT_GT(ChangedPixels(still, hit, 0, 0, still.Width, still.Height), 200);
 }
 
 TEST_F(RendererDisplayTest, UiTextAndShapesShowOnTopOfTheScene) {
     MakeCamera();
     MakeCube({0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, 3.0f);
-    const Sdl::FrameImage bare = Frame();
+    const Gl::FrameImage bare = Frame();
 
     SceneObject& canvas = MakeCanvas();
     SceneObject& label = MakeElement(canvas, {0.5f, 0.85f}, {900, 200});
-    auto& text = label.AddComponent<Ui::Text>("SCORE 120");
+    auto& text = label.Attach<Ui::Text>("SCORE 120");
     text.SetFontSize(120);
     text.SetColor({1, 1, 1, 1});
     SceneObject& badge = MakeElement(canvas, {0.5f, 0.5f}, {400, 400});
-    badge.AddComponent<Ui::Image>(Ui::Sprite::Circle()).SetColor({1, 0.85f, 0.1f, 1});
-    const Sdl::FrameImage withUi = Frame();
+    badge.Attach<Ui::Image>(Ui::Sprite::Circle()).SetColor({1, 0.85f, 0.1f, 1});
+    const Gl::FrameImage withUi = Frame();
     SaveIfAsked(withUi, "sdl-ui.png");
 
     // The label is drawn in its own band near the top, and only there.
@@ -108,12 +108,12 @@ TEST_F(RendererDisplayTest, UiTextAndShapesShowOnTopOfTheScene) {
     EXPECT_EQ(withUi.At(corner.x, corner.y), bare.At(corner.x, corner.y)) << "circle drawn as a square";
 }
 
-TEST_F(RendererDisplayTest, CanvasGroupAlphaZeroHidesItsImages) {
+TEST_F(RendererDisplayTest, FadeGroupAlphaZeroHidesItsImages) {
     MakeCamera();
-    const Sdl::FrameImage bare = Frame();
+    const Gl::FrameImage bare = Frame();
     SceneObject& canvas = MakeCanvas();
-    auto& group = canvas.AddComponent<Ui::CanvasGroup>();
-    MakeElement(canvas, {0.5f, 0.5f}, {600, 600}).AddComponent<Ui::Image>().SetColor({1, 0, 0, 1});
+    auto& group = canvas.Attach<Ui::FadeGroup>();
+    MakeElement(canvas, {0.5f, 0.5f}, {600, 600}).Attach<Ui::Image>().SetColor({1, 0, 0, 1});
     EXPECT_GT(ChangedPixels(bare, Frame(), 0, 0, bare.Width, bare.Height), 1000);
     group.SetAlpha(0);
     EXPECT_EQ(ChangedPixels(bare, Frame(), 0, 0, bare.Width, bare.Height), 0);
@@ -128,27 +128,27 @@ TEST_F(RendererDisplayTest, AThousandBlocksCostAFewDrawCalls) {
         block.GetTransform().SetPosition(
             {float(i % 10) - 4.5f, float(i / 100) * -1.0f, float(i / 10 % 10) + 5});
         // Every block its own material instance: batching must not depend on sharing one.
-        auto& renderer = block.AddComponent<MeshRenderer>(Primitives::Cube(), i % 2 ? stone : dirt);
+        auto& renderer = block.Attach<MeshDrawer>(Primitives::Cube(), i % 2 ? stone : dirt);
         renderer.MaterialInstance()->SetBaseColor(i % 2 ? stone->BaseColor() : dirt->BaseColor());
     }
     Frame();
-    const Sdl::RenderStats& stats = renderer->LastFrameStats();
+    const Gl::RenderStats& stats = renderer->LastFrameStats();
     EXPECT_LE(stats.DrawCalls, 5); // sky + one instanced call for all the cubes
     EXPECT_EQ(stats.Triangles, 1 + 1000 * static_cast<std::int64_t>(Primitives::Cube()->TriangleCount()));
 }
 
 TEST_F(RendererDisplayTest, ParticlesAreDrawnAsCameraFacingQuads) {
     MakeCamera();
-    const Sdl::FrameImage bare = Frame();
+    const Gl::FrameImage bare = Frame();
     SceneObject& object = CreateObject("Sparks");
-    auto& particles = object.AddComponent<ParticleSystem>();
+    auto& particles = object.Attach<ParticleSystem>();
     particles.SetStartSpeed(0);
     particles.SetStartSize(1.5f);
     particles.SetStartLifetime(10);
     particles.SetStartColor({1, 1, 0.2f, 1});
     particles.SetRadius(0);
     particles.Emit(1);
-    const Sdl::FrameImage sparks = Frame();
+    const Gl::FrameImage sparks = Frame();
     const int cx = bare.Width / 2, cy = bare.Height / 2;
     EXPECT_GT(ChangedPixels(bare, sparks, cx - 5, cy - 5, cx + 5, cy + 5), 80);
 }
@@ -165,46 +165,46 @@ TEST_F(RendererDisplayTest, EveryKindOfRenderStateDrawsWithoutAnOpenGlError) {
             for (int y = 0; y < 4; ++y)
                 MakeCube({x, -y * 1.2f, z + 2},
                          y % 2 ? glm::vec4(0.55f, 0.36f, 0.2f, 1) : glm::vec4(0.3f, 0.7f, 0.25f, 1));
-    MeshRenderer& pick = MakeCube({0, 2, 2}, {0.7f, 0.7f, 0.75f, 1}, 0.6f);
+    MeshDrawer& pick = MakeCube({0, 2, 2}, {0.7f, 0.7f, 0.75f, 1}, 0.6f);
     pick.MaterialInstance()->SetFloat("_Highlight", 4);
     SceneObject& water = CreateObject("Water");
     water.GetTransform().SetPosition({0, -3, 2});
     water.GetTransform().SetLocalScale({30, 0.1f, 30});
-    water.AddComponent<MeshRenderer>(
-        Primitives::Cube(), std::make_shared<Material>("Water", "Water", glm::vec4(0.2f, 0.5f, 0.9f, 0.7f)));
+    water.Attach<MeshDrawer>(Primitives::Cube(),
+                             std::make_shared<Material>("Water", "Water", glm::vec4(0.2f, 0.5f, 0.9f, 0.7f)));
     SceneObject& cloud = CreateObject("Cloud");
     cloud.GetTransform().SetPosition({-3, 5, 10});
     cloud.GetTransform().SetLocalScale({3, 1.5f, 2});
-    cloud.AddComponent<MeshRenderer>(Primitives::Sphere(), std::make_shared<Material>("Cloud", "Cloud"));
+    cloud.Attach<MeshDrawer>(Primitives::Sphere(), std::make_shared<Material>("Cloud", "Cloud"));
     SceneObject& sparks = CreateObject("Sparks");
     sparks.GetTransform().SetPosition({1, 2, 2});
-    auto& particles = sparks.AddComponent<ParticleSystem>();
+    auto& particles = sparks.Attach<ParticleSystem>();
     particles.SetStartSize(0.3f);
     particles.SetStartLifetime(5);
     particles.SetStartColor({1, 0.8f, 0.2f, 1});
     particles.Emit(30);
-    auto& line = CreateObject("Aim").AddComponent<LineRenderer>();
+    auto& line = CreateObject("Aim").Attach<Polyline>();
     line.SetPositions({{0, 2, 2}, {0, 0.5f, 2}});
     line.SetColor({1, 1, 1, 0.8f});
     // The HUD.
     SceneObject& canvas = MakeCanvas();
-    MakeElement(canvas, {0.5f, 0.9f}, {700, 160}).AddComponent<Ui::Text>("Level 3");
+    MakeElement(canvas, {0.5f, 0.9f}, {700, 160}).Attach<Ui::Text>("Level 3");
     MakeElement(canvas, {0.8f, 0.95f}, {120, 120})
-        .AddComponent<Ui::Image>(Ui::Sprite::Star())
+        .Attach<Ui::Image>(Ui::Sprite::Star())
         .SetColor({1, 0.8f, 0.1f, 1});
     MakeElement(canvas, {0.2f, 0.95f}, {120, 120})
-        .AddComponent<Ui::Image>(Ui::Sprite::Diamond())
+        .Attach<Ui::Image>(Ui::Sprite::Diamond())
         .SetColor({0.3f, 0.9f, 1, 1});
     SceneObject& button = MakeElement(canvas, {0.5f, 0.12f}, {600, 180});
-    button.AddComponent<Ui::Image>(Ui::Sprite::RoundedRect(0.4f)).SetColor({0.2f, 0.75f, 0.3f, 1});
-    MakeElement(button, {0.5f, 0.5f}, {600, 180}).AddComponent<Ui::Text>("PLAY");
+    button.Attach<Ui::Image>(Ui::Sprite::RoundedRect(0.4f)).SetColor({0.2f, 0.75f, 0.3f, 1});
+    MakeElement(button, {0.5f, 0.5f}, {600, 180}).Attach<Ui::Text>("PLAY");
     MakeElement(canvas, {0.5f, 0.3f}, {260, 260})
-        .AddComponent<Ui::Image>(Ui::Sprite::Ring(0.15f))
+        .Attach<Ui::Image>(Ui::Sprite::Ring(0.15f))
         .SetColor({1, 1, 1, 0.6f});
 
-    const Sdl::FrameImage frame = Frame();
+    const Gl::FrameImage frame = Frame();
     SaveIfAsked(frame, "sdl-every-kind.png");
-    const Sdl::RenderStats& stats = renderer->LastFrameStats();
+    const Gl::RenderStats& stats = renderer->LastFrameStats();
     EXPECT_FALSE(stats.GlError);
     // Sky, the cubes (opaque), the water (transparent), the cloud, the line, the particles, the UI.
     EXPECT_EQ(stats.DrawCalls, 7);

@@ -47,9 +47,9 @@ public:
               MakeElement(canvas, "Other",
                           {.AnchorMin = {0, 0}, .AnchorMax = {0, 0}, .Pivot = {0, 0}, .Position = {20, 20}})),
           list(MakeElement(canvas, "List", {.Position = {0, -500}, .Size = {400, 600}})),
-          group(list.AddComponent<LayoutGroup>()), first(MakeElement(list, "First", {.Size = {300, 100}})),
+          group(list.Attach<LayoutGroup>()), first(MakeElement(list, "First", {.Size = {300, 100}})),
           second(MakeElement(list, "Second", {.Size = {300, 100}})),
-          changer(CreateObject("Changer").AddComponent<ChangeInUpdate>()) {
+          changer(CreateObject("Changer").Attach<ChangeInUpdate>()) {
         group.SetSpacing(10);
     }
 
@@ -62,7 +62,7 @@ public:
     // Every element's pivot in screen pixels, by name, as drawing and hit tests see it.
     std::map<std::string, glm::vec2> Placements() const {
         std::map<std::string, glm::vec2> placed;
-        for (RectTransform* rect : canvas.ComponentsInTree<RectTransform>(true))
+        for (LayoutBox* rect : canvas.ComponentsInTree<LayoutBox>(true))
             placed[rect->Owner().Name()] = glm::vec2(rect->GetTransform().Position());
         return placed;
     }
@@ -87,8 +87,8 @@ public:
     ChangeInUpdate& changer;
 };
 
-RectTransform& Rect(SceneObject& object) {
-    return *object.GetComponent<RectTransform>();
+LayoutBox& Rect(SceneObject& object) {
+    return *object.Find<LayoutBox>();
 }
 
 struct ChangeCase {
@@ -136,15 +136,15 @@ const ChangeCase changeCases[] = {
          Rect(t.panel).SetPivot({0, 0});
      },
      "Leaf"},
-    {"ParentAnchoredPosition",
+    {"ParentOffset",
      [](LayoutQueueTest& t) {
-         Rect(t.panel).SetAnchoredPosition({50, 0});
+         Rect(t.panel).SetOffset({50, 0});
      },
      "Leaf"},
     // The panel's own pivot stays put: only its rectangle, and so its corner, changes.
     {"ParentSize",
      [](LayoutQueueTest& t) {
-         Rect(t.panel).SetSizeDelta({600, 300});
+         Rect(t.panel).SetSize({600, 300});
      },
      "Leaf"},
     {"ParentTransformMoved",
@@ -175,10 +175,10 @@ const ChangeCase changeCases[] = {
      "Leaf"},
     {"Reparented",
      [](LayoutQueueTest& t) { t.leaf.GetTransform().SetParent(&t.other.GetTransform(), false); }, "Leaf"},
-    {"GroupChildSwitchedOff", [](LayoutQueueTest& t) { t.first.SetActive(false); }, "Second"},
+    {"GroupChildSwitchedOff", [](LayoutQueueTest& t) { t.first.SetSwitchedOn(false); }, "Second"},
     {"GroupChildResized",
      [](LayoutQueueTest& t) {
-         Rect(t.first).SetSizeDelta({300, 200});
+         Rect(t.first).SetSize({300, 200});
      },
      "Second"},
     {"GroupChildAdded", [](LayoutQueueTest& t) { t.AddElement(t.list, "Third"); }, ""},
@@ -190,18 +190,18 @@ const ChangeCase changeCases[] = {
     {"GroupSwitchedBackOn", [](LayoutQueueTest& t) { t.group.SetEnabled(true); }, "Second", 1,
      [](LayoutQueueTest& t) {
          t.group.SetEnabled(false);
-         Rect(t.first).SetSizeDelta({300, 200});
+         Rect(t.first).SetSize({300, 200});
      }},
     {"CanvasReferenceResolution",
      [](LayoutQueueTest& t) {
-         t.canvas.GetComponent<Canvas>()->SetReferenceResolution({540, 960});
+         t.canvas.Find<Canvas>()->SetReferenceResolution({540, 960});
      },
      "Leaf"},
     {"ScreenSize", [](LayoutQueueTest&) { Input::SetScreen(720, 1280, 0); }, "Leaf"},
-    {"CanvasSwitchedBackOn", [](LayoutQueueTest& t) { t.canvas.SetActive(true); }, "Leaf", 1,
+    {"CanvasSwitchedBackOn", [](LayoutQueueTest& t) { t.canvas.SetSwitchedOn(true); }, "Leaf", 1,
      [](LayoutQueueTest& t) {
-         t.canvas.SetActive(false);
-         Rect(t.panel).SetSizeDelta({600, 300});
+         t.canvas.SetSwitchedOn(false);
+         Rect(t.panel).SetSize({600, 300});
      }},
 };
 
@@ -211,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(EachKindOfChange, LayoutChangeTest, ::testing::ValuesIn
 // What the pointer hits comes from the transforms: a change made between frames is in place
 // before the next frame's pointer handling, so a tap where the element now is reaches it.
 TEST_F(LayoutQueueTest, ATapInTheFrameAfterAChangeHitsTheElementWhereItNowIs) {
-    auto& recorder = leaf.AddComponent<KelvoTest::PressRecorder>();
+    auto& recorder = leaf.Attach<KelvoTest::PressRecorder>();
     Step(3);
-    Rect(panel).SetSizeDelta({600, 300}); // the leaf's corner moves 100 px right
+    Rect(panel).SetSize({600, 300}); // the leaf's corner moves 100 px right
     const Engine::Rect moved = Rect(leaf).ScreenRect();
     Input::SetPointer(true, moved.Center());
     Step();

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -32,7 +32,7 @@ protected:
         SceneObject& canvas = under ? *under : MakeCanvas("Canvas", sortOrder);
         SceneObject& back = MakeElement(canvas, "Back", {.Size = {400, 400}});
         SceneObject& front = MakeElement(canvas, "Front", {.Size = {200, 200}});
-        return {canvas, back, front, back.AddComponent<PressRecorder>(), front.AddComponent<PressRecorder>()};
+        return {canvas, back, front, back.Attach<PressRecorder>(), front.Attach<PressRecorder>()};
     }
 };
 
@@ -62,19 +62,18 @@ TEST_F(PointerDispatchTest, WhatCatchesThePressAtTheOverlap) {
     };
     const Case cases[] = {
         {"as built", [](Scene&) {}, true},
-        {"front not a raycast target",
-         [](Scene& s) { s.Front.GetComponent<Image>()->SetCatchesPointer(false); }, false},
+        {"front not a raycast target", [](Scene& s) { s.Front.Find<Image>()->SetCatchesPointer(false); },
+         false},
         {"front's group lets hits through",
-         [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetCatchesPointer(false); }, false},
-        {"front inactive", [](Scene& s) { s.Front.SetActive(false); }, false},
-        {"front's image disabled", [](Scene& s) { s.Front.GetComponent<Image>()->SetEnabled(false); }, false},
-        {"front invisible but catching", [](Scene& s) { s.Front.AddComponent<CanvasGroup>().SetAlpha(0); },
-         true},
+         [](Scene& s) { s.Front.Attach<FadeGroup>().SetCatchesPointer(false); }, false},
+        {"front inactive", [](Scene& s) { s.Front.SetSwitchedOn(false); }, false},
+        {"front's image disabled", [](Scene& s) { s.Front.Find<Image>()->SetEnabled(false); }, false},
+        {"front invisible but catching", [](Scene& s) { s.Front.Attach<FadeGroup>().SetAlpha(0); }, true},
         {"a caption on top catches nothing",
          [this](Scene& s) {
              SceneObject& caption = MakeElement(s.Canvas, "Caption", {.Size = {300, 300}});
-             caption.GetComponent<Image>()->SetEnabled(false); // only the label covers front
-             caption.AddComponent<Text>("Play");
+             caption.Find<Image>()->SetEnabled(false); // only the label covers front
+             caption.Attach<Text>("Play");
          },
          true},
         {"an icon inside front passes up to front's handler",
@@ -101,7 +100,7 @@ TEST_F(PointerDispatchTest, HigherSortOrderCanvasIsOnTop) {
     Tap(Centre);
     EXPECT_EQ(upper.FrontRecorder.Downs, 1);
     EXPECT_EQ(lower.FrontRecorder.Downs, 0);
-    upper.Canvas.GetComponent<Canvas>()->SetSortOrder(-1);
+    upper.Canvas.Find<Canvas>()->SetSortOrder(-1);
     Tap(Centre);
     EXPECT_EQ(lower.FrontRecorder.Downs, 1);
 }
@@ -110,23 +109,23 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
     SceneObject& canvas = MakeCanvas();
     SceneObject& view =
         MakeElement(canvas, "View", {.AnchorMin = {0, 0}, .AnchorMax = {1, 1}, .Size = {0, 0}});
-    view.GetComponent<Image>()->SetCatchesPointer(false);
-    auto& viewGroup = view.AddComponent<CanvasGroup>();
+    view.Find<Image>()->SetCatchesPointer(false);
+    auto& viewGroup = view.Attach<FadeGroup>();
     SceneObject& panel = MakeElement(view, "Panel", {.Size = {600, 600}});
-    panel.GetComponent<Image>()->SetCatchesPointer(false);
-    auto& panelGroup = panel.AddComponent<CanvasGroup>();
+    panel.Find<Image>()->SetCatchesPointer(false);
+    auto& panelGroup = panel.Attach<FadeGroup>();
     SceneObject& button = MakeElement(panel, "Button", {.Size = {200, 200}});
-    auto& image = *button.GetComponent<Image>();
-    auto& recorder = button.AddComponent<PressRecorder>();
+    auto& image = *button.Find<Image>();
+    auto& recorder = button.Attach<PressRecorder>();
 
     viewGroup.SetAlpha(0.5f);
     panelGroup.SetAlpha(0.5f);
     image.SetColor({1, 1, 1, 0.8f});
     EXPECT_FLOAT_EQ(image.EffectiveAlpha(), 0.2f);
 
-    panelGroup.SetInteractable(false);
-    EXPECT_FALSE(CanvasGroup::Resolve(button).Interactable);
-    EXPECT_TRUE(CanvasGroup::Resolve(view).Interactable);
+    panelGroup.SetAcceptsPresses(false);
+    EXPECT_FALSE(FadeGroup::Resolve(button).AcceptsPresses);
+    EXPECT_TRUE(FadeGroup::Resolve(view).AcceptsPresses);
 
     // Hidden as views are hidden: the button inside catches nothing.
     viewGroup.SetAlpha(0);
@@ -137,10 +136,10 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
 
     // A group that ignores its parents starts the chain afresh.
     panelGroup.SetIgnoreParentGroups(true);
-    CanvasGroup::State state = CanvasGroup::Resolve(button);
+    FadeGroup::State state = FadeGroup::Resolve(button);
     EXPECT_FLOAT_EQ(state.Alpha, 0.5f);
     EXPECT_TRUE(state.CatchesPointer);
-    EXPECT_FALSE(state.Interactable);
+    EXPECT_FALSE(state.AcceptsPresses);
     Tap(Centre);
     EXPECT_EQ(recorder.Downs, 1);
 }
@@ -148,9 +147,9 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
 TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteractable) {
     SceneObject& canvas = MakeCanvas();
     SceneObject& object = MakeElement(canvas, "Button", {.Size = {300, 120}});
-    MakeElement(object, "Label", {.Size = {300, 120}}).GetComponent<Image>()->SetCatchesPointer(true);
-    auto& button = object.AddComponent<Button>();
-    auto& group = object.AddComponent<CanvasGroup>();
+    MakeElement(object, "Label", {.Size = {300, 120}}).Find<Image>()->SetCatchesPointer(true);
+    auto& button = object.Attach<Button>();
+    auto& group = object.Attach<FadeGroup>();
     int clicks = 0;
     button.OnClick.Subscribe(Event<>::Handler::FromFunction([&] { ++clicks; }));
 
@@ -168,8 +167,8 @@ TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteract
     };
     const Case noClick[] = {
         {"released outside", [] {}, {10, 10}},
-        {"not interactable", [&] { button.SetInteractable(false); }, Centre},
-        {"group not interactable", [&] { group.SetInteractable(false); }, Centre},
+        {"not interactable", [&] { button.SetAcceptsPresses(false); }, Centre},
+        {"group not interactable", [&] { group.SetAcceptsPresses(false); }, Centre},
         {"disabled", [&] { button.SetEnabled(false); }, Centre},
     };
     for (const Case& c : noClick) {
@@ -178,8 +177,8 @@ TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteract
         ui.HandlePointer(true, false, Centre);
         ui.HandlePointer(false, true, c.ReleaseAt);
         EXPECT_EQ(clicks, 1);
-        button.SetInteractable(true);
-        group.SetInteractable(true);
+        button.SetAcceptsPresses(true);
+        group.SetAcceptsPresses(true);
         button.SetEnabled(true);
     }
     Tap(Centre);
@@ -188,7 +187,7 @@ TEST_F(PointerDispatchTest, ButtonClicksOnceOnPressAndReleaseOverItWhileInteract
 
 TEST_F(PointerDispatchTest, ToggleFlipsOnClickAndReportsEveryChange) {
     SceneObject& canvas = MakeCanvas();
-    auto& toggle = MakeElement(canvas, "Toggle", {.Size = {100, 100}}).AddComponent<Toggle>();
+    auto& toggle = MakeElement(canvas, "Toggle", {.Size = {100, 100}}).Attach<Toggle>();
     std::vector<bool> changes;
     toggle.OnValueChanged.Subscribe(
         Event<bool>::Handler::FromFunction([&](bool on) { changes.push_back(on); }));
@@ -196,7 +195,7 @@ TEST_F(PointerDispatchTest, ToggleFlipsOnClickAndReportsEveryChange) {
     Tap(Centre);
     toggle.SetIsOn(false); // no change, no event
     toggle.SetIsOn(true);
-    toggle.SetInteractable(false);
+    toggle.SetAcceptsPresses(false);
     Tap(Centre);
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(toggle.IsOn());
@@ -204,7 +203,7 @@ TEST_F(PointerDispatchTest, ToggleFlipsOnClickAndReportsEveryChange) {
 
 TEST_F(PointerDispatchTest, PointerInputReachesTheUiThroughTheFrame) {
     SceneObject& canvas = MakeCanvas();
-    auto& button = MakeElement(canvas, "Button", {.Size = {300, 120}}).AddComponent<Button>();
+    auto& button = MakeElement(canvas, "Button", {.Size = {300, 120}}).Attach<Button>();
     int clicks = 0;
     button.OnClick.Subscribe(Event<>::Handler::FromFunction([&] { ++clicks; }));
     Input::SetPointer(true, Centre);

@@ -4,8 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutBox.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "support/HeadlessFixture.h"
 
@@ -13,14 +13,14 @@ namespace KelvoTest {
 
 // Counts the pointer calls it gets.
 class PressRecorder : public Engine::Component,
-                      public Engine::Ui::PointerDownHandler,
-                      public Engine::Ui::PointerUpHandler {
+                      public Engine::Ui::PressHandler,
+                      public Engine::Ui::LiftHandler {
     ENGINE_COMPONENT(PressRecorder)
 public:
     int Downs = 0;
     int Ups = 0;
-    void OnPointerDown(const Engine::Ui::PointerEvent&) override { ++Downs; }
-    void OnPointerUp(const Engine::Ui::PointerEvent&) override { ++Ups; }
+    void OnPress(const Engine::Ui::PointerEvent&) override { ++Downs; }
+    void OnLift(const Engine::Ui::PointerEvent&) override { ++Ups; }
 };
 
 // A headless runtime with the UI system, on a 1080 x 1920 portrait screen. Tests either write
@@ -32,8 +32,8 @@ protected:
 
     Engine::SceneObject& MakeCanvas(const char* name = "Canvas", int sortOrder = 0) {
         Engine::SceneObject& object = Engine::CreateObject(name);
-        object.AddComponent<Engine::Ui::Canvas>().SetSortOrder(sortOrder);
-        object.AddComponent<Engine::Ui::RectTransform>();
+        object.Attach<Engine::Ui::Canvas>().SetSortOrder(sortOrder);
+        object.Attach<Engine::Ui::LayoutBox>();
         return object;
     }
 
@@ -47,12 +47,12 @@ protected:
     // A UI element under `parent` with a rect transform and an image.
     Engine::SceneObject& MakeElement(Engine::SceneObject& parent, const char* name, Layout layout) {
         Engine::SceneObject& object = Engine::CreateObject(name, &parent.GetTransform());
-        auto& rect = object.AddComponent<Engine::Ui::RectTransform>();
+        auto& rect = object.Attach<Engine::Ui::LayoutBox>();
         rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
         rect.SetPivot(layout.Pivot);
-        rect.SetSizeDelta(layout.Size);
-        rect.SetAnchoredPosition(layout.Position);
-        object.AddComponent<Engine::Ui::Image>();
+        rect.SetSize(layout.Size);
+        rect.SetOffset(layout.Position);
+        object.Attach<Engine::Ui::Image>();
         return object;
     }
 
