@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/gl/FontAtlas.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFields.h"

@@ -58,19 +58,6 @@ void PoolSystem::CreatePools() {
     }
 }
 
-void PoolSystem::ReserveForCopiesInUse(Engine::TaskFrameReserve& reserve) const {
-    if (!m_config)
-        return;
-    for (const PoolSystemConfig::PoolConfig& config : m_config->ObjectConfigs()) {
-        Engine::SceneObject* original = config.Template().Get();
-        if (!original || config.Size() <= 0)
-            continue;
-        for (Engine::Component* component : original->ComponentsInTree<Engine::Component>(true))
-            if (auto* reserving = dynamic_cast<ReservesForCopies*>(component))
-                reserving->ReserveForCopies(static_cast<std::size_t>(config.Size()), reserve);
-    }
-}
-
 void PoolSystem::LazyPoolInitialization() {
     // Each pool gets one lazy task; a second round would clone past the pool sizes.
     for (const auto& [tag, pool] : m_pools)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/PoolSystemConfig.h"
-#include "core/ReservesForCopies.h"
 #include "core/ReuseQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -86,10 +85,6 @@ public:
     void MakeAllAvailable();
 
     bool HasPool(const std::string& tag) const { return m_pools.contains(tag); }
-
-    // Holds in `reserve` the tasks that every pool's copies run when all are in use at once, so
-    // that their frames are ready when the reserve goes. Called before play.
-    void ReserveForCopiesInUse(Engine::TaskFrameReserve& reserve) const;
 
     // A clone of `original` for play: taken from the registered pool system's pool of that tag
     // when there is one, else a fresh clone. Either way it is placed as a fresh clone would be:

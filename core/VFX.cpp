@@ -69,7 +69,7 @@ void VFX::ReturnToPool() {
     Core::PoolSystem::Instance()->Destroy(m_poolTag, Owner());
 }
 
-void VFX::ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) {
+void VFX::HoldTasks(std::size_t copies, Engine::TaskFrameReserve& reserve) {
     reserve.Hold(copies, [this] { return PlayAfterDelay(0.0f); });
     reserve.Hold(copies, [this] { return RemoveAfter(0.0f); });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ReservesForCopies.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
@@ -16,14 +15,11 @@ namespace Kelvo {
 
 // A one-shot visual effect: plays its particle systems on request and removes its own scene
 // object a fixed time later, so that whoever clones an effect never has to clean up after it.
-class VFX final : public Engine::Component, public Core::ReservesForCopies {
+class VFX final : public Engine::Component {
     ENGINE_COMPONENT(VFX)
 public:
     VFX() = default;
     VFX(const VFX&) = default;
-
-    // Per copy in use: its play and its hand-back.
-    void ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) override;
 
     // Plays every particle system after `delay` seconds of game time (the next frame at the
     // earliest), then schedules the removal of the object. Each call plays once more.
@@ -60,6 +56,8 @@ public:
     void ReturnToPool();
 
 protected:
+    // Per copy in use: its play and its hand-back.
+    void HoldTasks(std::size_t copies, Engine::TaskFrameReserve& reserve) override;
     void OnCreate() override;
 
 private:

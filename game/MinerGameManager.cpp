@@ -5,15 +5,11 @@
 #include "core/GameSounds.h"
 #include "core/PoolSystem.h"
 #include "core/UIMessages.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
-#include "engine/physics/Body.h"
-#include "engine/physics/Physics.h"
 #include "engine/services/Analytics.h"
 #include "game/CloudManager.h"
 #include "game/PlayerController.h"
@@ -24,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Kelvo::Core {
 namespace {
@@ -75,23 +72,14 @@ namespace {
 // for every part of the level to start and be destroyed within one frame (a layer sweep), made
 // while the level is fresh so that bursts in play take nothing from the heap.
 void ReserveForPlay(const Engine::Transform* level) {
-    Engine::TaskFrameReserve reserve;
-    Engine::LifecycleRoom room;
+    std::vector<Engine::TreeCopies> trees;
     if (level)
-        room.AddTree(level->Owner());
-    int bodies = 0;
-    if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config()) {
-        pools->ReserveForCopiesInUse(reserve);
+        trees.push_back({&level->Owner(), 1});
+    if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config())
         for (const auto& config : pools->Config()->ObjectConfigs())
-            if (const Engine::SceneObject* original = config.Template().Get()) {
-                const int copies = std::max(config.Size(), 0);
-                room.AddTree(*original, static_cast<std::size_t>(copies));
-                bodies += copies * static_cast<int>(original->ComponentsInTree<Engine::Body>(true).size());
-            }
-    }
-    Engine::TaskScheduler::Current().Reserve(reserve.Held());
-    Engine::Runtime::Current().GetLifecycle().Reserve(room);
-    Engine::Physics::ReserveBodies(bodies);
+            if (const Engine::SceneObject* original = config.Template().Get(); original && config.Size() > 0)
+                trees.push_back({original, static_cast<std::size_t>(config.Size())});
+    Engine::Runtime::Current().Reserve(trees);
 }
 } // namespace
 

@@ -78,7 +78,7 @@ void GibPieces::Initialize(bool grass, float lifetimeMultiplier) {
         Engine::Destroy(Owner(), m_lifeTime.y + PieceObjectGrace);
 }
 
-void GibPieces::ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) {
+void GibPieces::HoldTasks(std::size_t copies, Engine::TaskFrameReserve& reserve) {
     const std::size_t pieces = std::min(m_renderers.size(), m_rigidbodies.size());
     if (pieces == 0 || !m_renderers[0] || !m_rigidbodies[0])
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ReservesForCopies.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -16,7 +15,7 @@
 
 // A burst of debris: pieces blown apart by an explosion force and a spin, each shrinking away
 // over its own life time and then removed, and finally the whole debris object.
-class GibPieces final : public Engine::Component, public Kelvo::Core::ReservesForCopies {
+class GibPieces final : public Engine::Component {
     ENGINE_COMPONENT(GibPieces)
 public:
     GibPieces() = default;
@@ -41,10 +40,9 @@ public:
     // the next Initialize puts every piece back as it was authored. Empty: never pooled.
     std::string m_poolTag;
 
-    // Per copy in use: its hand-back and, for every piece, its shrink and its retirement.
-    void ReserveForCopies(std::size_t copies, Engine::TaskFrameReserve& reserve) override;
-
 protected:
+    // Per copy in use: its hand-back and, for every piece, its shrink and its retirement.
+    void HoldTasks(std::size_t copies, Engine::TaskFrameReserve& reserve) override;
     void OnCreate() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -88,6 +89,9 @@ protected:
     virtual void OnDestroyed() {}
     virtual void OnAppPaused() {}
     virtual void OnAppResumed() {}
+    // Before play (Runtime::Reserve): holds in `reserve` the tasks that `copies` copies of this
+    // component run at once while in play, so their frames are ready when a burst comes.
+    virtual void HoldTasks(std::size_t /*copies*/, TaskFrameReserve& /*reserve*/) {}
 
 private:
     void StopOwnTasks();

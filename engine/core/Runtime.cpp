@@ -254,6 +254,22 @@ void Runtime::MergeScenes(Scene& source, Scene& destination) {
         m_scenes.erase(it);
 }
 
+void Runtime::Reserve(std::span<const TreeCopies> trees) {
+    TaskFrameReserve frames;
+    LifecycleRoom room;
+    for (const TreeCopies& entry : trees) {
+        if (!entry.Tree || entry.Copies == 0)
+            continue;
+        room.AddTree(*entry.Tree, entry.Copies);
+        for (Component* component : entry.Tree->ComponentsInTree<Component>(true))
+            component->HoldTasks(entry.Copies, frames);
+    }
+    m_tasks.Reserve(frames.Held());
+    m_lifecycle.Reserve(room);
+    for (const auto& system : m_systems)
+        system->Reserve(trees);
+}
+
 void Runtime::SetCurrentScene(Scene& scene) {
     m_currentScene = &scene;
 }

@@ -9,11 +9,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 namespace Engine {
+
+// Copies of an object tree that may be in play at once, for Runtime::Reserve.
+struct TreeCopies {
+    const SceneObject* Tree = nullptr;
+    std::size_t Copies = 1;
+};
 
 // A platform service that takes part in the frame: physics, input, rendering. The runtime calls
 // these in the frame order; each has a default that does nothing.
@@ -26,6 +33,8 @@ public:
     virtual void Draw() {}
     virtual void EndOfFrame() {}
     virtual void OnComponentDestroyed(Component&) {}
+    // Room for these copies to come into play (Runtime::Reserve), in the system's own lists.
+    virtual void Reserve(std::span<const TreeCopies> /*trees*/) {}
 };
 
 struct RuntimeOptions {
@@ -55,6 +64,13 @@ public:
     void Shutdown();
 
     void SetPaused(bool paused); // app focus: pause and resume calls
+
+    // Makes room, before play, for the copies of each tree to come into play, run their tasks and
+    // go within a frame without taking from the heap: the lifecycle's lists, the tasks' frames and
+    // records, and what each system keeps (the physics world: its bodies). The trees of one call
+    // add up; a second call reserves on top of what is in use then, not of the first call.
+    void Reserve(std::span<const TreeCopies> trees);
+    void Reserve(const SceneObject& tree, std::size_t copies) { Reserve({{TreeCopies{&tree, copies}}}); }
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneBuilder builder);

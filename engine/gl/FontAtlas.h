@@ -10,6 +10,16 @@
 
 namespace Engine::Gl {
 
+// The font the UI uses unless told otherwise: fonts/DejaVuSans-Bold.ttf in the assets folder,
+// else the one installed by the Debian font package.
+inline std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder) {
+    const std::filesystem::path shipped = assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
+    std::error_code ignored;
+    if (!assetsFolder.empty() && std::filesystem::exists(shipped, ignored))
+        return shipped;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
 // A TrueType font baked once into a single-channel signed-distance atlas (stb_truetype), so
 // text stays sharp at every size: Latin-1 and a few symbols. Layout happens in pixels, y up.
 class FontAtlas {

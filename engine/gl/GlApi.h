@@ -7,7 +7,6 @@
 #include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 #else
-#include <SDL.h>
 #include <epoxy/gl.h>
 #endif
 
@@ -26,15 +25,6 @@ inline std::string ShaderForPlatform(const std::string& source) {
                source.substr(desktopVersion.size());
 #endif
     return source;
-}
-
-// Whether an OpenGL context is current on this thread (GPU objects can only be freed then).
-inline bool GlContextIsCurrent() {
-#ifdef __EMSCRIPTEN__
-    return emscripten_webgl_get_current_context() != 0;
-#else
-    return SDL_GL_GetCurrentContext() != nullptr;
-#endif
 }
 
 } // namespace Engine::Gl

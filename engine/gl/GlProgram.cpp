@@ -27,10 +27,20 @@ unsigned Compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
+bool (*s_contextProbe)() = nullptr;
+
 } // namespace
 
+void SetContextProbe(bool (*probe)()) {
+    s_contextProbe = probe;
+}
+
 bool GlContextCurrent() {
-    return GlContextIsCurrent();
+#ifdef __EMSCRIPTEN__
+    return emscripten_webgl_get_current_context() != 0;
+#else
+    return s_contextProbe && s_contextProbe();
+#endif
 }
 
 GlProgram::~GlProgram() {

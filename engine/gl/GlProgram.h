@@ -7,6 +7,9 @@ namespace Engine::Gl {
 // Whether an OpenGL context is current: GPU objects are freed only while one is, so a renderer
 // that outlives its window lets go of them without calling into a dead context.
 bool GlContextCurrent();
+// On the desktop the window layer knows whether its context is current and tells the renderer
+// through this probe (the drawing code knows no window library); without one, none is.
+void SetContextProbe(bool (*probe)());
 
 // A linked OpenGL shader program. Needs a current context to build, use and free.
 class GlProgram {

@@ -55,8 +55,8 @@ void AgeTouches(std::vector<Touch>& touches) {
 }
 
 // Applies the queued touch events in order. A finger's events after a lift of a finger that began
-// in this batch (or a landing of one that ended in it) wait for the next frame, so every Began and
-// Ended phase is seen in one frame.
+// in this batch (or a landing of one that ended in it) wait for the next frame, so every Down and
+// Up state is seen in one frame.
 void ApplyTouchEvents(InputState& state) {
     std::vector<Touch>& touches = state.Touches;
     std::vector<TouchEvent>& later = state.Deferred;

@@ -37,11 +37,11 @@ public:
     static float ScreenDpi(); // 0 when the platform does not know; passed on as is
 
     // Writers, for the coming frame. A finger that goes down and up before the frame shows as
-    // Began in that frame and Ended in the next, so no tap is lost.
+    // Down in that frame and Up in the next, so no tap is lost.
     static void TouchDown(int fingerId, glm::vec2 position);
     static void TouchMove(int fingerId, glm::vec2 position);
     static void TouchUp(int fingerId, glm::vec2 position);
-    // Replaces the whole touch list, phases as given (a backend that tracks phases itself).
+    // Replaces the whole touch list, states as given (a backend that tracks them itself).
     static void SetTouches(std::vector<Touch> touches);
     // The mouse (or another non-touch pointer). A press and release before the frame show as
     // pressed and released in that one frame.
@@ -50,7 +50,7 @@ public:
     static void SetScreen(int width, int height, float dpi);
 
     // Publishes what was written since the last call as this frame's input, and ages the last
-    // frame's touches (Began and Moved become Held, Ended ones leave).
+    // frame's touches (Down and Moving become Held, Up ones leave).
     static void BeginFrame();
     // Back to no touches, pointer up, a 1080 x 1920 screen of unknown density.
     static void Reset();

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BulletWorld.h"
 
 #include <stdexcept>
@@ -18,6 +20,14 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
 
 void PhysicsWorld::PhysicsStep(float step) {
     m_world->Step(step);
+}
+
+void PhysicsWorld::Reserve(std::span<const TreeCopies> trees) {
+    std::size_t bodies = 0;
+    for (const TreeCopies& entry : trees)
+        if (entry.Tree)
+            bodies += entry.Copies * entry.Tree->ComponentsInTree<Body>(true).size();
+    m_world->ReserveBodies(static_cast<int>(bodies));
 }
 
 bool PhysicsWorld::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,

@@ -22,6 +22,8 @@ public:
     static PhysicsWorld& Of(Runtime& runtime);
 
     void PhysicsStep(float step) override;
+    // Room for every body of the trees' copies.
+    void Reserve(std::span<const TreeCopies> trees) override;
 
     bool CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
                  LayerSet layerMask = AllLayers, bool hitTriggers = false);

@@ -17,7 +17,7 @@ namespace Engine::Sdl {
 // How the game runs in its window.
 struct WindowRunOptions {
     WindowSettings Window;
-    std::filesystem::path FontFile; // empty: DefaultFontFile()
+    std::filesystem::path FontFile; // empty: Gl::DefaultFontFile()
     // When set, frame `Frames` (1 when Frames is 0) is written here as a PNG and the run ends;
     // a run that the game ends sooner (autoplay's --levels) writes its last frame.
     std::filesystem::path ScreenshotFile;
@@ -25,16 +25,6 @@ struct WindowRunOptions {
     bool Stats = false;           // print draw calls and triangles per frame
     bool IgnoreUserInput = false; // fingers and mouse do nothing (the autoplay bot plays)
 };
-
-// The font the UI uses unless told otherwise: fonts/DejaVuSans-Bold.ttf in the assets folder,
-// else the one installed by the Debian font package.
-inline std::filesystem::path DefaultFontFile(const std::filesystem::path& assetsFolder) {
-    const std::filesystem::path shipped = assetsFolder / "fonts" / "DejaVuSans-Bold.ttf";
-    std::error_code ignored;
-    if (!assetsFolder.empty() && std::filesystem::exists(shipped, ignored))
-        return shipped;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}
 
 // The open game window as the executable sees it. The window backend lives in a module of its
 // own (the only code that links SDL and OpenGL), loaded only when a window is asked for, so this

@@ -1,5 +1,7 @@
 #include "engine/sdl/Window.h"
 
+#include "engine/gl/GlProgram.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -86,6 +88,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowError
         message = window->m_context ? "OpenGL 3.3 is not available" : SDL_GetError();
         return nullptr;
     }
+    Gl::SetContextProbe([] { return SDL_GL_GetCurrentContext() != nullptr; });
     window->m_vsync = settings.Vsync && EnableVsync();
     if (!window->m_vsync)
         SDL_GL_SetSwapInterval(0);

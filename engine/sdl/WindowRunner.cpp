@@ -48,8 +48,9 @@ bool WindowRunner::Attach(Runtime& runtime, std::string& error) {
     if (!runtime.GetSystem<InputSystem>())
         runtime.AddSystem(std::make_unique<InputSystem>());
     Ui::UiSystem::Install(runtime);
-    const std::filesystem::path font = m_options.FontFile.empty() ? DefaultFontFile({}) : m_options.FontFile;
-    auto renderer = std::make_unique<GlRenderer>(font);
+    const std::filesystem::path font =
+        m_options.FontFile.empty() ? Gl::DefaultFontFile({}) : m_options.FontFile;
+    auto renderer = std::make_unique<Gl::GlRenderer>(font);
     if (!renderer->Ready()) {
         error = renderer->Error();
         return false;
@@ -99,7 +100,7 @@ bool WindowRunner::CaptureIfDue(std::int64_t frame, bool lastFrame, int& exitCod
     if (!TakingScreenshot() || (frame < std::max<std::int64_t>(m_options.Frames, 1) && !lastFrame))
         return false;
     std::string error;
-    if (!m_renderer || !WritePng(m_renderer->ReadFrame(), m_options.ScreenshotFile, error)) {
+    if (!m_renderer || !Gl::WritePng(m_renderer->ReadFrame(), m_options.ScreenshotFile, error)) {
         std::fprintf(stderr, "miner: %s\n", m_renderer ? error.c_str() : "no renderer");
         exitCode = 1;
     }
@@ -109,7 +110,7 @@ bool WindowRunner::CaptureIfDue(std::int64_t frame, bool lastFrame, int& exitCod
 void WindowRunner::PrintStats(std::int64_t frame, double frameSeconds) const {
     if (!m_renderer)
         return;
-    const RenderStats& stats = m_renderer->LastFrameStats();
+    const Gl::RenderStats& stats = m_renderer->LastFrameStats();
     const double share = frameSeconds > 0 ? 100.0 * stats.CpuSeconds / frameSeconds : 0.0;
     std::printf("frame %lld: draw calls %d, triangles %lld, renderer %.0f%% of the frame's %.2f ms "
                 "(reading the scene %.2f ms)\n",

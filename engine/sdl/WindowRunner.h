@@ -33,7 +33,7 @@ public:
     int Run(Runtime& runtime) override;
 
     Window& GetWindow() { return *m_window; }
-    GlRenderer* Renderer() const { return m_renderer; }
+    Gl::GlRenderer* Renderer() const { return m_renderer; }
     EventPump* Events() const { return m_events.get(); }
 
 private:
@@ -48,7 +48,7 @@ private:
     WindowRunOptions m_options;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<EventPump> m_events;
-    GlRenderer* m_renderer = nullptr;
+    Gl::GlRenderer* m_renderer = nullptr;
     // Null when the machine has no audio device: the game then plays silently.
     std::unique_ptr<SdlAudioOutput> m_audio;
     FramePacer m_pacer;

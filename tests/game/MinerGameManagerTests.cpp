@@ -176,6 +176,23 @@ TEST_F(MinerGameManagerTest, OneLevelFromPreparationToCleanUp) {
     EXPECT_EQ(FindAll<PlayerController>().size(), 1u);
 }
 
+TEST_F(MinerGameManagerTest, TheLargestStoredLevelIsPlayedAgainInsteadOfWrappingToANegativeOne) {
+    Settings::SetInt("LEVEL", 2147483647);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        m_manager->OnPrepareGame();
+        EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 1u)
+            << "2147483647 is the second of three levels";
+        m_manager->OnStartGame();
+        EXPECT_EQ(Analytics::Events().back().Level, "2147483647");
+        m_manager->OnEndGame();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 2147483647);
+        m_manager->OnCleanupGame();
+        Step();
+    }
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "nothing to report";
+}
+
 TEST_F(MinerGameManagerTest, APlayerThatFellThroughTheFloorIsPutBackAboveItUntilTheLevelEnds) {
     m_manager->OnPrepareGame();
     PlayerController& player = *m_manager->PlayerInstance();

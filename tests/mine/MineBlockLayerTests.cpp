@@ -163,6 +163,29 @@ TEST_F(MineBlockLayerTest, LayerKillBurstsEveryOtherBlockBeforeTheLayerReportsIt
     }
 }
 
+TEST_F(MineBlockLayerTest, SweptResourceBlocksSendOutTheirRewardPieces) {
+    // A row of three resource blocks of 2 units; the killed one sends nothing, so every piece out
+    // comes from the two swept ones.
+    struct Sweep {
+        const char* Name;
+        MineBlockLayerType Type;
+        bool DestroyLayer;
+    };
+    const Sweep sweeps[] = {{"worn down", MineBlockLayerType::Normal, false},
+                            {"layer kill", MineBlockLayerType::Fragile, true}};
+    m_block->m_resourceAmount = 2;
+    for (const Sweep& sweep : sweeps) {
+        SCOPED_TRACE(sweep.Name);
+        MineBlockLayer& layer = SpawnLayer(LayerTemplate(sweep.Type, 1, 0, {3, 4}), {3, 1, 1});
+        ASSERT_EQ(layer.ResourcesInLayer(), 6);
+        layer.Blocks()[0]->KillBlock(true, false, sweep.DestroyLayer);
+        Step(2);
+        EXPECT_EQ(Standing(layer), 0u);
+        EXPECT_EQ(PiecesInUse(), 4);
+        StepSeconds(0.6); // the pieces land and go back to their pools
+    }
+}
+
 TEST_F(MineBlockLayerTest, HitsWithoutDamageStillReachTheLayerAndLocksFollowToggleLock) {
     MineBlockLayer& layer = SpawnLayer(LayerTemplate(MineBlockLayerType::Normal, 3, 9));
     LayerEvents events(layer);

@@ -132,6 +132,23 @@ TEST_F(MineBlockManagerTest, FallingPastLayersLowersTheIndexOncePerLayerAndUnloc
     EXPECT_EQ(builder.CurrentLayerIndex(), 0);
 }
 
+TEST_F(MineBlockManagerTest, ALayerIsPassedOnlyOnceThePlayerIsTheGapSizeBelowIt) {
+    struct Case {
+        float Below; // how far the player is below the top layer
+        bool Passed;
+    };
+    const Case cases[] = {{0.5f, false}, {1.4f, false}, {1.6f, true}, {3.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Below);
+        MineBlockManager& builder = Builder({"nn"}, 1.5f);
+        builder.CreateLevel(0);
+        const auto& layers = builder.CurrentLevel().Layers();
+        builder.CheckPassedLayer(Height(*layers[1]) - c.Below);
+        EXPECT_EQ(layers[1]->Passed(), c.Passed);
+        EXPECT_EQ(builder.CurrentLayerIndex(), c.Passed ? 0 : 1);
+    }
+}
+
 TEST_F(MineBlockManagerTest, ASingleLayerIsNeverPassedAndAnEmptyColumnHasNoCurrentLayer) {
     MineBlockManager& single = Builder({"n"});
     single.CreateLevel(0);

@@ -1,6 +1,6 @@
-#include "ShopFixture.h"
 #include "engine/core/Log.h"
 #include "progression/ProgressionSystem.h"
+#include "ui/ShopFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ShopFixture.h"
 #include "core/UpgradeMessages.h"
 #include "progression/CurveUpgrade.h"
 #include "progression/UpgradeSystem.h"
+#include "ui/ShopFixture.h"
 
 #include <gtest/gtest.h>
 

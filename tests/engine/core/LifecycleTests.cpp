@@ -251,3 +251,29 @@ TEST_F(LifecycleTest, APausedComponentIsPassedOverInItsPlaceUntilWokenAndClonesA
     Step();
     EXPECT_EQ(napper.Calls, 5);
 }
+
+namespace {
+// Switches itself off in its first-frame call, as a piece that finds nothing to do at start would.
+class OffAtStart final : public Recorder {
+    ENGINE_COMPONENT(OffAtStart)
+public:
+    using Recorder::Recorder;
+
+protected:
+    void BeforeFirstFrame() override {
+        Recorder::BeforeFirstFrame();
+        SetEnabled(false);
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, AComponentSwitchedOffInItsFirstFrameCallIsNotUpdatedUntilSwitchedOnThenOncePerFrame) {
+    auto& component = CreateObject("A").Attach<OffAtStart>("a");
+    Step(3);
+    EXPECT_EQ(component.Frames, 0) << "off since its first-frame call";
+    EXPECT_THAT(Journal(), ElementsAre("a:create", "a:enable", "a:start", "a:disable"));
+    component.SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(component.Frames, 2) << "once a frame";
+    EXPECT_EQ(runtime.GetLifecycle().PhaseSize(PhaseEveryFrame), 1u);
+}

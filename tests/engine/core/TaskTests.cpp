@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "support/HeadlessFixture.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 
 using namespace Engine;
@@ -62,6 +63,71 @@ TEST_F(TaskTest, ZeroSecondWaitStillResumesInTheNextFrame) {
     EXPECT_THAT(trace, ElementsAre("after"));
 }
 
+namespace {
+// Runs `Begin` in its first every-frame call, so the tasks it starts begin their waits during a frame.
+class StartsInAFrame final : public Component {
+    ENGINE_COMPONENT(StartsInAFrame)
+public:
+    std::function<void(Component&)> Begin;
+    bool Started = false;
+
+protected:
+    void EveryFrame() override {
+        if (!Started && Begin)
+            Begin(*this);
+        Started = true;
+    }
+};
+} // namespace
+
+TEST_F(TaskTest, EveryWaitBegunDuringAFrameResumesInALaterFrameEvenForNoTime) {
+    bool untilReady = false;
+    struct Case {
+        const char* Name;
+        std::function<Task(std::vector<std::string>&)> Body;
+    };
+    const Case cases[] = {
+        {"next frame",
+         [](std::vector<std::string>& out) -> Task {
+             co_await NextFrame{};
+             out.push_back("resumed");
+         }},
+        {"zero game seconds",
+         [](std::vector<std::string>& out) -> Task {
+             co_await WaitSeconds{0};
+             out.push_back("resumed");
+         }},
+        {"zero real seconds",
+         [](std::vector<std::string>& out) -> Task {
+             co_await WaitRealSeconds{0};
+             out.push_back("resumed");
+         }},
+        // Not ready when the wait begins, ready before the frame's tasks run.
+        {"condition met later in the frame",
+         [&untilReady](std::vector<std::string>& out) -> Task {
+             co_await UntilTrue{[](const void* flag) { return *static_cast<const bool*>(flag); },
+                                &untilReady};
+             out.push_back("resumed");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        trace.clear();
+        untilReady = false;
+        auto& starter = CreateObject(c.Name).Attach<StartsInAFrame>();
+        starter.Begin = [&](Component& self) {
+            self.StartTask(c.Body(trace));
+            untilReady = true;
+        };
+        Step();
+        ASSERT_TRUE(starter.Started);
+        EXPECT_TRUE(trace.empty()) << "not in the frame the wait began in";
+        Step();
+        EXPECT_THAT(trace, ElementsAre("resumed"));
+        Destroy(starter.Owner());
+    }
+}
+
 TEST_F(TaskTest, ChildTaskRunsToItsEndBeforeTheParentGoesOn) {
     auto child = [](std::vector<std::string>& out) -> Task {
         out.push_back("child start");
@@ -106,6 +172,20 @@ TEST_F(TaskTest, EndOfFrameWaitResumesAfterTheFrameCalls) {
     EXPECT_TRUE(trace.empty());
     Step();
     EXPECT_THAT(trace, ElementsAre("end of frame"));
+}
+
+TEST_F(TaskTest, AnEndOfFrameStepRunsBeforeTheFrameDestroysItsOwner) {
+    auto body = [](std::vector<std::string>& out) -> Task {
+        co_await EndOfFrame{};
+        out.push_back("last step");
+    };
+    Component& owner = Owner();
+    Ref<Component> ownerRef = &owner;
+    owner.StartTask(body(trace));
+    Destroy(owner.Owner());
+    Step();
+    EXPECT_THAT(trace, ElementsAre("last step"));
+    EXPECT_FALSE(ownerRef) << "destroyed in the same frame, after its task's last step";
 }
 
 // Counts its destruction, so tests can see that a task's locals died with it.

@@ -3,7 +3,6 @@
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/UiPainter.h"
 #include "engine/input/Input.h"
-#include "engine/sdl/WindowRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"

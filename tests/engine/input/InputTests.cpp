@@ -13,12 +13,12 @@ protected:
     InputTest() { Input::Reset(); }
     ~InputTest() override { Input::Reset(); }
 
-    // The phases of this frame's touches, in list order.
-    static std::vector<TouchState> Phases() {
-        std::vector<TouchState> phases;
+    // The states of this frame's touches, in list order.
+    static std::vector<TouchState> States() {
+        std::vector<TouchState> states;
         for (int i = 0; i < Input::TouchCount(); ++i)
-            phases.push_back(Input::TouchAt(i).State);
-        return phases;
+            states.push_back(Input::TouchAt(i).State);
+        return states;
     }
     struct PointerState {
         bool Held, Pressed, Released;
@@ -40,43 +40,43 @@ TEST_F(InputTest, DefaultsAndScreen) {
     EXPECT_EQ(Input::ScreenDpi(), 326);
 }
 
-TEST_F(InputTest, TouchGoesThroughItsPhasesOneFrameAtATime) {
+TEST_F(InputTest, TouchGoesThroughItsStatesOneFrameAtATime) {
     Input::TouchDown(0, {100, 200});
     EXPECT_EQ(Input::TouchCount(), 0) << "writes wait for the frame";
     Input::BeginFrame();
-    ASSERT_EQ(Phases(), std::vector{TouchState::Down});
+    ASSERT_EQ(States(), std::vector{TouchState::Down});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(100, 200));
 
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Held});
+    EXPECT_EQ(States(), std::vector{TouchState::Held});
 
     Input::TouchMove(0, {150, 260});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Moving});
+    EXPECT_EQ(States(), std::vector{TouchState::Moving});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(150, 260));
 
     Input::TouchUp(0, {160, 270});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Up});
+    EXPECT_EQ(States(), std::vector{TouchState::Up});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(160, 270));
 
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
-TEST_F(InputTest, QuickTapBetweenFramesIsSeenAsBeganThenEnded) {
+TEST_F(InputTest, QuickTapBetweenFramesIsSeenAsDownThenUp) {
     Input::TouchDown(3, {10, 10});
     Input::TouchMove(3, {12, 10});
     Input::TouchUp(3, {14, 10});
     Input::TouchDown(3, {50, 50}); // a second tap of the same finger waits its turn
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Down});
+    EXPECT_EQ(States(), std::vector{TouchState::Down});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(12, 10));
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Up});
+    EXPECT_EQ(States(), std::vector{TouchState::Up});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(14, 10));
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), std::vector{TouchState::Down});
+    EXPECT_EQ(States(), std::vector{TouchState::Down});
     EXPECT_EQ(Input::TouchAt(0).Position, glm::vec2(50, 50));
 }
 
@@ -85,7 +85,7 @@ TEST_F(InputTest, SecondFingerJoinsAfterTheFirstAndTakesTouchZeroWhenItLifts) {
     Input::BeginFrame();
     Input::TouchDown(1, {2, 2});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), (std::vector{TouchState::Held, TouchState::Down}));
+    EXPECT_EQ(States(), (std::vector{TouchState::Held, TouchState::Down}));
     EXPECT_EQ(Input::TouchAt(1).FingerId, 1);
     Input::TouchUp(0, {1, 1});
     Input::BeginFrame();
@@ -99,7 +99,7 @@ TEST_F(InputTest, SetTouchesReplacesTheListAsGiven) {
     Input::BeginFrame();
     Input::SetTouches({{7, {5, 5}, TouchState::Moving}, {8, {6, 6}, TouchState::Held}});
     Input::BeginFrame();
-    EXPECT_EQ(Phases(), (std::vector{TouchState::Moving, TouchState::Held}));
+    EXPECT_EQ(States(), (std::vector{TouchState::Moving, TouchState::Held}));
     EXPECT_EQ(Input::TouchAt(0).FingerId, 7);
     Input::SetTouches({});
     Input::BeginFrame();

@@ -96,6 +96,23 @@ TEST_F(ContactTest, ColliderDisabledInsideItsContactCallStillBouncesTheOtherSide
     EXPECT_EQ(hit.Collider, ball.Find<BallShape>());
 }
 
+TEST_F(ContactTest, AContactWhoseColliderAnEarlierCallOfTheStepSwitchedOffIsNotDelivered) {
+    // A ball lands on the seam of two touching boxes; whichever box hears first switches the
+    // other off, so the second pair of that step is dropped on both sides.
+    SceneObject& left = StaticBox("Left", {-0.5f, 0, 0});
+    SceneObject& right = StaticBox("Right", {0.5f, 0, 0});
+    Contacts(left).OnBegin = [&](const Collision&) { right.Find<BoxShape>()->SetEnabled(false); };
+    Contacts(right).OnBegin = [&](const Collision&) { left.Find<BoxShape>()->SetEnabled(false); };
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    for (int frame = 0; frame < 200 && Contacts(ball).Collisions.empty(); ++frame)
+        Step();
+
+    ASSERT_EQ(Contacts(ball).Collisions.size(), 1u);
+    EXPECT_EQ(Contacts(left).Collisions.size() + Contacts(right).Collisions.size(), 1u);
+    SceneObject& heard = Contacts(left).Collisions.empty() ? right : left;
+    EXPECT_EQ(Contacts(ball).Collisions[0].Other, heard.Find<BoxShape>());
+}
+
 TEST_F(ContactTest, ObjectDestroyedInsideAContactCallGoesAtTheEndOfTheFrame) {
     SceneObject& block = StaticBox("Block", {0, 0, 0}, {4, 1, 4});
     Ref<SceneObject> blockRef(block);

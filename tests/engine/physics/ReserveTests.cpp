@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/BulletMemory.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,41 @@ TEST_F(ReserveTest, WithoutReservingTheSamePeakTakesFromTheHeap) {
     Boxes(40, 10.0f);
     Flush();
     EXPECT_GT(Engine::BulletHeapTakes(), before);
+}
+
+// Counts the copies whose tasks it is asked to hold.
+class TaskHolder : public Engine::Component {
+    ENGINE_COMPONENT(TaskHolder)
+public:
+    static inline std::size_t CopiesAsked = 0;
+
+protected:
+    void HoldTasks(std::size_t copies, Engine::TaskFrameReserve&) override { CopiesAsked += copies; }
+};
+
+TEST_F(ReserveTest, OneReservationHoldsTheTreesTasksAndMakesRoomForTheirBodies) {
+    if (!Engine::BulletUsesFreeLists())
+        GTEST_SKIP() << "Bullet is on the plain heap in this build";
+    // A box body whose switched-off child holds tasks: both are part of the tree.
+    Engine::SceneObject& original = Engine::CreateTemplate("Debris");
+    original.Attach<Engine::Body>().SetUseGravity(false);
+    original.Attach<Engine::BoxShape>();
+    Engine::SceneObject& child = Engine::CreateTemplate("Spark");
+    child.GetTransform().SetParent(&original.GetTransform(), false);
+    child.Attach<TaskHolder>();
+    child.SetSwitchedOn(false);
+    Boxes(5, 0.0f); // some already in the world
+    Flush();
+
+    TaskHolder::CopiesAsked = 0;
+    Engine::Runtime::Current().Reserve(original, 40);
+    EXPECT_EQ(TaskHolder::CopiesAsked, 40u);
+
+    const std::size_t before = Engine::BulletHeapTakes();
+    for (int i = 0; i < 40; ++i)
+        Engine::Clone(original, {3.0f * float(i), 50.0f, 10.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Flush();
+    EXPECT_EQ(Engine::BulletHeapTakes(), before);
 }
 
 // A 4 x 4 grid of columns of boxes dropped onto a floor: they land, stack and come to rest,

@@ -62,8 +62,8 @@ TEST_F(PointerDispatchTest, WhatCatchesThePressAtTheOverlap) {
     };
     const Case cases[] = {
         {"as built", [](Scene&) {}, true},
-        {"front not a raycast target", [](Scene& s) { s.Front.Find<Image>()->SetCatchesPointer(false); },
-         false},
+        {"front does not catch the pointer",
+         [](Scene& s) { s.Front.Find<Image>()->SetCatchesPointer(false); }, false},
         {"front's group lets hits through",
          [](Scene& s) { s.Front.Attach<FadeGroup>().SetCatchesPointer(false); }, false},
         {"front inactive", [](Scene& s) { s.Front.SetSwitchedOn(false); }, false},
