@@ -39,11 +39,11 @@ public:
     Engine::Ref<MineBlockManager> m_builder;
     float m_shortSideFieldOfView = 40.0f; // degrees
     float m_columnShare = 0.6f;           // of the short side, taken by the column and its margin
-    float m_wideColumnShare = 0.5f;       // the same in square and wide views, whose short side is
+    float m_wideColumnShare = 0.58f;      // the same in square and wide views, whose short side is
                                           // also the height the digger bounces in
     float m_columnMargin = 1.0f;          // world units added to the column's width
     float m_focusBelowTarget = -0.5f;     // how far below the follow target the view is centred
-    float m_wideFocusBelowTarget = -1.5f; // the same in square and wide views
+    float m_wideFocusBelowTarget = -2.0f; // the same in square and wide views
 
 protected:
     // Before the frame is drawn: the window may have changed shape, or a new level been built.

@@ -101,11 +101,12 @@ void HitCaptions::OnBlockDestroyed(BlockDestroyedMessage message) {
     const Engine::Camera* camera = Engine::Camera::Primary();
     if (!block || !block->IsResource() || block->ResourceAmount() <= 0 || !camera || m_flights.empty())
         return;
-    // The idle label, or the one nearest its end.
-    Flight* flight = &m_flights.front();
-    for (Flight& candidate : m_flights)
-        if (candidate.Age < 0 || (flight->Age >= 0 && candidate.Age > flight->Age))
-            flight = &candidate;
+    // The first idle label, or else the one nearest its end.
+    auto idle = std::find_if(m_flights.begin(), m_flights.end(), [](const Flight& f) { return f.Age < 0; });
+    Flight* flight = idle != m_flights.end()
+                         ? &*idle
+                         : &*std::max_element(m_flights.begin(), m_flights.end(),
+                                              [](const Flight& a, const Flight& b) { return a.Age < b.Age; });
     Engine::Ui::Text& label = *flight->Label;
     label.SetText(fmt::format("+{0}", block->ResourceAmount()));
     // At the block, moved aside (toward the counter) until clear of the digger.

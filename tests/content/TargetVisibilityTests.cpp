@@ -191,6 +191,7 @@ using TargetVisibilityTest = KelvoTest::HeadlessDataTest;
 // becomes the one being dug (the layers above it gone); with the play camera wherever its follow
 // target may then rest (on the digger, or up to two units above it; on the top layer up to the
 // digger's start; arrows at the top of their bob; in a few random builds of the level):
+// - each target is painted over its block's top face only;
 // - a ray from the camera to each of the layer's targets, and to each of their rings, meets that
 //   target before any other surface of the level;
 // - each target's centre is on the screen and clear of the level label, the counter and the
@@ -257,6 +258,13 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
                             continue;
                         const WeakPoint& weakPoint = *point->Owner().Find<WeakPoint>();
                         const std::vector<glm::vec3> spots = PointsOf(weakPoint, block);
+                        // Painted over its own block's top face, and no farther.
+                        const glm::vec3 middle = block.GetTransform().Position();
+                        for (const Engine::MeshDrawer* ring :
+                             point->Owner().ComponentsInTree<Engine::MeshDrawer>())
+                            EXPECT_EQ(ring->EffectiveVector(Engine::PropertyName("_ClipSquare")),
+                                      glm::vec4(middle.x, middle.z, 0.5f, 0.0f))
+                                << ring->Owner().Name();
                         for (glm::vec3 spot : spots) {
                             const Engine::MeshDrawer* first = picker.First(eye, spot);
                             ASSERT_NE(first, nullptr) << "nothing drawn at the target";
