@@ -76,6 +76,8 @@ GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning,
         auto& renderer = AddMesh(piece, Engine::Primitives::Cube(), grass ? grassMaterial : pieceMaterial);
         auto& body = piece.Attach<Engine::Body>();
         body.SetMass(0.2f);
+        // The pieces of one burst fly through one another: jostling would only cost steps.
+        body.SetPassThroughGroup(&root);
         piece.Attach<Engine::BoxShape>();
         gibs.m_renderers.emplace_back(renderer);
         gibs.m_rigidbodies.emplace_back(body);

@@ -23,10 +23,4 @@ struct GameplayProgressionUpdateMessage {
     float ProgressionNormalized = 0;
 };
 
-// A marker of the in-game progress display was reached (a star earned): its threshold. What a
-// chime for the moment listens to.
-struct ProgressionMarkerReachedMessage {
-    float Threshold = 0;
-};
-
 } // namespace Kelvo::Core::UI

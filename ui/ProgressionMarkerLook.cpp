@@ -1,6 +1,5 @@
 #include "ui/ProgressionMarkerLook.h"
 
-#include "core/UIMessages.h"
 #include "engine/core/SceneObject.h"
 #include "ui/GameplayProgressionDisplaySuccessIndicator.h"
 
@@ -13,11 +12,9 @@ void ProgressionMarkerLook::OnCreate() {
         marker->OnSuccess.Subscribe<&ProgressionMarkerLook::OnReached>(this);
 }
 
-void ProgressionMarkerLook::OnReached(GameplayProgressionDisplaySuccessIndicator& marker) {
+void ProgressionMarkerLook::OnReached(GameplayProgressionDisplaySuccessIndicator&) {
     if (m_icon)
         m_icon->SetSprite(m_reachedSprite);
-    MessageSystem::Messenger::GetOrCreate(Owner()).Send(
-        ProgressionMarkerReachedMessage{marker.ThresholdValue()});
 }
 
 } // namespace Kelvo::Core::UI

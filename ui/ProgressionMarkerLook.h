@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/MessageSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
@@ -13,7 +12,7 @@ namespace Kelvo::Core::UI {
 class GameplayProgressionDisplaySuccessIndicator;
 
 // How a progress marker looks before and after it is reached: an outline until then, filled the
-// moment it fires (with its pulse as the pop), and word of it to whatever chimes for a star.
+// moment it fires (with its pulse as the pop, and its chime).
 class ProgressionMarkerLook final : public Engine::Component {
     ENGINE_COMPONENT(ProgressionMarkerLook)
 public:

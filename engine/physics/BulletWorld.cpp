@@ -27,6 +27,18 @@ BulletWorld::BulletWorld()
     m_dynamics.setGravity(ToBullet(m_gravity));
     // Sleeping and static objects keep their bounds; moved ones are updated one by one.
     m_dynamics.setForceUpdateAllAabbs(false);
+    m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_passThrough);
+}
+
+bool PassThroughFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    // Scratch proxies (the pair cache's reserve) stand for no object.
+    const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !first || !second || first->getUserIndex2() <= 0 ||
+           first->getUserIndex2() != second->getUserIndex2();
 }
 
 BulletWorld::FreeListsHandBack::~FreeListsHandBack() {

@@ -45,6 +45,14 @@ private:
     const BulletWorld& m_world;
 };
 
+// Admits a pair to the broadphase's pair cache unless Bullet's group test refuses it or both
+// bodies are in one pass-through group (Body::SetPassThroughGroup; the number is kept in the
+// Bullet object's second user index). Such a pair is never made, so it costs nothing per step.
+class PassThroughFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // One Bullet dynamics world and the records that tie its objects to bodies and colliders.
 // Bodies and colliders register when they become live and leave when they stop being live;
 // Bullet objects are built or rebuilt in a flush before every step and every ray cast.
@@ -92,6 +100,7 @@ public:
     static BodySlot* BodyOf(const btCollisionObject* object);
 
     void PlacementChanged(Transform& transform) override;
+    void ScaleChanged(Transform& transform) override;
     void TransformGone(Transform& transform) override;
 
 private:
@@ -104,6 +113,7 @@ private:
     Followers& Follow(Transform& transform);
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
+    void MarkMoved(Followers& followers);
     // The followers of a transform this world follows, or null.
     Followers* FollowersOf(const Transform& transform) const;
     // The followers of every transform that moved, in creation order (of colliders, those with a
@@ -134,6 +144,9 @@ private:
     // A body whose one collider changed to `scale` gets its shape resized in place; false when
     // it must be rebuilt.
     bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
+    // A body resized in place whose only change since its last sync is a change of its own scale
+    // within its resize step: its shape stays.
+    static bool KeepsShape(const BodySlot& slot);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     static void ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3& inertia);
     void SyncCollider(ColliderSlot& slot);
@@ -156,6 +169,7 @@ private:
     // Bullet's parts, in construction order.
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
+    PassThroughFilter m_passThrough; // before the broadphase, whose pair cache calls it
     BulletBroadphase m_broadphase;
     // The solver, with a way to make room for its per-step lists of bodies and contacts.
     class Solver : public btSequentialImpulseConstraintSolver {

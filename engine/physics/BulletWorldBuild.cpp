@@ -31,6 +31,13 @@ constexpr int MaskStatic = GroupDynamic | GroupBodyTrigger;
 constexpr int MaskBodyTrigger = GroupDynamic | GroupKinematic | GroupStatic;
 constexpr int MaskStaticTrigger = GroupDynamic | GroupKinematic;
 
+// The number that stands for a body's pass-through group on its Bullet object; 0 for none (and
+// Bullet's own objects keep -1).
+int PassThroughKey(const Body& body) {
+    const SceneObject* group = body.PassThroughGroup();
+    return group ? static_cast<int>(group->Id().Index) + 1 : 0;
+}
+
 } // namespace
 
 void BulletWorld::Flush() {
@@ -153,6 +160,8 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
     if (!body.UseGravity())
         slot.Rigid->setGravity(btVector3(0, 0, 0));
     slot.SyncedVersion = slot.Xform->WorldVersion();
+    slot.SyncedLocalScale = slot.Xform->LocalScale();
+    slot.PoseChanged = false;
 }
 
 btCollisionShape* BulletWorld::BuildBodyShape(BodySlot& slot, const btTransform& pose,
@@ -206,6 +215,7 @@ std::unique_ptr<btRigidBody> BulletWorld::CreateRigid(const Body& body, btCollis
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserIndex(SlotBody);
     rigid->setUserPointer(body.m_slot.Get());
+    rigid->setUserIndex2(PassThroughKey(body));
     if (!body.UseGravity())
         rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (dynamic) {

@@ -55,8 +55,10 @@ struct BodySlot {
     glm::vec3 PreAngularVelocity{0.0f};
     std::uint64_t Sequence = 0; // creation order, the order of syncing
     std::uint64_t SyncedVersion = 0;
-    bool Dynamic = false;  // the rigid body in the world is dynamic (not kinematic)
-    bool WasActive = true; // awake after the previous step, so its last move is written back
+    glm::vec3 SyncedLocalScale{1.0f}; // the transform's local scale its shape was made for
+    bool PoseChanged = true;          // moved since the last sync other than by its own scale
+    bool Dynamic = false;             // the rigid body in the world is dynamic (not kinematic)
+    bool WasActive = true;            // awake after the previous step, so its last move is written back
     bool Queued = false;
 };
 

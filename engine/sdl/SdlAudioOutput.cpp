@@ -1,8 +1,6 @@
 #include "engine/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
-#include <algorithm>
-#include <cmath>
 
 namespace Engine::Sdl {
 
@@ -11,11 +9,6 @@ namespace {
 void FillCallback(void* userdata, Uint8* stream, int bytes) {
     static_cast<SdlAudioOutput*>(userdata)->Mix(reinterpret_cast<float*>(stream),
                                                 bytes / static_cast<int>(sizeof(float)));
-}
-
-// Near-linear for quiet mixes, bending smoothly toward ±1 when many voices sound at once.
-float Limit(float sample) {
-    return std::tanh(sample);
 }
 
 } // namespace
@@ -53,45 +46,30 @@ SdlAudioOutput::~SdlAudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioOutput::Play(const Sound& sound, float volume) {
+template <class Change> void SdlAudioOutput::Locked(Change change) {
     SDL_LockAudioDevice(m_device);
-    // A free voice, else the one closest to its end.
-    Voice* chosen = &m_voices[0];
-    std::size_t leastLeft = SIZE_MAX;
-    for (Voice& voice : m_voices) {
-        const std::size_t left = voice.Samples ? voice.Samples->size() - voice.Next : 0;
-        if (left < leastLeft) {
-            leastLeft = left;
-            chosen = &voice;
-        }
-    }
-    *chosen = Voice{sound.Samples, 0, volume};
+    change();
     SDL_UnlockAudioDevice(m_device);
+}
+
+void SdlAudioOutput::Play(const Sound& sound, float volume) {
+    Locked([&] { m_mixer.Play(sound, volume); });
+}
+
+void SdlAudioOutput::StartLoop(const Sound& sound, float volume) {
+    Locked([&] { m_mixer.StartLoop(sound, volume); });
+}
+
+void SdlAudioOutput::StopLoop() {
+    Locked([&] { m_mixer.StopLoop(); });
 }
 
 void SdlAudioOutput::StopAll() {
-    SDL_LockAudioDevice(m_device);
-    for (Voice& voice : m_voices)
-        voice = Voice{};
-    SDL_UnlockAudioDevice(m_device);
+    Locked([&] { m_mixer.StopAll(); });
 }
 
 void SdlAudioOutput::Mix(float* out, int frames) {
-    std::fill(out, out + frames, 0.0f);
-    for (Voice& voice : m_voices) {
-        if (!voice.Samples)
-            continue;
-        const std::vector<float>& samples = *voice.Samples;
-        const std::size_t count =
-            std::min<std::size_t>(static_cast<std::size_t>(frames), samples.size() - voice.Next);
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] += samples[voice.Next + i] * voice.Volume;
-        voice.Next += count;
-        if (voice.Next >= samples.size())
-            voice = Voice{};
-    }
-    for (int i = 0; i < frames; ++i)
-        out[i] = Limit(out[i] * MasterVolume);
+    m_mixer.Mix(out, frames);
 }
 
 } // namespace Engine::Sdl

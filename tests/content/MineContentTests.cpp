@@ -62,10 +62,23 @@ TEST_F(MineContentTest, EveryAuthoredLevelBuildsWithARisingDifficulty) {
     MineBlockManager& builder = Engine::Clone(*templates.Manager);
     ASSERT_GE(builder.m_levels.size(), 15u);
 
+    // The share of a recipe's rows that are not plain ones: single-hit, fragile and gaps.
+    const auto mixOf = [](const std::string& recipe) {
+        return 1.0 - static_cast<double>(std::count(recipe.begin(), recipe.end(), 'n')) /
+                         static_cast<double>(recipe.size());
+    };
     std::size_t firstSingleHit = 0, firstFragile = 0;
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         const auto& data = builder.m_levels[i];
+        if (i > 0) {
+            // Later levels get harder through a wider column and a harder mix of rows.
+            const auto& before = builder.m_levels[i - 1];
+            EXPECT_GE(data.m_size.x * data.m_size.z, before.m_size.x * before.m_size.z)
+                << "a level's layers are never smaller than the level's before";
+        }
+        EXPECT_GE(mixOf(builder.m_levels.back().m_level), mixOf(data.m_level))
+            << "the last is the hardest mix";
         EXPECT_GE(std::min(data.m_size.x, data.m_size.z), 3);
         EXPECT_LE(std::max(data.m_size.x, data.m_size.z), 5);
         EXPECT_GE(data.m_level.size(), 5u);

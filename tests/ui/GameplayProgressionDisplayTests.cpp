@@ -150,10 +150,8 @@ TEST_F(GameplayProgressionDisplayTest, NewThresholdsReplaceTheMarkersAndArmThemA
     EXPECT_EQ(FindAll<Marker>().size(), 1u);
 }
 
-// A marker waits as an outline and is filled the moment it fires; each firing is told once, with
-// its threshold, to what chimes for it.
-TEST_F(GameplayProgressionDisplayTest, AMarkerIsAnOutlineUntilReachedThenFilledAndTold) {
-    KelvoTest::Heard<Kelvo::Core::UI::ProgressionMarkerReachedMessage> reached(listener);
+// A marker waits as an outline and is filled the moment it fires.
+TEST_F(GameplayProgressionDisplayTest, AMarkerIsAnOutlineUntilReachedThenFilled) {
     Targets({0.25f, 0.6f});
     auto sprite = [this](std::size_t i) { return MarkerAt(i).m_icon->Find<Ui::Image>()->GetSprite(); };
     EXPECT_EQ(sprite(0), outline);
@@ -161,13 +159,10 @@ TEST_F(GameplayProgressionDisplayTest, AMarkerIsAnOutlineUntilReachedThenFilledA
     Progress(0.3f);
     EXPECT_EQ(sprite(0), star);
     EXPECT_EQ(sprite(1), outline);
-    EXPECT_EQ(reached.Count, 1);
-    EXPECT_FLOAT_EQ(reached.Last.Threshold, 0.25f);
     Progress(0.4f);
+    EXPECT_EQ(sprite(1), outline);
     Progress(0.7f);
     EXPECT_EQ(sprite(1), star);
-    EXPECT_EQ(reached.Count, 2);
-    EXPECT_FLOAT_EQ(reached.Last.Threshold, 0.6f);
 }
 
 // The bar's solid fill eases after the display's fill: a gain shows at once as the display's
