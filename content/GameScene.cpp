@@ -54,10 +54,10 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
     // The far rim of the water fades into the sky, so its edges never show.
     Engine::RenderSettings::SetFogEnabled(true);
     Engine::RenderSettings::SetFogRange(FogStart, FogEnd);
+    // The camera never turns, so neither does what the stick steers by: the camera's heading at
+    // the steering pitch.
     Engine::SceneObject& steering = scene.CreateObject("SteeringRig");
-    steering.GetTransform().SetParent(&object.GetTransform(), false);
-    steering.GetTransform().SetLocalRotation(
-        Engine::FromEuler({SteeringPitch - CameraRotation.x, 0.0f, 0.0f}));
+    steering.GetTransform().SetRotation(Engine::FromEuler({SteeringPitch, CameraRotation.y, 0.0f}));
     steering.Attach<Engine::VirtualCamera>();
     auto& follow = object.Attach<Kelvo::Core::FollowCamera>();
     follow.SetTarget(&followTarget);
