@@ -63,11 +63,10 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
-    // The stick steers by a rig that turns with the camera but keeps its own gentler pitch:
-    // the same way forward on the ground, at the speed the stick was tuned for.
+    // The stick steers by a rig with the camera's heading and the gentler pitch it was tuned for:
+    // the same way forward on the ground as the view, at the same speed as ever.
     auto* steering = Engine::FindFirst<Engine::VirtualCamera>();
     ASSERT_NE(steering, nullptr);
-    EXPECT_EQ(steering->GetTransform().Parent(), &camera->GetTransform());
     const glm::vec3 forward = steering->GetTransform().Forward();
     const glm::vec3 viewForward = camera->GetTransform().Forward();
     EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 32.0f, 0.01f);
