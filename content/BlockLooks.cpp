@@ -53,34 +53,55 @@ void AddCrackPiece(Engine::SceneObject& stage, const std::shared_ptr<Engine::Mat
     AddMesh(piece, Engine::Primitives::Cube(), material);
 }
 
+// A crack across the top face, piece by piece: each piece of a stage repeats the stage before and
+// adds to it.
+struct CrackPiece {
+    glm::vec2 Centre;
+    float Length, Degrees;
+};
+constexpr CrackPiece CrackPieces[] = {{{-0.3f, -0.05f}, 0.3f, 25.0f},  {{-0.08f, -0.1f}, 0.2f, -30.0f},
+                                      {{0.1f, 0.0f}, 0.25f, 40.0f},    {{0.05f, 0.18f}, 0.2f, 110.0f},
+                                      {{0.32f, 0.08f}, 0.25f, -20.0f}, {{-0.2f, 0.22f}, 0.25f, -60.0f}};
+
 // Stage i shows after i points of damage: stage 0 is the whole block, later stages a crack that
 // runs farther across the top face and branches.
 void AddDamageStages(Engine::SceneObject& look, MineBlockVisuals& visuals) {
     auto crack = std::make_shared<Engine::Material>("Crack", "Standard", CrackColour);
-    struct Piece {
-        glm::vec2 Centre;
-        float Length, Degrees;
-    };
-    // Each stage repeats the one before and adds to it.
-    const std::vector<Piece> pieces = {{{-0.3f, -0.05f}, 0.3f, 25.0f},  {{-0.08f, -0.1f}, 0.2f, -30.0f},
-                                       {{0.1f, 0.0f}, 0.25f, 40.0f},    {{0.05f, 0.18f}, 0.2f, 110.0f},
-                                       {{0.32f, 0.08f}, 0.25f, -20.0f}, {{-0.2f, 0.22f}, 0.25f, -60.0f}};
     for (int i = 0; i < DamageStages; ++i) {
         Engine::SceneObject& stage =
             Child(look, fmt::format("Stage{0}", i), {0.0f, OnCover, 0.0f}, {1.0f, 0.004f, 1.0f});
-        for (int p = 0; p < 2 * i && p < static_cast<int>(pieces.size()); ++p)
-            AddCrackPiece(stage, crack, pieces[static_cast<std::size_t>(p)].Centre,
-                          pieces[static_cast<std::size_t>(p)].Length,
-                          pieces[static_cast<std::size_t>(p)].Degrees);
+        for (int p = 0; p < 2 * i && p < static_cast<int>(std::size(CrackPieces)); ++p)
+            AddCrackPiece(stage, crack, CrackPieces[p].Centre, CrackPieces[p].Length, CrackPieces[p].Degrees);
         stage.SetSwitchedOn(i == 0);
         visuals.m_stages.emplace_back(stage);
+    }
+}
+
+// A fragile block is crazed all over before it is ever touched: cracks across its top face and
+// down its four sides, so a layer that gives way at a touch reads as one.
+void AddFracture(Engine::SceneObject& look) {
+    auto crack = std::make_shared<Engine::Material>("Fracture", "Standard", CrackColour);
+    Engine::SceneObject& top = Child(look, "Fracture", {0.0f, OnCover, 0.0f}, {1.0f, 0.004f, 1.0f});
+    for (const CrackPiece& piece : CrackPieces)
+        AddCrackPiece(top, crack, piece.Centre, piece.Length, piece.Degrees);
+    // Down each side: a jagged line, standing slightly proud of the face.
+    for (int side = 0; side < 4; ++side) {
+        Engine::SceneObject& face = Child(look, "Fracture");
+        face.GetTransform().SetLocalRotation(
+            Engine::FromEuler({0.0f, 90.0f * static_cast<float>(side), 0.0f}));
+        const glm::vec3 zigzag[] = {{-0.12f, 0.25f, 35.0f}, {0.02f, -0.05f, -30.0f}, {0.15f, -0.32f, 40.0f}};
+        for (glm::vec3 at : zigzag) {
+            Engine::SceneObject& piece = Child(face, "Crack", {at.x, at.y, -0.505f}, {0.035f, 0.42f, 0.01f});
+            piece.GetTransform().SetLocalRotation(Engine::FromEuler({0.0f, 0.0f, at.z}));
+            AddMesh(piece, Engine::Primitives::Cube(), crack);
+        }
     }
 }
 
 MineBlockVisuals& BuildLookBase(Engine::SceneObject& block, const std::string& name,
                                 const std::shared_ptr<Engine::Material>& sides,
                                 const std::shared_ptr<Engine::Material>& top, const MineEffects& effects,
-                                GibPieces& debris) {
+                                GibPieces& debris, bool fragile) {
     Engine::SceneObject& look = Child(block, name);
     AddMesh(look, Engine::Primitives::Cube(), sides);
     auto& visuals = look.Attach<MineBlockVisuals>();
@@ -97,6 +118,8 @@ MineBlockVisuals& BuildLookBase(Engine::SceneObject& block, const std::string& n
     AddMesh(cover, Engine::Primitives::Cube(), top);
     visuals.m_grass.emplace_back(cover);
     AddDamageStages(look, visuals);
+    if (fragile)
+        AddFracture(look);
     return visuals;
 }
 
@@ -111,8 +134,9 @@ void AddGem(Engine::SceneObject& look, const std::shared_ptr<Engine::Material>& 
 } // namespace
 
 MineBlockVisuals& BuildEarthLook(Engine::SceneObject& block, const MineLookMaterials& materials,
-                                 const MineEffects& effects, GibPieces& debris) {
-    MineBlockVisuals& visuals = BuildLookBase(block, "Dirt", materials.Earth, materials.Top, effects, debris);
+                                 const MineEffects& effects, GibPieces& debris, bool fragile) {
+    MineBlockVisuals& visuals =
+        BuildLookBase(block, "Dirt", materials.Earth, materials.Top, effects, debris, fragile);
     // Tufts stand back from the edges and stay short, so that one leaning over (they are turned
     // at random about their forward axis) never reaches a neighbour's target.
     for (int i = 0; i < GrassBlades; ++i) {
@@ -127,9 +151,9 @@ MineBlockVisuals& BuildEarthLook(Engine::SceneObject& block, const MineLookMater
 }
 
 MineBlockVisuals& BuildOreLook(Engine::SceneObject& block, const MineLookMaterials& materials,
-                               const MineEffects& effects, GibPieces& debris) {
+                               const MineEffects& effects, GibPieces& debris, bool fragile) {
     MineBlockVisuals& visuals =
-        BuildLookBase(block, "DiamondOre", materials.OreEarth, materials.OreTop, effects, debris);
+        BuildLookBase(block, "DiamondOre", materials.OreEarth, materials.OreTop, effects, debris, fragile);
     Engine::SceneObject& look = visuals.Owner();
     auto gem = Unlit("Gem", GemColour);
     auto shine = Unlit("GemShine", GemShine);

@@ -34,11 +34,12 @@ Core::PoolSystemConfig::PoolConfig PoolFor(GibPieces& debris, std::int32_t size)
 // The weak point with its normal and multi-target looks and the arrow.
 WeakPoint& BuildWeakPoint();
 // A block's two looks, each a child of `block`: earth under a grassy cover with its tufts, and ore
-// with gems set into its bare top and sides. Both show cracks as damage stages.
+// with gems set into its bare top and sides. Both show cracks as damage stages; a fragile block's
+// are crazed all over from the start.
 MineBlockVisuals& BuildEarthLook(Engine::SceneObject& block, const MineLookMaterials& materials,
-                                 const MineEffects& effects, GibPieces& debris);
+                                 const MineEffects& effects, GibPieces& debris, bool fragile);
 MineBlockVisuals& BuildOreLook(Engine::SceneObject& block, const MineLookMaterials& materials,
-                               const MineEffects& effects, GibPieces& debris);
+                               const MineEffects& effects, GibPieces& debris, bool fragile);
 // The level end: a floor that opens, with its effect, debris and collider.
 LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
                         const MineLookMaterials& looks);

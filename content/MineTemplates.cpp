@@ -29,10 +29,11 @@ namespace {
 
 using MineParts::ReadSection;
 
+// The block of the layers; a fragile layer's is the same block, crazed all over.
 MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& document,
                       const MineLookMaterials& looks, const MineEffects& effects, GibPieces& debris,
-                      WeakPoint& weakPoint) {
-    Engine::SceneObject& object = Engine::CreateTemplate("MineBlock");
+                      WeakPoint& weakPoint, bool fragile) {
+    Engine::SceneObject& object = Engine::CreateTemplate(fragile ? "FragileBlock" : "MineBlock");
     object.SetLayer(MinePhysicsLayers::Blocks);
     // The block's scale is the cell spacing of its layer: one row is half a unit high.
     object.GetTransform().SetLocalScale(MineBlockManager::RowCell);
@@ -47,8 +48,8 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
     ReadSection(file, document, "WobbleController", wobble);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
-    block.m_mineBlockVisuals = &MineParts::BuildEarthLook(object, looks, effects, debris);
-    MineBlockVisuals& resource = MineParts::BuildOreLook(object, looks, effects, debris);
+    block.m_mineBlockVisuals = &MineParts::BuildEarthLook(object, looks, effects, debris, fragile);
+    MineBlockVisuals& resource = MineParts::BuildOreLook(object, looks, effects, debris, fragile);
     resource.Owner().SetSwitchedOn(false);
     block.m_resourceVisuals = &resource;
     return block;
@@ -75,7 +76,8 @@ void CheckLayer(const std::filesystem::path& file, const std::string& key, const
 }
 
 std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path& file,
-                                                     const nlohmann::json& document, MineBlock& block) {
+                                                     const nlohmann::json& document, MineBlock& block,
+                                                     MineBlock& fragileBlock) {
     auto list = document.find("m_layerTemplates");
     if (list == document.end())
         throw Engine::ContentError(file.string(), "m_layerTemplates", "is missing");
@@ -91,7 +93,7 @@ std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
         auto& layer = object.Attach<MineBlockLayer>(prototype);
-        layer.m_blockTemplate = &block;
+        layer.m_blockTemplate = prototype.m_layerType == MineBlockLayerType::Fragile ? &fragileBlock : &block;
         layers.emplace_back(layer);
     }
     return layers;
@@ -179,8 +181,10 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
                                                 built.Looks.Earth, built.Looks.Top);
     built.WeakPointTemplate = &MineParts::BuildWeakPoint();
     built.Block = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
-                              *built.WeakPointTemplate);
-    built.Layers = BuildLayers(mineFile, document, *built.Block);
+                              *built.WeakPointTemplate, false);
+    built.FragileBlock = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
+                                     *built.WeakPointTemplate, true);
+    built.Layers = BuildLayers(mineFile, document, *built.Block, *built.FragileBlock);
     built.LevelEndTemplate = &MineParts::BuildLevelEnd(
         effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"), built.Looks);
     built.RewardPools = BuildRewards(mineFile, document);

@@ -33,6 +33,7 @@ struct MineTemplates {
     Engine::Ref<MineBlockManager> Manager; // the level builder with its levels, layers and level end
     Engine::Ref<SpawnWater> Water;         // the water spawner with its tile
     Engine::Ref<MineBlock> Block;
+    Engine::Ref<MineBlock> FragileBlock; // the fragile layers' block: the same, crazed all over
     std::vector<Engine::Ref<MineBlockLayer>> Layers;
     Engine::Ref<WeakPoint> WeakPointTemplate;
     Engine::Ref<LevelEnd> LevelEndTemplate;
