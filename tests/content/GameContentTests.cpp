@@ -100,20 +100,20 @@ TEST_F(GameContentTest, EveryColumnIsFramedByTheShortSideOfTheWindow) {
     Engine::Camera* camera = follow->Owner().Find<Engine::Camera>();
     MineBlockManager& builder = *game->m_mineBlockManager;
     ASSERT_GE(builder.m_levels.size(), 1u);
-    for (glm::ivec2 size :
-         {glm::ivec2(720, 1280), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(800, 800)})
-        for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
+    for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
+        builder.Cleanup();
+        Step();
+        const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
+        const float top = builder.CurrentLevel().Layers().back()->GetTransform().Position().y + 0.25f;
+        for (glm::ivec2 size :
+             {glm::ivec2(720, 1280), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(800, 800)}) {
             SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", level " +
                          std::to_string(i));
             Engine::Input::SetScreen(size.x, size.y, 0);
-            builder.Cleanup();
-            Step();
-            const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
-            const float top = builder.CurrentLevel().Layers().back()->GetTransform().Position().y + 0.25f;
+            Step(); // the framing follows the level and the window
             const float shortSide = float(std::min(size.x, size.y));
             for (float rest : {0.3f, 2.3f}) {
                 game->CameraFollowTarget()->SetPosition({0, top + rest, 0});
-                Step(); // the framing follows the level and the window
                 follow->Setup();
                 const float edge = camera->PixelOfPoint({bounds.x, top, -bounds.z}).x -
                                    camera->PixelOfPoint({-bounds.x, top, -bounds.z}).x;
@@ -133,6 +133,7 @@ TEST_F(GameContentTest, EveryColumnIsFramedByTheShortSideOfTheWindow) {
                 }
             }
         }
+    }
 }
 
 // The levels wear their looks in bands: at least four themes, each on one run of consecutive

@@ -49,9 +49,14 @@ public:
                             {},
                             renderer->GetMesh()->CalculateBounds()};
             surface.ToLocal = glm::inverse(surface.ToWorld);
+            // The top of the mesh's box: never below the mesh's own top.
             float top = -std::numeric_limits<float>::infinity();
-            for (glm::vec3 vertex : renderer->GetMesh()->Vertices)
-                top = std::max(top, glm::vec3(surface.ToWorld * glm::vec4(vertex, 1)).y);
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 at{corner & 1 ? surface.Box.Max.x : surface.Box.Min.x,
+                                   corner & 2 ? surface.Box.Max.y : surface.Box.Min.y,
+                                   corner & 4 ? surface.Box.Max.z : surface.Box.Min.z};
+                top = std::max(top, glm::vec3(surface.ToWorld * glm::vec4(at, 1)).y);
+            }
             if (top >= lowest)
                 m_surfaces.push_back(surface);
         }
