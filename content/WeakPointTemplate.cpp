@@ -67,6 +67,29 @@ Engine::SceneObject& LookOnTheFace(Engine::SceneObject& root, const char* name) 
     return Child(root, name, Across(0, LowestRing - RootAboveFace, 0));
 }
 
+// What tells one target look from another.
+struct TargetRings {
+    struct Disc {
+        float Radius;
+        glm::vec4 Colour;
+    };
+    glm::vec4 Ring;
+    int Notches;
+    Disc Centre, Dot;
+};
+
+// A target look on the face: the rim, the ring with its notches, the centre and the dot, each a
+// little above the one before.
+Engine::SceneObject& BuildTarget(Engine::SceneObject& root, const char* name, const TargetRings& rings) {
+    Engine::SceneObject& look = LookOnTheFace(root, name);
+    AddDisc(look, "Rim", PerfectRadius, 0, Rim);
+    AddDisc(look, "Ring", 0.33f, 1, rings.Ring);
+    AddNotches(look, rings.Notches, 2);
+    AddDisc(look, "Centre", rings.Centre.Radius, 3, rings.Centre.Colour);
+    AddDisc(look, "Dot", rings.Dot.Radius, 4, rings.Dot.Colour);
+    return look;
+}
+
 // An arrowhead pointing down: a square pyramid, apex at the bottom.
 std::shared_ptr<const Engine::Mesh> ArrowheadMesh() {
     static const std::shared_ptr<const Engine::Mesh> mesh = [] {
@@ -96,21 +119,12 @@ WeakPoint& BuildWeakPoint() {
     auto& weakPoint = root.Attach<WeakPoint>();
     root.Attach<WeakPointMarker>();
 
-    Engine::SceneObject& normal = LookOnTheFace(root, "NormalTarget");
-    AddDisc(normal, "Rim", PerfectRadius, 0, Rim);
-    AddDisc(normal, "Ring", 0.33f, 1, Light);
-    AddNotches(normal, 4, 2);
-    AddDisc(normal, "Centre", 0.24f, 3, Red);
-    AddDisc(normal, "Dot", 0.085f, 4, Light);
-
+    Engine::SceneObject& normal = BuildTarget(
+        root, "NormalTarget", {.Ring = Light, .Notches = 4, .Centre = {0.24f, Red}, .Dot = {0.085f, Light}});
     // Single-hit layers: a gold ring with more notches, a light centre around a red dot, and an
     // arrowhead bobbing above it.
-    Engine::SceneObject& multi = LookOnTheFace(root, "MultiTarget");
-    AddDisc(multi, "Rim", PerfectRadius, 0, Rim);
-    AddDisc(multi, "Ring", 0.33f, 1, Gold);
-    AddNotches(multi, 8, 2);
-    AddDisc(multi, "Centre", 0.2f, 3, Light);
-    AddDisc(multi, "Dot", 0.11f, 4, Red);
+    Engine::SceneObject& multi = BuildTarget(
+        root, "MultiTarget", {.Ring = Gold, .Notches = 8, .Centre = {0.2f, Light}, .Dot = {0.11f, Red}});
     // The weak point bobs the arrow between local heights 2 and 4; under this lift those are
     // 0.05 to 0.1 above the target, low enough to hide no other target.
     const glm::vec3 lift{1, 0.4f, 1};
