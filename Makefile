@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config git python3 libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
             libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+            libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdotool
 JOBS ?= $(shell nproc)
 # Tests that draw real frames need a display: without one they run on a virtual X server.
 DISPLAY_RUN := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
@@ -81,7 +81,7 @@ soak-levels: deps
 	python3 tools/level-table.py --miner build/release/app/miner --levels 16 --seeds 1-10 --jobs 2
 
 format:
-	find engine core mine game ui content app tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
+	find engine core mine game ui content replay app tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "AutoplaySession.h"
+#include "ReplaySession.h"
 #include "WindowModule.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
@@ -53,6 +54,9 @@ struct Options {
     bool Autoplay = false;
     bool ResetProgress = false;
     std::int32_t Levels = 0;
+    std::string Record;
+    std::string Replay;
+    bool ReplayAnyway = false;
     Engine::Sdl::WindowRunOptions Window;
 };
 
@@ -119,6 +123,10 @@ Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
     return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
 }
 
+ReplaySession::Flags ReplayFlags(const Options& options) {
+    return {options.Record, options.Replay, options.ReplayAnyway, options.DataDir, options.Seed};
+}
+
 // Builds one level headless and prints the designer's view of it as one JSON object.
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
@@ -144,14 +152,19 @@ int ResetProgress(const Options& options) {
 }
 
 // The input phase, the random seed, the data folder and the content; false when the content is
-// broken (the error is logged).
-bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
-    // Touches (from the bot or the window) are published first in every frame, before anything reads them.
+// broken (the error is logged) or the replay's saves cannot be put in place.
+bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySession& replay) {
+    // Touches (from the bot, the window or a replay) are published first in every frame, before
+    // anything reads them.
+    replay.BeforeInputPhase(runtime);
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
+    replay.AfterInputPhase(runtime);
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
     if (!options.DataDir.empty())
         Engine::PersistentData::SetOverride(options.DataDir);
+    if (!replay.PrepareSaves())
+        return false;
     try {
         Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
@@ -162,19 +175,25 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    ReplaySession replay(ReplayFlags(options), std::cerr);
+    if (!replay.Open(ContentFiles(options)))
+        return ExitContent;
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
+    runtimeOptions.FrameClock = replay.Clock(std::make_unique<Engine::ManualClock>(), false);
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, replay))
         return ExitContent;
 
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    if (!replay.Begin(runtime))
+        return ExitContent;
     Kelvo::Content::StartBoot(runtime);
-    // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
-    const bool realTime = options.Frames == 0 && options.Levels == 0;
+    // A run that plays a number of levels goes as fast as it can, like one with a frame limit or a
+    // replay.
+    const bool realTime = options.Frames == 0 && options.Levels == 0 && !replay.Replaying();
     auto nextFrame = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
         if (session.FramesUsedUp(frame, options.Frames))
@@ -184,7 +203,8 @@ int RunHeadless(const Options& options) {
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
-    if (const int failed = Engine::FailedWriteCount(); failed > 0) {
+    const bool recorded = replay.Finish();
+    if (const int failed = Engine::FailedWriteCount() - replay.FailedWrites(); failed > 0) {
         std::cerr << "miner: " << failed << " save(s) failed; the progress of this run is not stored\n";
         return ExitContent;
     }
@@ -196,13 +216,22 @@ int RunHeadless(const Options& options) {
             std::cerr << ": a level did not end within " << AutoplaySession::FramesPerLevel << " frames\n";
         return ExitContent;
     }
-    return ExitOk;
+    return recorded ? ExitOk : ExitContent;
 }
 
 int RunInWindow(Options options) {
+    ReplaySession replay(ReplayFlags(options), std::cerr);
+    if (!replay.Open(ContentFiles(options)))
+        return ExitContent;
+    if (const Kelvo::Replay::Header* recorded = replay.Recorded()) {
+        // The replay's window has the recorded screen's size, and only the replay plays in it.
+        options.Window.Window.Width = recorded->StartScreen.Width;
+        options.Window.Window.Height = recorded->StartScreen.Height;
+        options.Window.Window.FitToDisplay = false;
+    }
     options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
-    options.Window.IgnoreUserInput = options.Autoplay;
+    options.Window.IgnoreUserInput = options.Autoplay || replay.Replaying();
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
     std::string message;
     // Declared before the runtime so that the window outlives the renderer inside it.
@@ -222,17 +251,21 @@ int RunInWindow(Options options) {
         return ExitContent;
     }
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.FrameClock = runner->MakeClock();
+    // A replay in a window keeps the recorded pace, unless it is only there for a screenshot.
+    runtimeOptions.FrameClock = replay.Clock(runner->MakeClock(), options.Window.ScreenshotFile.empty());
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, replay))
         return ExitContent;
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
     if (!runner->Attach(runtime, message)) {
         std::cerr << "miner: cannot draw in the window: " << message << "\n";
         return ExitContent;
     }
+    if (!replay.Begin(runtime))
+        return ExitContent;
     Kelvo::Content::StartBoot(runtime);
-    return runner->Run(runtime);
+    const int exitCode = runner->Run(runtime);
+    return replay.Finish() ? exitCode : ExitContent;
 }
 
 } // namespace
@@ -274,12 +307,26 @@ int main(int argc, char** argv) {
                  "Set every upgrade level and the balance in user.dat to 0, then exit");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
                                          "Let the built-in bot play, through touches like a player");
-    // Nobody else plays a headless run, so counting levels needs the bot.
-    app.add_option("--levels", options.Levels,
-                   "With --autoplay: stop after N levels reached their end screen, "
-                   "printing one line each")
-        ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()))
-        ->needs(autoplay);
+    CLI::Option* levels =
+        app.add_option("--levels", options.Levels,
+                       "Stop after N levels reached their end screen, printing one line each (headless: "
+                       "with --autoplay or --replay)")
+            ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()));
+    CLI::Option* record = app.add_option("--record", options.Record,
+                                         "Record the run (its start, then every frame's touches) into FILE");
+    CLI::Option* replay =
+        app.add_option("--replay", options.Replay,
+                       "Play the run recorded in FILE again, from its own start, in a data folder of its own")
+            ->excludes(autoplay)
+            ->excludes("--seed")
+            ->excludes("--window")
+            ->excludes("--fullscreen");
+    app.add_flag("--replay-anyway", options.ReplayAnyway,
+                 "With --replay: play a replay of other content or format too, with a warning")
+        ->needs(replay);
+    for (CLI::Option* file : {record, replay})
+        file->check(
+            CLI::Validator([](std::string& text) { return text.empty() ? "expected a file" : ""; }, "FILE"));
 
     try {
         app.parse(argc, argv);
@@ -287,6 +334,11 @@ int main(int argc, char** argv) {
         return app.exit(success);
     } catch (const CLI::ParseError& error) {
         std::cerr << "miner: " << error.what() << "\n\n" << app.help();
+        return ExitUsage;
+    }
+    // Nobody else plays a headless run, so counting its levels needs the bot or a replay.
+    if (levels->count() > 0 && options.Headless && !options.Autoplay && options.Replay.empty()) {
+        std::cerr << "miner: --levels needs --autoplay or --replay in a headless run\n\n" << app.help();
         return ExitUsage;
     }
 

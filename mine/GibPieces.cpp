@@ -153,11 +153,10 @@ void GibPieces::Fields(Engine::FieldVisitor& v) {
 }
 
 // Shrinks the piece of `renderer` to nothing over `time`. A piece that falls out of the view
-// below is switched off at once: the camera follows the digger down more slowly than pieces
+// below is put away at once: the camera follows the digger down more slowly than pieces
 // fall, so it would not be seen again, and it would still cost a body in every step.
 Engine::Task GibPieces::ScaleDown(Engine::Renderer& renderer, Engine::Body& body, float time) {
     const Engine::Ref<Engine::Transform> piece(renderer.GetTransform());
-    const Engine::Ref<Engine::Renderer> shown(renderer);
     const Engine::Ref<Engine::Body> moved(body);
     const glm::vec3 startScale = piece->LocalScale();
     // A unit cube's corners at the piece's largest.
@@ -171,9 +170,8 @@ Engine::Task GibPieces::ScaleDown(Engine::Renderer& renderer, Engine::Body& body
         piece->SetLocalScale(startScale * (t / time));
         const Engine::Camera* camera = Engine::Camera::Primary();
         if (camera && moved && moved->Velocity().y < 0.0f && camera->IsBelowView(piece->Position(), reach)) {
-            moved->SetEnabled(false);
-            if (shown)
-                shown->SetEnabled(false);
+            // Its whole object, so that its collider does not stay behind as a static box.
+            piece->Owner().SetSwitchedOn(false);
             co_return;
         }
         co_await Engine::EndOfFrame{};

@@ -7,6 +7,7 @@
 #include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/InStepClock.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
 
@@ -34,8 +35,9 @@ constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
 // every overlapping pair in every step, so a change of the layer matrix holds at once.
 class LayerFilteringDispatcher final : public btCollisionDispatcher {
 public:
-    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
-        : btCollisionDispatcher(configuration), m_world(world) {}
+    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world,
+                             InStepClock& clock)
+        : btCollisionDispatcher(configuration), m_world(world), m_clock(clock) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // Room in the list of contact manifolds for `count`; how many of them its own pool of
     // manifolds cannot hold (those come from Bullet's memory).
@@ -43,6 +45,7 @@ public:
 
 private:
     const BulletWorld& m_world;
+    InStepClock& m_clock; // times the filter, asked from inside Bullet's step
 };
 
 // Admits a pair to the broadphase's pair cache unless Bullet's group test refuses it or both
@@ -93,6 +96,8 @@ public:
     bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
+    // The wall time of our own code inside Bullet's steps, for benchmarks (stopped unless started).
+    InStepClock& OwnCodeInStep() { return m_inStepClock; }
 
     // The collider a Bullet object (and, for a compound shape, its child) stands for.
     static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
@@ -114,6 +119,9 @@ private:
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
     void MarkMoved(Followers& followers);
+    // Whether only one body and the colliders of its own shape follow: nothing with a pose of
+    // its own.
+    static bool OnlyItsShape(const Followers& followers);
     // The followers of a transform this world follows, or null.
     Followers* FollowersOf(const Transform& transform) const;
     // The followers of every transform that moved, in creation order (of colliders, those with a
@@ -167,6 +175,7 @@ private:
         ~FreeListsHandBack();
     } m_freeListsHandBack;
     // Bullet's parts, in construction order.
+    InStepClock m_inStepClock; // before the parts that read it
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
     PassThroughFilter m_passThrough; // before the broadphase, whose pair cache calls it
@@ -215,6 +224,11 @@ private:
     std::vector<BodySlot*> m_sortBodies; // the sorts' merge room, kept
     std::vector<ColliderSlot*> m_sortColliders;
     std::uint64_t m_nextSequence = 1;
+    const Transform* m_writingBack = nullptr; // the body transform the write-back is moving
+    // The earliest records that left the world since the last flush, by sequence number (all
+    // bits set: none).
+    std::uint64_t m_firstDeadCollider = ~std::uint64_t{0};
+    std::uint64_t m_firstDeadBody = ~std::uint64_t{0};
     ContactTracker m_contacts;
     // Records of colliders and bodies that left the world, emptied and kept for the next ones
     // that join: a body that leaves and comes back (pooled debris) makes no new records.

@@ -106,7 +106,7 @@ void BulletWorld::MarkMoved(Followers& followers) {
 
 void BulletWorld::PlacementChanged(Transform& transform) {
     Followers* followers = FollowersOf(transform);
-    if (!followers)
+    if (!followers || &transform == m_writingBack)
         return;
     for (BodySlot* body : followers->Bodies)
         body->PoseChanged = true;
@@ -114,7 +114,21 @@ void BulletWorld::PlacementChanged(Transform& transform) {
 }
 
 void BulletWorld::ScaleChanged(Transform& transform) {
-    MarkMoved(transform);
+    Followers* followers = FollowersOf(transform);
+    if (!followers)
+        return;
+    // A shrinking piece whose shape stays (within its step) has nothing for the sync: it is not
+    // even listed. Its version is left behind, so a later move syncs it in full.
+    if (OnlyItsShape(*followers) && followers->Bodies.front()->Owner &&
+        KeepsShape(*followers->Bodies.front()))
+        return;
+    MarkMoved(*followers);
+}
+
+bool BulletWorld::OnlyItsShape(const Followers& followers) {
+    return followers.Bodies.size() == 1 &&
+           std::none_of(followers.Colliders.begin(), followers.Colliders.end(),
+                        [](const ColliderSlot* collider) { return HasOwnPose(*collider); });
 }
 
 void BulletWorld::TransformGone(Transform& transform) {
@@ -303,7 +317,12 @@ void BulletWorld::WriteBack() {
         bool active = slot->Rigid->isActive();
         if (active || slot->WasActive) {
             const btTransform& pose = slot->Rigid->getWorldTransform();
+            // A body's own move leaves nothing to sync, unless something with a pose of its own
+            // follows the same transform; its children hear of it as usual.
+            const Followers* followers = FollowersOf(*slot->Xform);
+            m_writingBack = followers && OnlyItsShape(*followers) ? slot->Xform : nullptr;
             slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            m_writingBack = nullptr;
             slot->SyncedVersion = slot->Xform->WorldVersion();
             slot->PoseChanged = false;
             if (slot->Compound)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -61,5 +62,17 @@ struct BodySlot {
     bool WasActive = true;            // awake after the previous step, so its last move is written back
     bool Queued = false;
 };
+
+// A new record. A body's comes with room for the one collider most bodies have: a record is
+// kept and reused when its body leaves, so its lists never grow in play, even when the body left
+// before it was ever built (a pooled copy switched off as it is made).
+template <class Slot> std::unique_ptr<Slot> NewSlot() {
+    auto slot = std::make_unique<Slot>();
+    if constexpr (std::is_same_v<Slot, BodySlot>) {
+        slot->Attached.reserve(1);
+        slot->Parts.reserve(1);
+    }
+    return slot;
+}
 
 } // namespace Engine

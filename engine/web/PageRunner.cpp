@@ -48,6 +48,7 @@ std::unique_ptr<PageRunner> PageRunner::Open(PageRunOptions options, std::string
     runner->m_canvas = PageCanvas::Open(message);
     if (!runner->m_canvas)
         return nullptr;
+    runner->m_canvas->SetFixedSize(runner->m_options.DrawingSize);
     runner->RefreshScreen();
     return runner;
 }

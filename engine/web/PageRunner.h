@@ -20,10 +20,13 @@ namespace Engine::Web {
 struct PageRunOptions {
     std::filesystem::path FontFile;
     bool IgnoreUserInput = false; // fingers and mouse do nothing (the autoplay bot plays)
-    // Game frames of a fixed 1/60 s, as many per animation frame as fit in its time (only the
-    // last is drawn): an autoplayed run that counts levels then plays exactly as the headless
-    // one does, and as fast as it can, as the headless one does.
+    // Game frames of a fixed 1/60 s (MakeClock's), as many per animation frame as fit in its time
+    // (only the last is drawn): an autoplayed run that counts levels then plays exactly as the
+    // headless one does, and as fast as it can, as the headless one does. A replay that counts
+    // levels runs so too, on its own clock.
     bool FixedStep = false;
+    // When set, the canvas draws at this size whatever its size on the page (see PageCanvas).
+    glm::ivec2 DrawingSize{0};
 };
 
 // Owns the canvas, its events and the renderer, and runs the runtime's frames on the browser's

@@ -125,7 +125,7 @@ TEST_F(GibPiecesTest, ActivePieceWithoutABodyIsReportedAndTheRestFly) {
 // The view's lower edge passes 10 units below a camera at (0, 10, -20) looking along +z, at the
 // centre of bursts at z = 0 (tan 30 x 20 = 11.5 units down): a burst 15 below it lies under the
 // view, one 1 below it inside.
-TEST_F(GibPiecesTest, PiecesFallingUnderTheViewAreSwitchedOffAtOnceAndRisingOrShownOnesFlyOn) {
+TEST_F(GibPiecesTest, PiecesFallingUnderTheViewArePutAwayAtOnceAndRisingOrShownOnesFlyOn) {
     SceneObject& camera = CreateObject("Camera");
     camera.GetTransform().SetPosition({0, 10, -20});
     camera.Attach<Camera>().SetPrimary(true);
@@ -146,9 +146,9 @@ TEST_F(GibPiecesTest, PiecesFallingUnderTheViewAreSwitchedOffAtOnceAndRisingOrSh
         auto expectOn = [&](const std::vector<bool>& on) {
             for (std::size_t i = 0; i < on.size(); ++i) {
                 SCOPED_TRACE(i);
-                ASSERT_TRUE(gibs.m_rigidbodies[i] && gibs.m_renderers[i]) << "switched off, not destroyed";
-                EXPECT_EQ(gibs.m_rigidbodies[i]->Enabled(), on[i]);
-                EXPECT_EQ(gibs.m_renderers[i]->Enabled(), on[i]);
+                ASSERT_TRUE(gibs.m_renderers[i]) << "put away, not destroyed";
+                // The whole piece: a collider left on would stand in the air as a static box.
+                EXPECT_EQ(gibs.m_renderers[i]->Owner().IsSwitchedOn(), on[i]);
             }
         };
         // The upward piece rises for about 0.4 s before it falls.

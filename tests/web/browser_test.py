@@ -4,8 +4,9 @@
 shows the game (sky at the top, blocks below). Then loads the page again with the same browser
 profile and checks that the level stored after the first level is the one played next, and that a
 settings.json broken in the browser's storage is moved aside while the game starts. With
---desktop, compares the lines with the headless desktop game's. Prints the download size and the
-time from page load to the first frame."""
+--desktop, compares the lines with the headless desktop game's, and checks that a replay recorded
+on either side plays to the same line on the other. Prints the download size and the time from
+page load to the first frame."""
 
 import argparse
 import base64
@@ -233,6 +234,70 @@ def desktop_lines(miner, seed):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def desktop_record(miner, seed, replay):
+    """The desktop bot's line for a level played from an empty data folder, recorded into `replay`."""
+    folder = tempfile.mkdtemp(prefix="kelvo-web-record-")
+    try:
+        command = [miner, "--headless", "--autoplay", "--levels", "1", "--seed", str(seed), "--data-dir", folder,
+                   "--record", replay]
+        return subprocess.run(command, capture_output=True, text=True, timeout=600).stdout.strip()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def desktop_replay(miner, replay):
+    done = subprocess.run([miner, "--headless", "--replay", replay, "--levels", "1"], capture_output=True,
+                          text=True, timeout=600)
+    return done.stdout.strip() or done.stderr.strip()
+
+
+def check_replays(chromium, base_url, page, miner, seed, timeout):
+    """Problems with replays between the desktop and the page: a bot level recorded on the desktop
+    and played by the page (`?replay=NAME&levels=1`) must give the desktop's line; one the page
+    records (`?record`) must be offered for download and replay on the desktop to the page's line,
+    and stay offered when the page is opened again without `record`."""
+    problems = []
+    name = f"kelvo-web-test-{os.getpid()}.replay"
+    served = os.path.join(page, name)
+    profile = tempfile.mkdtemp(prefix="kelvo-web-replay-")
+    try:
+        recorded = desktop_record(miner, seed, served)
+        browser = Browser(chromium, profile)
+        try:
+            line, output = play_one_level(browser, f"{base_url}/?replay={name}&levels=1", timeout)
+            print(f"desktop recording replayed in the page: {line or output.strip() or 'no level line'}")
+            if line != recorded:
+                problems.append(f"the page replayed the desktop's recording as {line!r}, expected {recorded!r}")
+
+            line, output = play_one_level(browser, f"{base_url}/?autoplay&levels=1&seed={seed}&record", timeout)
+            # The file is complete once the run has ended and the page has written it.
+            deadline = time.monotonic() + 20
+            while "miner: run ended" not in browser.text_of("output") and time.monotonic() < deadline:
+                time.sleep(0.25)
+            offered = evaluate(browser, "!document.getElementById('replay-link').hidden")
+            text = evaluate(browser, "FS.readFile('/kelvo-miner/last-run.replay', {encoding: 'utf8'})") or ""
+            kept = os.path.join(profile, "page.replay")
+            with open(kept, "w") as file:
+                file.write(text)
+            replayed = desktop_replay(miner, kept)
+            print(f"page recording replayed on the desktop: {replayed or 'no level line'}")
+            if not offered:
+                problems.append("the page that recorded offered no link to the replay")
+            if not line or replayed != line:
+                problems.append(f"the desktop replayed the page's recording as {replayed!r}, expected {line!r}")
+
+            load_until_first_frame(browser, f"{base_url}/?seed={seed}")
+            if not evaluate(browser, "!document.getElementById('replay-link').hidden"):
+                problems.append("a page opened after a recorded run offered no link to that run's replay")
+        finally:
+            browser.close()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+        if os.path.exists(served):
+            os.remove(served)
+    return problems
+
+
 def compressed_size(path):
     with open(path, "rb") as file:
         return len(gzip.compress(file.read(), 9))
@@ -309,6 +374,17 @@ def main():
         desktop = desktop_lines(args.desktop, args.seed)
         same = desktop == [line, again]
         print(f"desktop build: {'the same lines' if same else 'other lines: ' + ' / '.join(desktop)}")
+        # A replay carries the run itself across: its lines must be the same on both sides.
+        server = serve(args.page)
+        try:
+            problems = check_replays(args.chromium, f"http://127.0.0.1:{server.server_address[1]}", args.page,
+                                     args.desktop, args.seed, args.timeout)
+        finally:
+            server.shutdown()
+        failures += problems
+        passed += not problems
+    else:
+        print("replays: not checked (no desktop build to compare with)")
 
     wasm, data = (os.path.join(args.page, name) for name in ("miner.wasm", "miner.data"))
     js = os.path.join(args.page, "miner.js")
