@@ -37,8 +37,8 @@ constexpr float CameraFollowSmoothTime = 0.15f;
 constexpr float SteeringPitch = 32.0f;
 // More than this many pips would not fit across the narrowest column.
 constexpr std::int32_t MaxPips = 8;
-// Distances across from the camera: only the water's far rim, just inside its edge 50 units out
-// from the column.
+// Distances across from the camera: the far water fades into the haze, so the top of the steep
+// view shows the horizon's colour and the water's edge never shows. Each level's theme sets its own.
 constexpr float FogStart = 20.0f;
 constexpr float FogEnd = 46.0f;
 

@@ -6,6 +6,7 @@
 #include "mine/MineBlock.h"
 #include "mine/MineBlockVisuals.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <vector>
 
