@@ -39,7 +39,9 @@ void PoolPlayerEffects(PlayerController& player) {
 
 void Install(Engine::Runtime& runtime, const AssetFiles& files) {
     RegisterSystemTemplates(files);
-    GameTemplates game{InstallMineWorld(files), BuildPlayerTemplate(files), BuildCloudTemplate()};
+    MineTemplates mine = InstallMineWorld(files);
+    Engine::Ref<Engine::SceneObject> cloud = BuildCloudTemplate(mine.Looks.Cloud);
+    GameTemplates game{std::move(mine), BuildPlayerTemplate(files), cloud};
     PoolPlayerEffects(*game.Player);
     RegisterGameScene(runtime, std::move(game));
     RegisterContentScenes(runtime, ReadUpgrades(files.Resolve("upgrades.json")));

@@ -8,8 +8,8 @@
 namespace Kelvo::Content {
 
 // The content files the game reads, each resolved through AssetFiles.
-inline constexpr std::array<const char*, 6> ContentFileNames{"boot.json",   "levels.json", "mine.json",
-                                                             "player.json", "time.json",   "upgrades.json"};
+inline constexpr std::array<const char*, 7> ContentFileNames{
+    "boot.json", "levels.json", "mine.json", "player.json", "time.json", "upgrades.json", "themes.json"};
 
 // A digest of the content in use, 16 hexadecimal digits: two runs with the same digest built the
 // same game from the same files. FNV-1a (64 bits) over each file's name, size and bytes in the

@@ -12,6 +12,7 @@ void GameplayProgressionDisplaySuccessIndicator::CheckForSuccess(float value) {
     m_hasBeenUsed = true;
     GameSounds::Play(SoundCue::StarReached);
     StartTask(AnimateScale());
+    OnSuccess(*this);
 }
 
 Engine::Task GameplayProgressionDisplaySuccessIndicator::AnimateScale() {

@@ -178,6 +178,7 @@ TEST_F(MineContentTest, ADesignersFileTakesThePlaceOfTheShippedOne) {
     ASSERT_EQ(templates.Manager->m_levels.size(), 1u);
     EXPECT_EQ(templates.Manager->m_levels[0].m_level, "ngn");
     EXPECT_EQ(templates.Manager->m_gapSize, 2.0f);
+    EXPECT_EQ(templates.Manager->m_levels[0].m_theme, "") << "a level naming no theme wears the first";
 }
 
 struct BadContent {
@@ -250,6 +251,42 @@ TEST_F(MineContentTest, BadContentIsOneErrorNamingTheFileAndTheKey) {
         {"mine.json", "Sparkles",
          [](json d) {
              d["Sparkles"] = true;
+             return d.dump();
+         }},
+        // A level names a theme the themes file does not have.
+        {"levels.json", "m_levels[3].m_theme",
+         [](json d) {
+             d["m_levels"][3]["m_theme"] = "jungle";
+             return d.dump();
+         }},
+        {"themes.json", "m_themes",
+         [](json d) {
+             d["m_themes"] = json::array();
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[1].m_name",
+         [](json d) {
+             d["m_themes"][1]["m_name"] = d["m_themes"][0]["m_name"];
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[2].m_name",
+         [](json d) {
+             d["m_themes"][2]["m_name"] = "";
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[0].m_fogRange",
+         [](json d) {
+             d["m_themes"][0]["m_fogRange"] = {40, 20};
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[0].m_sky[2]",
+         [](json d) {
+             d["m_themes"][0]["m_sky"][2] = 1.5;
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[3].m_floor",
+         [](json d) {
+             d["m_themes"][3].erase("m_floor");
              return d.dump();
          }},
     };
