@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config git python3 libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev \
             libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+            libsdl2-dev libepoxy-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdotool
 JOBS ?= $(shell nproc)
 # Tests that draw real frames need a display: without one they run on a virtual X server.
 DISPLAY_RUN := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
@@ -16,19 +16,19 @@ FUZZ_JOBS ?= 2
 
 .PHONY: deps fuzz-deps build run test test-sanitize bench clean format fuzz fuzz-build test-kill soak soak-levels
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the missing ones of the Debian packages named; a busy package manager (another install
+# or update) is waited for, up to APT_WAIT seconds (default 600), instead of failing.
+install_missing = missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	    tools/apt-get-waiting.sh update && tools/apt-get-waiting.sh install -y $$missing; \
 	fi
 
+deps:
+	@$(call install_missing,$(PACKAGES))
+
 fuzz-deps: deps
-	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	fi
+	@$(call install_missing,$(FUZZ_PACKAGES))
 
 build: deps
 	cmake --preset release
@@ -81,7 +81,7 @@ soak-levels: deps
 	python3 tools/level-table.py --miner build/release/app/miner --levels 16 --seeds 1-10 --jobs 2
 
 format:
-	find engine core mine game ui content app tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
+	find engine core mine game ui content replay app tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
 
 clean:
 	rm -rf build
@@ -93,11 +93,7 @@ WEB_PACKAGES := cmake ninja-build pkg-config dpkg-dev emscripten libglm-dev nloh
 WEB_PORT ?= 8080
 
 web-deps:
-	@missing=""; for p in $(WEB_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	fi
+	@$(call install_missing,$(WEB_PACKAGES))
 	bash tools/web/build-bullet.sh build/web-deps $(JOBS)
 
 web: web-deps
@@ -108,9 +104,13 @@ web: web-deps
 serve-web: web
 	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
 
-test-web: web
+# The page's lines are compared with the desktop game's: its debug `miner` is built first (the
+# same build `make test` makes, so after it this costs nothing).
+test-web: web deps
 	cmake --build --preset web -j $(JOBS) --target engine_core_web_tests
 	NODE_PATH=/usr/share/nodejs node build/web/tests/web/engine_core_web_tests.js
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS) --target miner
 	/usr/bin/python3 tests/web/browser_test.py build/web --desktop build/debug/app/miner
 
 # The browser's frame: the page in headless Chromium against the same frames of the native game

@@ -15,6 +15,9 @@ AutoplaySession::AutoplaySession(Engine::Runtime& runtime, bool autoplay, std::i
         });
     if (levels <= 0)
         return;
+    // Without the bot (a player or a replay plays) the run still ends on the last end screen.
+    if (!autoplay)
+        runtime.SetFrameInput([this, &runtime] { QuitOnceTheEndScreenIsShown(runtime); });
     Engine::SceneObject& results = Engine::CreateObject("LevelResults");
     Engine::KeepAcrossScenes(results);
     results.Attach<Kelvo::Content::LevelResultReporter>().OnLevelFinished =

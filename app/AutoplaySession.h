@@ -9,8 +9,8 @@ namespace Engine {
 class Runtime;
 }
 
-// What --autoplay and --levels add to a headless run: the bot at the controls, one result line
-// per level that reaches its end screen, and the end of the run once the levels asked for are done.
+// What --autoplay and --levels add to a run: the bot at the controls, one result line per level
+// that reaches its end screen, and the end of the run once the levels asked for are done.
 class AutoplaySession {
 public:
     // Without a frame limit, an autoplayed level that has not ended after this many frames (ten

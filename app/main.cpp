@@ -1,5 +1,7 @@
 // The `miner` executable: parses the command line, installs the content and runs the game.
 #include "AutoplaySession.h"
+#include "ReplaySession.h"
+#include "SaveFolder.h"
 #include "WindowModule.h"
 #include "content/Content.h"
 #include "content/LevelReport.h"
@@ -28,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +56,9 @@ struct Options {
     bool Autoplay = false;
     bool ResetProgress = false;
     std::int32_t Levels = 0;
+    std::string Record;
+    std::string Replay;
+    bool ReplayAnyway = false;
     Engine::Sdl::WindowRunOptions Window;
 };
 
@@ -78,18 +84,30 @@ CLI::Validator FrameCount() {
         "N");
 }
 
-// Accepts a window size as WxH, each side 64 to 16384.
+// The window size WxH, each side 64 to 16384; nothing when the text is anything else.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const std::size_t separator = text.find_first_of("xX");
+    if (separator == std::string::npos)
+        return std::nullopt;
+    auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const char* end = digits.data() + digits.size();
+        auto [stop, error] = std::from_chars(digits.data(), end, value);
+        if (error != std::errc() || stop != end || value < 64 || value > 16384)
+            return std::nullopt;
+        return value;
+    };
+    auto width = side(std::string_view(text).substr(0, separator));
+    auto height = side(std::string_view(text).substr(separator + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& text) {
-            int width = 0, height = 0;
-            char separator = 0, extra = 0;
-            const bool parsed =
-                std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) == 3;
-            return parsed && (separator == 'x' || separator == 'X') && width >= 64 && height >= 64 &&
-                           width <= 16384 && height <= 16384
-                       ? std::string()
-                       : "expected a window size such as 720x1280";
+            return ParseWindowSize(text) ? std::string() : "expected a window size such as 720x1280";
         },
         "WxH");
 }
@@ -119,14 +137,24 @@ Kelvo::Content::AssetFiles ContentFiles(const Options& options) {
     return Kelvo::Content::AssetFiles{AssetsFolder(options), options.Content};
 }
 
+ReplaySession::Flags ReplayFlags(const Options& options) {
+    return {options.Record, options.Replay, options.ReplayAnyway, options.DataDir, options.Seed};
+}
+
 // Builds one level headless and prints the designer's view of it as one JSON object.
 int DescribeLevel(const Options& options) {
     Engine::Runtime runtime;
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
     try {
-        std::cout << Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel).dump(2)
-                  << '\n';
+        const auto report = Kelvo::Content::DescribeLevel(ContentFiles(options), *options.DescribeLevel);
+        std::cout << report.dump(2) << '\n';
+        // Past the last description the levels start over from the first: say which one this is.
+        if (report["DescriptionIndex"] != report["Level"])
+            Engine::Log::Warning("level {0} is built from description {1}: levels.json has {2}, and the "
+                                 "levels after the last start over from the first",
+                                 *options.DescribeLevel, report["DescriptionIndex"].get<int>(),
+                                 report["Descriptions"].get<int>());
     } catch (const Engine::ContentError& error) {
         Engine::Log::Error("{0}", error.what());
         return ExitContent;
@@ -135,23 +163,62 @@ int DescribeLevel(const Options& options) {
     return ExitOk;
 }
 
+// A headless start on a folder another game holds: one line, and nothing in the folder touched.
+int FolderInUse(const SaveFolder& folder) {
+    std::cerr << "miner: " << folder.InUseMessage() << "\n";
+    return ExitContent;
+}
+
 // Sets every upgrade level and the balance in user.dat to 0; fails (1) when the file cannot be
-// written, with the reason in the log.
+// written or another game uses the folder, with the reason in the log.
 int ResetProgress(const Options& options) {
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
+    SaveFolder folder(options.DataDir);
+    if (folder.InUse())
+        return FolderInUse(folder);
     return Kelvo::Core::ProgressionSystem::Reset() ? ExitOk : ExitContent;
 }
 
-// The input phase, the random seed, the data folder and the content; false when the content is
-// broken (the error is logged).
-bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
-    // Touches (from the bot or the window) are published first in every frame, before anything reads them.
+// The run's last line about its saves; false when any failed. A recording is not a save: its
+// failures are told by the recorder.
+bool ReportSaves(const ReplaySession& replay) {
+    const int failed = Engine::FailedWriteCount() - replay.FailedWrites();
+    if (failed <= 0)
+        return true;
+    std::string notStored;
+    for (const std::filesystem::path& file : Engine::FilesNotStored())
+        if (!replay.IsRecordFile(file))
+            notStored += (notStored.empty() ? "" : ", ") + file.string();
+    if (notStored.empty())
+        std::cerr << "miner: " << failed << " save(s) failed, but a later save of each file succeeded\n";
+    else
+        std::cerr << "miner: " << failed << " save(s) failed; " << notStored
+                  << " could not be saved, so the progress of this run is not stored\n";
+    return false;
+}
+
+// Claims the save folder of a run that plays for itself; a replay brings a data folder of its own
+// and leaves the player's alone.
+void ClaimSaveFolder(std::optional<SaveFolder>& folder, const Options& options, const ReplaySession& replay) {
+    if (!replay.Replaying())
+        folder.emplace(options.DataDir);
+}
+
+// The input phase, the first-frame watch of the save folder, the random seed, the replay's saves
+// and the content; false when the content is broken (the error is logged) or the replay's saves
+// cannot be put in place.
+bool PrepareRuntime(Engine::Runtime& runtime, const Options& options, ReplaySession& replay,
+                    std::optional<SaveFolder>& folder) {
+    // Touches (from the bot, the window or a replay) are published first in every frame, before
+    // anything reads them.
+    replay.BeforeInputPhase(runtime);
     runtime.AddSystem(std::make_unique<Engine::InputSystem>());
+    replay.AfterInputPhase(runtime);
+    if (folder)
+        folder->WatchFirstFrame(runtime);
     if (options.Seed)
         Engine::Random::Seed(*options.Seed);
-    if (!options.DataDir.empty())
-        Engine::PersistentData::SetOverride(options.DataDir);
+    if (!replay.PrepareSaves())
+        return false;
     try {
         Kelvo::Content::Install(runtime, ContentFiles(options));
     } catch (const Engine::ContentError& error) {
@@ -162,19 +229,29 @@ bool PrepareRuntime(Engine::Runtime& runtime, const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    ReplaySession replay(ReplayFlags(options), std::cerr);
+    if (!replay.Open(ContentFiles(options)))
+        return ExitContent;
+    std::optional<SaveFolder> folder;
+    ClaimSaveFolder(folder, options, replay);
+    if (folder && folder->InUse())
+        return FolderInUse(*folder);
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.FrameClock = std::make_unique<Engine::ManualClock>();
+    runtimeOptions.FrameClock = replay.Clock(std::make_unique<Engine::ManualClock>(), false);
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, replay, folder))
         return ExitContent;
 
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    if (!replay.Begin(runtime))
+        return ExitContent;
     Kelvo::Content::StartBoot(runtime);
-    // A run that plays a number of levels goes as fast as it can, like one with a frame limit.
-    const bool realTime = options.Frames == 0 && options.Levels == 0;
+    // A run that plays a number of levels goes as fast as it can, like one with a frame limit or a
+    // replay.
+    const bool realTime = options.Frames == 0 && options.Levels == 0 && !replay.Replaying();
     auto nextFrame = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; !g_interrupted && !runtime.QuitRequested(); ++frame) {
         if (session.FramesUsedUp(frame, options.Frames))
@@ -184,10 +261,9 @@ int RunHeadless(const Options& options) {
             WaitForNextFrame(nextFrame);
     }
     runtime.Shutdown();
-    if (const int failed = Engine::FailedWriteCount(); failed > 0) {
-        std::cerr << "miner: " << failed << " save(s) failed; the progress of this run is not stored\n";
+    const bool recorded = replay.Finish();
+    if (!ReportSaves(replay))
         return ExitContent;
-    }
     if (!g_interrupted && session.Stuck(options.Frames)) {
         std::cerr << "miner: autoplay did not finish " << options.Levels << " levels";
         if (options.Frames > 0)
@@ -196,13 +272,22 @@ int RunHeadless(const Options& options) {
             std::cerr << ": a level did not end within " << AutoplaySession::FramesPerLevel << " frames\n";
         return ExitContent;
     }
-    return ExitOk;
+    return recorded ? ExitOk : ExitContent;
 }
 
 int RunInWindow(Options options) {
+    ReplaySession replay(ReplayFlags(options), std::cerr);
+    if (!replay.Open(ContentFiles(options)))
+        return ExitContent;
+    if (const Kelvo::Replay::Header* recorded = replay.Recorded()) {
+        // The replay's window has the recorded screen's size, and only the replay plays in it.
+        options.Window.Window.Width = recorded->StartScreen.Width;
+        options.Window.Window.Height = recorded->StartScreen.Height;
+        options.Window.Window.FitToDisplay = false;
+    }
     options.Window.FontFile = Engine::Gl::DefaultFontFile(AssetsFolder(options));
     options.Window.Frames = options.Frames;
-    options.Window.IgnoreUserInput = options.Autoplay;
+    options.Window.IgnoreUserInput = options.Autoplay || replay.Replaying();
     Engine::Sdl::WindowError error = Engine::Sdl::WindowError::None;
     std::string message;
     // Declared before the runtime so that the window outlives the renderer inside it.
@@ -221,18 +306,29 @@ int RunInWindow(Options options) {
         std::cerr << "miner: cannot open the game window: " << message << "\n";
         return ExitContent;
     }
+    std::optional<SaveFolder> folder;
+    ClaimSaveFolder(folder, options, replay);
+    if (folder && folder->InUse()) {
+        // The game still opens, to say so where the player looks; it saves nothing.
+        std::cerr << "miner: " << folder->InUseMessage() << "; this game saves nothing\n";
+        folder->KeepUntouched();
+    }
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.FrameClock = runner->MakeClock();
+    // A replay in a window keeps the recorded pace, unless it is only there for a screenshot.
+    runtimeOptions.FrameClock = replay.Clock(runner->MakeClock(), options.Window.ScreenshotFile.empty());
     Engine::Runtime runtime(std::move(runtimeOptions));
-    if (!PrepareRuntime(runtime, options))
+    if (!PrepareRuntime(runtime, options, replay, folder))
         return ExitContent;
     AutoplaySession session(runtime, options.Autoplay, options.Levels, std::cout);
     if (!runner->Attach(runtime, message)) {
         std::cerr << "miner: cannot draw in the window: " << message << "\n";
         return ExitContent;
     }
+    if (!replay.Begin(runtime))
+        return ExitContent;
     Kelvo::Content::StartBoot(runtime);
-    return runner->Run(runtime);
+    const int exitCode = runner->Run(runtime);
+    return replay.Finish() ? exitCode : ExitContent;
 }
 
 } // namespace
@@ -271,15 +367,30 @@ int main(int argc, char** argv) {
                    "Build level N headless and print its layout as JSON, then exit")
         ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()));
     app.add_flag("--reset-progress", options.ResetProgress,
-                 "Set every upgrade level and the balance in user.dat to 0, then exit");
+                 "Set every upgrade level and the balance in user.dat to 0, then exit")
+        ->excludes("--describe-level");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.Autoplay,
                                          "Let the built-in bot play, through touches like a player");
-    // Nobody else plays a headless run, so counting levels needs the bot.
-    app.add_option("--levels", options.Levels,
-                   "With --autoplay: stop after N levels reached their end screen, "
-                   "printing one line each")
-        ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()))
-        ->needs(autoplay);
+    CLI::Option* levels =
+        app.add_option("--levels", options.Levels,
+                       "Stop after N levels reached their end screen, printing one line each (headless: "
+                       "with --autoplay or --replay)")
+            ->check(CLI::Range(1, std::numeric_limits<std::int32_t>::max()));
+    CLI::Option* record = app.add_option("--record", options.Record,
+                                         "Record the run (its start, then every frame's touches) into FILE");
+    CLI::Option* replay =
+        app.add_option("--replay", options.Replay,
+                       "Play the run recorded in FILE again, from its own start, in a data folder of its own")
+            ->excludes(autoplay)
+            ->excludes("--seed")
+            ->excludes("--window")
+            ->excludes("--fullscreen");
+    app.add_flag("--replay-anyway", options.ReplayAnyway,
+                 "With --replay: play a replay of other content or format too, with a warning")
+        ->needs(replay);
+    for (CLI::Option* file : {record, replay})
+        file->check(
+            CLI::Validator([](std::string& text) { return text.empty() ? "expected a file" : ""; }, "FILE"));
 
     try {
         app.parse(argc, argv);
@@ -289,6 +400,11 @@ int main(int argc, char** argv) {
         std::cerr << "miner: " << error.what() << "\n\n" << app.help();
         return ExitUsage;
     }
+    // Nobody else plays a headless run, so counting its levels needs the bot or a replay.
+    if (levels->count() > 0 && options.Headless && !options.Autoplay && options.Replay.empty()) {
+        std::cerr << "miner: --levels needs --autoplay or --replay in a headless run\n\n" << app.help();
+        return ExitUsage;
+    }
 
     Engine::Log::SetLevel(ParseLogLevel(options.LogLevel));
     if (options.ResetProgress)
@@ -296,9 +412,8 @@ int main(int argc, char** argv) {
     if (options.DescribeLevel)
         return DescribeLevel(options);
     if (!options.Headless) {
-        if (!windowSize.empty())
-            std::sscanf(windowSize.c_str(), "%d%*c%d", &options.Window.Window.Width,
-                        &options.Window.Window.Height);
+        if (auto size = ParseWindowSize(windowSize))
+            std::tie(options.Window.Window.Width, options.Window.Window.Height) = *size;
         return RunInWindow(std::move(options));
     }
     return RunHeadless(options);

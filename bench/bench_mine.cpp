@@ -352,10 +352,11 @@ int main(int argc, char** argv) {
                             "BuildSameObjectsByHand", 2.0);
         if (s_sweepBullet > 0) {
             double ratio = s_sweepFrame / s_sweepBullet;
-            std::printf(
-                "RATIO %-52s %6.2fx  (goal <= 1.5x)%s\n",
-                ("layer sweep frame (" + std::to_string(s_debris) + " bodies) vs Bullet's own step").c_str(),
-                ratio, ratio <= 1.5 ? "" : "  OVER GOAL");
+            std::printf("RATIO %-52s %6.2fx  (goal <= 1.5x)%s\n",
+                        ("the last round's way: bare column's sweep frame (" + std::to_string(s_debris) +
+                         " bodies) vs Bullet's step")
+                            .c_str(),
+                        ratio, ratio <= 1.5 ? "" : "  OVER GOAL");
         }
         double small = reporter.TimeOf("DestroyNeverStarted/1000"),
                large = reporter.TimeOf("DestroyNeverStarted/8000");

@@ -11,6 +11,7 @@
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/Bounce.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,7 +33,6 @@ constexpr int Layers = 40;
 constexpr int Side = 5;
 constexpr int BurstSize = 200;
 constexpr float BurstBox = 0.25f;
-constexpr float BounceSpeed = 250.0f * Step; // the player's bounce force on mass 1
 const glm::vec3 BallStart{0.3f, 6.0f, 0.2f};
 
 struct Piece {
@@ -58,22 +58,6 @@ glm::vec3 ColumnBox(int layer, int x, int z) {
     return {float(x - Side / 2), -float(layer), float(z - Side / 2)};
 }
 
-// Bullet damping that matches a body's default angular drag.
-float DefaultAngularDamping() {
-    return 1.0f - std::pow(1.0f + 0.05f * Step, -1.0f / Step);
-}
-
-// Bounces the ball up the way the player does on every landing.
-class Bouncer : public Component {
-    ENGINE_COMPONENT(Bouncer)
-protected:
-    void OnCollisionBegin(const Collision&) override {
-        Body* body = Owner().Find<Body>();
-        body->SetVelocity(glm::vec3(0.0f));
-        body->AddForce({0.0f, 250.0f, 0.0f});
-    }
-};
-
 struct OurWorld {
     Runtime runtime;
     PhysicsWorld& world = PhysicsWorld::Of(runtime);
@@ -90,7 +74,7 @@ struct OurWorld {
         ball.GetTransform().SetPosition(BallStart);
         ball.Attach<Body>();
         ball.Attach<BallShape>();
-        ball.Attach<Bouncer>();
+        ball.Attach<KelvoBench::Bouncer>();
         for (const Piece& piece : Burst()) {
             SceneObject& debris = CreateObject("Debris");
             debris.GetTransform().SetPosition(piece.Position);
@@ -131,8 +115,7 @@ template <class Dynamics> struct BareWorldOf {
     std::vector<std::unique_ptr<btCollisionObject>> blocks;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     btRigidBody* ball = nullptr;
-    std::vector<const btCollisionObject*> touching;
-    std::vector<const btCollisionObject*> touchedBefore;
+    KelvoBench::BareBounce bounce;
 
     BareWorldOf() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -163,7 +146,7 @@ template <class Dynamics> struct BareWorldOf {
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
         auto body = std::make_unique<btRigidBody>(info);
         body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
-        body->setDamping(0.0f, DefaultAngularDamping());
+        body->setDamping(0.0f, KelvoBench::DefaultAngularDamping(Step));
         // Boxes and balls: no gyroscopic correction, as our world chooses for even inertia.
         body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         world.addRigidBody(body.get());
@@ -171,28 +154,9 @@ template <class Dynamics> struct BareWorldOf {
         return *bodies.back();
     }
 
-    // The least a game must add to the bare step to bounce the ball: notice that it started
-    // touching something it did not touch in the previous step.
     void StepOnce() {
         world.stepSimulation(Step, 0, Step);
-        touching.clear();
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            if (manifold->getNumContacts() == 0)
-                continue;
-            if (manifold->getBody0() == ball)
-                touching.push_back(manifold->getBody1());
-            else if (manifold->getBody1() == ball)
-                touching.push_back(manifold->getBody0());
-        }
-        // Every new contact stops the ball and adds one bounce, as the bouncer does.
-        int fresh = 0;
-        for (const btCollisionObject* other : touching)
-            if (std::find(touchedBefore.begin(), touchedBefore.end(), other) == touchedBefore.end())
-                ++fresh;
-        if (fresh > 0)
-            ball->setLinearVelocity(btVector3(0, BounceSpeed * float(fresh), 0));
-        std::swap(touching, touchedBefore);
+        bounce.AfterStep(dispatcher, *ball, Step);
     }
 
     ~BareWorldOf() {
@@ -273,8 +237,9 @@ int main(int argc, char** argv) {
                     ratio, ratio <= 1.3 ? "" : "  OVER GOAL");
     }
     if (s_loopsRatio > 0.0)
-        std::printf("RATIO %-52s %6.2fx  (below 1x: the skip pays)\n",
-                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio);
+        std::printf("RATIO %-52s %6.2fx  (goal <= 1x: the skip pays)%s\n",
+                    "bare step, our per-object loops vs Bullet's own", s_loopsRatio,
+                    s_loopsRatio <= 1.0 ? "" : "  OVER GOAL");
     benchmark::Shutdown();
     return 0;
 }

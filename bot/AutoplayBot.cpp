@@ -86,7 +86,8 @@ void AutoplayBot::PlayMenu() {
 
 void AutoplayBot::Steer() {
     const Engine::SceneObject* digger = m_screen.Digger();
-    const Engine::SceneObject* camera = m_screen.Camera();
+    // Up on the stick is what the stick steers by, whichever way the view looks.
+    const Engine::SceneObject* camera = m_screen.SteeringFrame();
     if (!digger || !camera)
         return;
     glm::vec3 position = digger->GetTransform().Position();

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Watchlist.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/LayoutBox.h"
@@ -29,6 +30,7 @@ bool IsView(std::string_view name) {
 void ScreenReader::Look() {
     m_digger = nullptr;
     m_camera = nullptr;
+    m_steering = nullptr;
     m_weakPoints.clear();
     m_views.clear();
     // The world: what the game lists while it is live, so no walk over thousands of blocks.
@@ -40,6 +42,10 @@ void ScreenReader::Look() {
             break;
     if (const Engine::Camera* camera = Engine::Camera::Primary())
         m_camera = &camera->Owner();
+    // Found once and kept: the rig lives as long as the game scene.
+    if (!m_steeringRig)
+        m_steeringRig = Engine::FindFirst<Engine::VirtualCamera>();
+    m_steering = m_steeringRig ? &m_steeringRig->Owner() : m_camera;
     if (const Engine::Scene* scene = Engine::Runtime::Current().FindScene(InterfaceScene))
         for (const auto& root : scene->Roots())
             See(*root);

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class VirtualCamera;
+}
+
 namespace Kelvo::Bot {
 
 // What the bot can see of the game in one frame: where the digger, the camera and the visible
@@ -21,6 +25,9 @@ public:
 
     const Engine::SceneObject* Digger() const { return m_digger; }
     const Engine::SceneObject* Camera() const { return m_camera; }
+    // What the stick steers by: up on it is this object's forward on the ground. The view's own
+    // camera when the game marks nothing else.
+    const Engine::SceneObject* SteeringFrame() const { return m_steering; }
     // Every weak point on screen (weak points show only on open blocks).
     const std::vector<const Engine::SceneObject*>& WeakPoints() const { return m_weakPoints; }
 
@@ -44,6 +51,8 @@ private:
     // Valid until the end of the frame of the last Look().
     const Engine::SceneObject* m_digger = nullptr;
     const Engine::SceneObject* m_camera = nullptr;
+    const Engine::SceneObject* m_steering = nullptr;
+    Engine::Ref<Engine::VirtualCamera> m_steeringRig;
     std::vector<const Engine::SceneObject*> m_weakPoints;
     std::vector<const Engine::SceneObject*> m_views;
 };

@@ -29,8 +29,8 @@ set_target_properties(PkgConfig::BULLET PROPERTIES INTERFACE_LINK_LIBRARIES
     "${bullet}/lib/libBulletDynamics.a;${bullet}/lib/libBulletCollision.a;${bullet}/lib/libLinearMath.a")
 
 # <coroutine> comes from engine/web/compat. Exceptions are on, as on the desktop (content errors).
-# A task that hands over to the next one resumes it by a tail call, which WebAssembly has only as
-# its tail-call feature.
+# No WebAssembly tail calls: the tasks need none (their hand-overs run in the scheduler's loop), and
+# browsers and Node releases without them can run the page.
 target_include_directories(kelvo_options BEFORE INTERFACE "${PROJECT_SOURCE_DIR}/engine/web/compat")
-target_compile_options(kelvo_options INTERFACE -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-target_link_options(kelvo_options INTERFACE -fexceptions -mtail-call)
+target_compile_options(kelvo_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
+target_link_options(kelvo_options INTERFACE -fexceptions)

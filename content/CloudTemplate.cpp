@@ -7,7 +7,7 @@
 
 namespace Kelvo::Content {
 
-Engine::Ref<Engine::SceneObject> BuildCloudTemplate() {
+Engine::Ref<Engine::SceneObject> BuildCloudTemplate(const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& cloud = Engine::CreateTemplate("Cloud");
     cloud.Attach<Cloud>();
     struct Puff {
@@ -20,7 +20,7 @@ Engine::Ref<Engine::SceneObject> BuildCloudTemplate() {
                           {{0.4f, 0.6f, 0.3f}, 1.4f}};
     for (const Puff& puff : puffs) {
         Engine::SceneObject& part = MineParts::Child(cloud, "Puff", puff.Position, glm::vec3(puff.Size));
-        MineParts::AddMesh(part, Engine::Primitives::Sphere(), "Cloud", {1.0f, 1.0f, 1.0f, 0.9f});
+        MineParts::AddMesh(part, Engine::Primitives::Sphere(), material);
     }
     return &cloud;
 }

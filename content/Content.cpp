@@ -39,7 +39,9 @@ void PoolPlayerEffects(PlayerController& player) {
 
 void Install(Engine::Runtime& runtime, const AssetFiles& files) {
     RegisterSystemTemplates(files);
-    GameTemplates game{InstallMineWorld(files), BuildPlayerTemplate(files), BuildCloudTemplate()};
+    MineTemplates mine = InstallMineWorld(files);
+    Engine::Ref<Engine::SceneObject> cloud = BuildCloudTemplate(mine.Looks.Cloud);
+    GameTemplates game{std::move(mine), BuildPlayerTemplate(files), cloud};
     PoolPlayerEffects(*game.Player);
     RegisterGameScene(runtime, std::move(game));
     RegisterContentScenes(runtime, ReadUpgrades(files.Resolve("upgrades.json")));
@@ -49,6 +51,11 @@ void Install(Engine::Runtime& runtime, const AssetFiles& files) {
 
 void StartBoot(Engine::Runtime& runtime) {
     runtime.LoadSceneNow(BootSceneName);
+}
+
+bool BootFinished(const Engine::Runtime& runtime) {
+    // The boot sequence unloads its own scene last.
+    return runtime.FindScene(BootSceneName) == nullptr;
 }
 
 } // namespace Kelvo::Content

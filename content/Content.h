@@ -19,5 +19,7 @@ void Install(Engine::Runtime& runtime, const AssetFiles& files);
 // Starts the game: the boot scene becomes the active scene and its Bootloader runs. Call once,
 // after Install.
 void StartBoot(Engine::Runtime& runtime);
+// Whether the boot sequence started by StartBoot is over: every content scene is loaded and live.
+bool BootFinished(const Engine::Runtime& runtime);
 
 } // namespace Kelvo::Content

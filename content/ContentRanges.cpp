@@ -63,6 +63,20 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
                                       {"m_minCost", {0, 1e9}},
                                       {"m_maxCost", {0, 1e9}},
                                       {"m_baseBackgroundColor", {0, 1}}})},
+        {"themes.json",
+         {{"m_sky", {0, 1}},
+          {"m_horizon", {0, 1}},
+          {"m_fogRange", {0, 500}},
+          {"m_ambient", {0, 1}},
+          {"m_light", {0, 1}},
+          {"m_water", {0, 1}},
+          {"m_cloud", {0, 1}},
+          {"m_earth", {0, 1}},
+          {"m_top", {0, 1}},
+          {"m_blade", {0, 1}},
+          {"m_oreEarth", {0, 1}},
+          {"m_oreTop", {0, 1}},
+          {"m_floor", {0, 1}}}},
         {"time.json",
          {{"Type", {0, 0}},
           {"TransitionIntroDuration", {0, 10}},
@@ -75,6 +89,11 @@ const std::map<std::string, NumberRanges, std::less<>>& Tables() {
     return tables;
 }
 } // namespace
+
+void RequireCurveKeys(const std::filesystem::path& file, const std::string& key, const Engine::Curve& curve) {
+    if (curve.KeyCount() == 0)
+        throw Engine::ContentError(file.string(), key + ".keys", "expected at least one key");
+}
 
 const Engine::NumberRanges& ContentRanges(const std::filesystem::path& file) {
     static const NumberRanges none;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Curve.h"
 #include "engine/io/JsonFields.h"
 
 #include <cstdint>
@@ -10,6 +11,9 @@ namespace Kelvo::Content {
 // The sane range of every number in a content file, by the file's name ("mine.json"): each bound
 // keeps the game playable and every size, count and loop it drives small. The README lists them.
 const Engine::NumberRanges& ContentRanges(const std::filesystem::path& file);
+
+// Refuses a curve without keys (`key` is its key path): it would give 0 everywhere, silently.
+void RequireCurveKeys(const std::filesystem::path& file, const std::string& key, const Engine::Curve& curve);
 
 // The longest level recipe, in rows.
 inline constexpr std::size_t MaxRecipeRows = 200;

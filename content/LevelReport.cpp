@@ -47,6 +47,7 @@ nlohmann::ordered_json DescribeLevel(const AssetFiles& files, int level) {
     nlohmann::ordered_json report;
     report["Level"] = level;
     report["DescriptionIndex"] = level % static_cast<int>(builder.m_levels.size());
+    report["Descriptions"] = builder.m_levels.size();
     report["Recipe"] = builder.GetLevel(level).m_level;
     report["Bounds"] = Vector(built.Bounds());
     report["MaxResources"] = built.MaxResources;

@@ -57,14 +57,15 @@ Core::PoolSystemConfig::PoolConfig PoolFor(GibPieces& debris, std::int32_t size)
     return {debris.m_poolTag, Engine::Ref<Engine::SceneObject>(debris.Owner()), size};
 }
 
-GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm::vec4 color) {
+GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning,
+                       const std::shared_ptr<Engine::Material>& pieceMaterial,
+                       const std::shared_ptr<Engine::Material>& grassMaterial) {
     Engine::SceneObject& root = Engine::CreateTemplate(name);
     root.SetLayer(MinePhysicsLayers::Debris);
     auto& gibs = root.Attach<GibPieces>();
     gibs.m_lifeTime = tuning.m_lifeTime;
     gibs.m_force = tuning.m_force;
     gibs.m_destroyThis = tuning.m_destroyThis;
-    const glm::vec4 grassColor{0.35f, 0.7f, 0.25f, 1.0f};
     for (int i = 0; i < tuning.m_pieces; ++i) {
         bool grass = i % 3 == 2;
         // Pieces start spread over the block's volume so the burst pushes them outward.
@@ -72,10 +73,11 @@ GibPieces& BuildDebris(const std::string& name, const DebrisTuning& tuning, glm:
         glm::vec3 at{0.3f * std::cos(angle), grass ? 0.2f : 0.0f, 0.3f * std::sin(angle)};
         Engine::SceneObject& piece =
             Child(root, grass ? "GrassPiece" : "Piece", at, glm::vec3(grass ? 0.15f : 0.25f));
-        auto& renderer = AddMesh(piece, Engine::Primitives::Cube(), grass ? "Grass" : "Debris",
-                                 grass ? grassColor : color);
+        auto& renderer = AddMesh(piece, Engine::Primitives::Cube(), grass ? grassMaterial : pieceMaterial);
         auto& body = piece.Attach<Engine::Body>();
         body.SetMass(0.2f);
+        // The pieces of one burst fly through one another: jostling would only cost steps.
+        body.SetPassThroughGroup(&root);
         piece.Attach<Engine::BoxShape>();
         gibs.m_renderers.emplace_back(renderer);
         gibs.m_rigidbodies.emplace_back(body);

@@ -8,35 +8,11 @@
 #include "mine/GibPieces.h"
 #include "mine/LevelEnd.h"
 #include "mine/MinePhysicsLayers.h"
-#include "mine/WeakPoint.h"
 
 namespace Kelvo::Content::MineParts {
 
-WeakPoint& BuildWeakPoint() {
-    Engine::SceneObject& root = Engine::CreateTemplate("WeakPoint");
-    auto& weakPoint = root.Attach<WeakPoint>();
-    // The block scales the whole weak point down to 0.12 of a block (and its height by the
-    // block's 0.5), and places it a quarter unit above the top face: the looks are drawn large
-    // enough to cover the perfect-hit zone (0.8 across) and lowered onto the face.
-    const glm::vec3 onTheFace{0.0f, -4.0f, 0.0f};
-    const glm::vec3 lookScale{6.5f, 0.3f, 6.5f};
-    const glm::vec4 red{0.95f, 0.2f, 0.15f, 1.0f};
-    const glm::vec4 gold{1.0f, 0.75f, 0.1f, 1.0f};
-    Engine::SceneObject& normal = Child(root, "NormalTarget", onTheFace, lookScale);
-    AddMesh(normal, Engine::Primitives::Cylinder(), "WeakPoint", red);
-    Engine::SceneObject& multi = Child(root, "MultiTarget", onTheFace, lookScale);
-    AddMesh(multi, Engine::Primitives::Cylinder(), "WeakPointMulti", gold);
-    Engine::SceneObject& inner = Child(multi, "InnerRing", {0.0f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.6f});
-    AddMesh(inner, Engine::Primitives::Cylinder(), "WeakPoint", red);
-    Engine::SceneObject& arrow = Child(root, "Arrow", {0.0f, 3.0f, 0.0f}, {2.0f, 3.0f, 2.0f});
-    AddMesh(arrow, Engine::Primitives::Cube(), "Arrow", gold);
-    weakPoint.m_normalTarget = &normal;
-    weakPoint.m_multiTarget = &multi;
-    weakPoint.m_multiTargetArrow = &arrow;
-    return weakPoint;
-}
-
-LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris) {
+LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris,
+                        const MineLookMaterials& looks) {
     Engine::SceneObject& root = Engine::CreateTemplate("LevelEnd");
     root.SetLayer(MinePhysicsLayers::LevelEnd);
     auto& levelEnd = root.Attach<LevelEnd>();
@@ -44,7 +20,7 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris) 
     collider.SetSize({12.0f, 1.0f, 12.0f});
 
     Engine::SceneObject& floor = Child(root, "Floor", glm::vec3(0.0f), {8.0f, 1.0f, 8.0f});
-    AddMesh(floor, Engine::Primitives::Cube(), "LevelEndFloor", {0.85f, 0.7f, 0.2f, 1.0f});
+    AddMesh(floor, Engine::Primitives::Cube(), looks.Floor);
     Engine::SceneObject& opened = Child(root, "Opened", {0.0f, -0.4f, 0.0f}, {8.0f, 0.2f, 8.0f});
     AddMesh(opened, Engine::Primitives::Cube(), "LevelEndOpened", {0.3f, 0.2f, 0.1f, 1.0f});
     opened.SetSwitchedOn(false);
@@ -52,7 +28,7 @@ LevelEnd& BuildLevelEnd(const EffectTuning& effect, const DebrisTuning& debris) 
     // Effect and debris live inside the level end and go off in place.
     VFX& effectTemplate = BuildEffect("LevelEndVfx", effect);
     VFX& effectInside = Engine::Clone(effectTemplate, &root.GetTransform());
-    GibPieces& debrisTemplate = BuildDebris("LevelEndDebris", debris, {0.85f, 0.7f, 0.2f, 1.0f});
+    GibPieces& debrisTemplate = BuildDebris("LevelEndDebris", debris, looks.Floor, looks.Top);
     GibPieces& debrisInside = Engine::Clone(debrisTemplate, &root.GetTransform());
     // Hidden, and its bodies out of the world, until the level end fires and shows it.
     debrisInside.Owner().SetSwitchedOn(false);
@@ -98,11 +74,11 @@ std::shared_ptr<Engine::Mesh> WaterSurface(glm::vec2 footprint) {
 }
 } // namespace
 
-Engine::SceneObject& BuildWaterTile(glm::vec2 footprint) {
+Engine::SceneObject& BuildWaterTile(glm::vec2 footprint, const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& tile = Engine::CreateTemplate("WaterTile");
     tile.SetLayer(MinePhysicsLayers::Water);
     tile.GetTransform().SetLocalScale({footprint.x, 0.2f, footprint.y});
-    AddMesh(tile, WaterSurface(footprint), "Water", {0.15f, 0.45f, 0.8f, 0.85f});
+    AddMesh(tile, WaterSurface(footprint), material);
     return tile;
 }
 

@@ -17,7 +17,12 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name, glm::v
 
 Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
                             const std::string& materialName, glm::vec4 color) {
-    auto material = std::make_shared<Engine::Material>(materialName, "Standard", color);
+    return AddMesh(object, std::move(mesh),
+                   std::make_shared<Engine::Material>(materialName, "Standard", color));
+}
+
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            std::shared_ptr<Engine::Material> material) {
     return object.Attach<Engine::MeshDrawer>(std::move(mesh), std::move(material));
 }
 

@@ -12,8 +12,9 @@
 #include <string>
 
 namespace Engine {
+class Material;
 class MeshDrawer;
-}
+} // namespace Engine
 
 // Small building blocks shared by the mine-world template builders.
 namespace Kelvo::Content::MineParts {
@@ -24,6 +25,9 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name,
 // A mesh renderer with its own plain material of that name and colour.
 Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
                             const std::string& materialName, glm::vec4 color);
+// A mesh renderer drawn with a material that others share (a theme recolours them all at once).
+Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
+                            std::shared_ptr<Engine::Material> material);
 
 // Reads `key` of the content object into a record or component, strictly: every field
 // present, nothing else. Throws ContentError naming the file and the key.

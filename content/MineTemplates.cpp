@@ -1,6 +1,7 @@
 #include "content/MineTemplates.h"
 
 #include "content/ContentKeys.h"
+#include "content/LevelTheme.h"
 #include "content/MineTemplateBuilders.h"
 #include "content/MineTemplateParts.h"
 #include "content/MineTuning.h"
@@ -26,51 +27,13 @@
 namespace Kelvo::Content {
 namespace {
 
-using MineParts::AddMesh;
-using MineParts::Child;
 using MineParts::ReadSection;
 
-constexpr int DamageStages = 4;
-constexpr int GrassBlades = 6;
-
-// One look of a block: the cube, its damage stages and its grass.
-MineBlockVisuals& BuildLook(Engine::SceneObject& block, const std::string& name, glm::vec4 color,
-                            const MineEffects& effects, GibPieces& debris) {
-    Engine::SceneObject& look = Child(block, name);
-    AddMesh(look, Engine::Primitives::Cube(), name, color);
-    auto& visuals = look.Attach<MineBlockVisuals>();
-    visuals.m_hitNormalVfx = effects.HitNormal;
-    visuals.m_hitPerfectVfx = effects.HitPerfect;
-    visuals.m_hitNoDmgVfx = effects.HitNoDmg;
-    visuals.m_maxPowerHitVfx = effects.MaxPowerHit;
-    visuals.m_destroyedFragileVfx = effects.DestroyedFragile;
-    visuals.m_destroyedVfx = effects.Destroyed;
-    visuals.m_destroyedDiamondVfx = effects.DestroyedDiamond;
-    visuals.m_gibs = &debris;
-    for (int i = 0; i < DamageStages; ++i) {
-        // Stage 0 is the intact block; later stages show deeper cracks on the top face.
-        Engine::SceneObject& stage = Child(look, fmt::format("Stage{0}", i), {0.0f, 0.51f, 0.0f},
-                                           {0.25f * static_cast<float>(i) + 0.01f, 0.02f, 0.9f});
-        AddMesh(stage, Engine::Primitives::Cube(), "Crack", {0.1f, 0.07f, 0.05f, 1.0f});
-        stage.SetSwitchedOn(i == 0);
-        visuals.m_stages.emplace_back(stage);
-    }
-    Engine::SceneObject& grass = Child(look, "Grass", {0.0f, 0.53f, 0.0f}, {1.0f, 0.06f, 1.0f});
-    AddMesh(grass, Engine::Primitives::Cube(), "Grass", {0.35f, 0.7f, 0.25f, 1.0f});
-    visuals.m_grass.emplace_back(grass);
-    for (int i = 0; i < GrassBlades; ++i) {
-        float x = -0.4f + 0.16f * static_cast<float>(i);
-        Engine::SceneObject& blade =
-            Child(look, "GrassBlade", {x, 0.7f, 0.3f * ((i % 2) ? 1.0f : -1.0f)}, {0.04f, 0.3f, 0.04f});
-        AddMesh(blade, Engine::Primitives::Cube(), "Grass", {0.4f, 0.75f, 0.3f, 1.0f});
-        visuals.m_grassBlades.emplace_back(blade);
-    }
-    return visuals;
-}
-
+// The block of the layers; a fragile layer's is the same block, crazed all over.
 MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& document,
-                      const MineEffects& effects, GibPieces& debris, WeakPoint& weakPoint) {
-    Engine::SceneObject& object = Engine::CreateTemplate("MineBlock");
+                      const MineLookMaterials& looks, const MineEffects& effects, GibPieces& debris,
+                      WeakPoint& weakPoint, bool fragile) {
+    Engine::SceneObject& object = Engine::CreateTemplate(fragile ? "FragileBlock" : "MineBlock");
     object.SetLayer(MinePhysicsLayers::Blocks);
     // The block's scale is the cell spacing of its layer: one row is half a unit high.
     object.GetTransform().SetLocalScale(MineBlockManager::RowCell);
@@ -83,10 +46,11 @@ MineBlock& BuildBlock(const std::filesystem::path& file, const nlohmann::json& d
         throw Engine::ContentError(file.string(), "MineBlock.m_resourceAmount", "expected 0 or more");
     auto& wobble = object.Attach<WobbleController>();
     ReadSection(file, document, "WobbleController", wobble);
+    RequireCurveKeys(file, "WobbleController.m_bounceCurve", wobble.m_bounceCurve);
     block.m_wobble = &wobble;
     block.m_weakPointTemplate = &weakPoint;
-    block.m_mineBlockVisuals = &BuildLook(object, "Dirt", {0.55f, 0.38f, 0.22f, 1.0f}, effects, debris);
-    MineBlockVisuals& resource = BuildLook(object, "DiamondOre", {0.45f, 0.6f, 0.8f, 1.0f}, effects, debris);
+    block.m_mineBlockVisuals = &MineParts::BuildEarthLook(object, looks, effects, debris, fragile);
+    MineBlockVisuals& resource = MineParts::BuildOreLook(object, looks, effects, debris, fragile);
     resource.Owner().SetSwitchedOn(false);
     block.m_resourceVisuals = &resource;
     return block;
@@ -113,7 +77,8 @@ void CheckLayer(const std::filesystem::path& file, const std::string& key, const
 }
 
 std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path& file,
-                                                     const nlohmann::json& document, MineBlock& block) {
+                                                     const nlohmann::json& document, MineBlock& block,
+                                                     MineBlock& fragileBlock) {
     auto list = document.find("m_layerTemplates");
     if (list == document.end())
         throw Engine::ContentError(file.string(), "m_layerTemplates", "is missing");
@@ -129,7 +94,7 @@ std::vector<Engine::Ref<MineBlockLayer>> BuildLayers(const std::filesystem::path
         Engine::SceneObject& object =
             Engine::CreateTemplate(fmt::format("Layer{0}", MineBlockLayerTypeName(prototype.m_layerType)));
         auto& layer = object.Attach<MineBlockLayer>(prototype);
-        layer.m_blockTemplate = &block;
+        layer.m_blockTemplate = prototype.m_layerType == MineBlockLayerType::Fragile ? &fragileBlock : &block;
         layers.emplace_back(layer);
     }
     return layers;
@@ -145,6 +110,7 @@ std::vector<Core::PoolSystemConfig::PoolConfig> BuildRewards(const std::filesyst
         if (tuning.m_interpolationTime <= 0)
             throw Engine::ContentError(file.string(), key + ".m_interpolationTime",
                                        "expected more than 0 seconds");
+        RequireCurveKeys(file, key + ".m_interpolationCurve", tuning.m_interpolationCurve);
         if (tuning.m_size < 0)
             throw Engine::ContentError(file.string(), key + ".m_size", "expected 0 or more");
         if (tuning.m_percetageInstantiatedOnStartUp < 0 || tuning.m_percetageInstantiatedOnStartUp > 1)
@@ -170,11 +136,12 @@ DebrisTuning ReadDebris(const std::filesystem::path& file, const nlohmann::json&
     return debris;
 }
 
-SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document) {
+SpawnWater& BuildWater(const std::filesystem::path& file, const nlohmann::json& document,
+                       const std::shared_ptr<Engine::Material>& material) {
     Engine::SceneObject& object = Engine::CreateTemplate("SpawnWater");
     auto& water = object.Attach<SpawnWater>();
     ReadSection(file, document, "SpawnWater", water);
-    water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale);
+    water.WaterTemplate = &MineParts::BuildWaterTile(water.WaterTemplateScale, material);
     return water;
 }
 
@@ -208,20 +175,23 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
                        "LevelEndDebris", "Rewards", "SpawnWater"});
 
     MineTemplates built;
+    built.Looks = MineLookMaterials::Create();
     EffectsTuning effects;
     ReadSection(mineFile, document, "Effects", effects);
     built.Effects = MineParts::BuildEffects(effects);
     built.BlockDebris = &MineParts::BuildDebris("BlockDebris", ReadDebris(mineFile, document, "Debris"),
-                                                {0.45f, 0.3f, 0.18f, 1.0f});
+                                                built.Looks.Earth, built.Looks.Top);
     built.WeakPointTemplate = &MineParts::BuildWeakPoint();
-    built.Block =
-        &BuildBlock(mineFile, document, built.Effects, *built.BlockDebris, *built.WeakPointTemplate);
-    built.Layers = BuildLayers(mineFile, document, *built.Block);
-    built.LevelEndTemplate =
-        &MineParts::BuildLevelEnd(effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"));
+    built.Block = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
+                              *built.WeakPointTemplate, false);
+    built.FragileBlock = &BuildBlock(mineFile, document, built.Looks, built.Effects, *built.BlockDebris,
+                                     *built.WeakPointTemplate, true);
+    built.Layers = BuildLayers(mineFile, document, *built.Block, *built.FragileBlock);
+    built.LevelEndTemplate = &MineParts::BuildLevelEnd(
+        effects.LevelEnd, ReadDebris(mineFile, document, "LevelEndDebris"), built.Looks);
     built.RewardPools = BuildRewards(mineFile, document);
     built.EffectPools = EffectPools(built);
-    built.Water = &BuildWater(mineFile, document);
+    built.Water = &BuildWater(mineFile, document, built.Looks.Water);
     built.WaterTile = built.Water->WaterTemplate;
 
     std::set<MineBlockLayerType> typesWithTemplate;
@@ -229,7 +199,12 @@ MineTemplates BuildMineTemplates(const AssetFiles& files) {
         typesWithTemplate.insert(layer->LayerType());
     Engine::SceneObject& managerObject = Engine::CreateTemplate("MineBlockManager");
     auto& manager = managerObject.Attach<MineBlockManager>();
-    ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate);
+    const std::filesystem::path themesFile = files.Resolve("themes.json");
+    built.Themes = ReadThemes(themesFile);
+    ThemeNames themeNames{themesFile, {}};
+    for (const LevelTheme& theme : built.Themes)
+        themeNames.Names.push_back(theme.m_name);
+    ReadLevels(files.Resolve("levels.json"), manager, mineFile, typesWithTemplate, themeNames);
     manager.m_layerTemplates = built.Layers;
     manager.m_levelEnd = built.LevelEndTemplate;
     built.Manager = &manager;

@@ -11,11 +11,14 @@ class Text;
 namespace Kelvo::Content {
 
 // Tells the player once, on screen, that progress cannot be saved: the first time a save of this
-// run fails, its label shows `Message` for `ShowSeconds` of real time, then clears.
+// run fails, or as soon as a save file is to be left untouched for the run, its label shows
+// `Message` for `ShowSeconds` of real time, then clears. When another game holds the save folder
+// it shows `FolderInUseMessage` for the whole run.
 class SaveFailureNotice final : public Engine::Component {
     ENGINE_COMPONENT(SaveFailureNotice)
 public:
     static constexpr const char* Message = "Progress cannot be saved";
+    static constexpr const char* FolderInUseMessage = "Saves in use by another game";
     static constexpr float ShowSeconds = 6.0f;
 
     SaveFailureNotice() = default;

@@ -84,6 +84,7 @@ public:
     [[noreturn]] void Fail(const std::string& key, const std::string& detail) const {
         throw Engine::ContentError(m_file, key, detail);
     }
+    const std::string& File() const { return m_file; }
     std::shared_ptr<Engine::Ui::Sprite> Sprite(const std::string& key, const std::string& name) const {
         std::shared_ptr<Engine::Ui::Sprite> sprite = BuiltInSprite(name);
         if (!sprite)
@@ -105,8 +106,7 @@ std::shared_ptr<Core::Upgrade::CurveUpgrade> MakeUpgrade(const Checker& check, c
         check.Fail(key + ".m_minCost", "expected 0 or more");
     if (record.m_maxCost < record.m_minCost)
         check.Fail(key + ".m_maxCost", "expected at least m_minCost");
-    if (record.m_costProgression.KeyCount() == 0)
-        check.Fail(key + ".m_costProgression.keys", "expected at least one key");
+    RequireCurveKeys(check.File(), key + ".m_costProgression", record.m_costProgression);
     auto upgrade = std::make_shared<Core::Upgrade::CurveUpgrade>();
     upgrade->m_identifier = record.m_identifier;
     upgrade->m_name = record.m_name;

@@ -69,10 +69,10 @@ void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrade
     auto& manager = root.Attach<Core::UI::UserInterfaceManager>();
     manager.m_startView = "MainMenuView";
     manager.m_viewTemplates = {templates.MainMenu, templates.Gameplay, templates.EndScreen};
-    // Empty until a save fails; near the top, clear of the views' own labels.
+    // Empty until a save fails; near the top, between the main menu's level label and its shop.
     MakeLabel(
         root, "SaveFailureNotice",
-        {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -440}, .Size = {1000, 90}}, "",
+        {.AnchorMin = {0.5f, 1.0f}, .AnchorMax = {0.5f, 1.0f}, .Position = {0, -560}, .Size = {1000, 90}}, "",
         56)
         .Owner()
         .Attach<SaveFailureNotice>();

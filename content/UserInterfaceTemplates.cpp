@@ -3,6 +3,7 @@
 #include "content/ProgressionBarTemplate.h"
 #include "content/ShopTemplates.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
@@ -13,6 +14,8 @@
 #include "game/VirtualThumbsticksVisuals.h"
 #include "ui/ButtonActions.h"
 #include "ui/EndScreen.h"
+#include "ui/GhostFinger.h"
+#include "ui/HitCaptions.h"
 #include "ui/LevelLabel.h"
 #include "ui/MainMenuView.h"
 #include "ui/MuteToggle.h"
@@ -36,6 +39,7 @@ constexpr glm::vec4 White{1, 1, 1, 1};
 constexpr glm::vec4 Gold{1.0f, 0.8f, 0.2f, 1};
 constexpr glm::vec4 Clear{0, 0, 0, 0};
 constexpr glm::vec4 Backdrop{0.05f, 0.1f, 0.2f, 0.55f};
+constexpr glm::vec4 TextShadow{0.02f, 0.04f, 0.1f, 0.5f};
 
 void Lay(Engine::Ui::LayoutBox& rect, const UiLayout& layout) {
     rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
@@ -143,7 +147,7 @@ void BuildThumbstick(SceneObject& parent) {
 }
 
 // The collected resources: a gold gem with the count beside it, in the top-right corner.
-void BuildResourceCounter(SceneObject& parent) {
+SceneObject& BuildResourceCounter(SceneObject& parent) {
     SceneObject& row = MakeUiElement(parent, "Resources",
                                      {.AnchorMin = {1, 1},
                                       .AnchorMax = {1, 1},
@@ -164,6 +168,61 @@ void BuildResourceCounter(SceneObject& parent) {
     counter.SetAlignment(Engine::Ui::TextAlignment::Left);
     counter.SetColor(Gold);
     counter.Owner().Attach<ResourceCounterHUD>().m_text = &counter;
+    // The count runs on from level to level: it says so.
+    Engine::Ui::Text& caption = MakeLabel(
+        row, "Caption",
+        {.AnchorMin = {0, 0}, .AnchorMax = {1, 0}, .Pivot = {0, 1}, .Position = {120, 6}, .Size = {-120, 44}},
+        "TOTAL", 34);
+    caption.SetAlignment(Engine::Ui::TextAlignment::Left);
+    caption.SetColor({1, 1, 1, 0.8f});
+    return counter.Owner();
+}
+
+// The first level's lesson without words: a finger pressing the lower screen and dragging toward
+// the next target.
+void BuildGhostFinger(SceneObject& parent) {
+    // Placed in screen pixels, so anchored to the bottom-left corner like the thumbstick.
+    SceneObject& finger =
+        MakeUiElement(parent, "GhostFinger", {.AnchorMin = {0, 0}, .AnchorMax = {0, 0}, .Size = {120, 120}});
+    auto& group = finger.Attach<Engine::Ui::FadeGroup>();
+    group.SetCatchesPointer(false);
+    // The finger reaches down-right from its tip, as a right thumb does.
+    auto& body = MakeImage(finger, "Finger",
+                           {.AnchorMin = {0.5f, 0.5f},
+                            .AnchorMax = {0.5f, 0.5f},
+                            .Pivot = {0.5f, 1},
+                            .Position = {18, 10},
+                            .Size = {76, 190}},
+                           Engine::Ui::Sprite::RoundedRect(1.0f), {1, 1, 1, 0.55f});
+    body.Owner().GetTransform().SetLocalRotation(Engine::FromEuler({0, 0, 20}));
+    // A faint shade under the tip keeps it visible over the brightest ground.
+    MakeImage(finger, "Shade", {.Position = {4, -6}, .Size = {132, 132}}, Engine::Ui::Sprite::Circle(),
+              {0.02f, 0.04f, 0.1f, 0.25f});
+    MakeImage(finger, "Press", {.Size = {120, 120}}, Engine::Ui::Sprite::Ring(0.1f), {1, 1, 1, 0.95f});
+    MakeImage(finger, "Tip", {.Size = {70, 70}}, Engine::Ui::Sprite::Circle(), {1, 1, 1, 0.95f});
+    for (auto* image : finger.ComponentsInTree<Engine::Ui::Image>())
+        image->SetCatchesPointer(false);
+    finger.Attach<Core::UI::GhostFinger>().m_canvasGroup = &group;
+}
+
+// "+5" where ore breaks, flying into the counter; "PERFECT!" once. Placed in screen pixels.
+void BuildHitCaptions(SceneObject& parent, SceneObject& counter) {
+    SceneObject& root = MakeUiElement(parent, "HitCaptions", FullScreen);
+    auto& captions = root.Attach<Core::UI::HitCaptions>();
+    const UiLayout pinned{.AnchorMin = {0, 0}, .AnchorMax = {0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        UiLayout layout = pinned;
+        layout.Size = {220, 110};
+        Engine::Ui::Text& gain = MakeLabel(root, "Gain", layout, "+5", 84);
+        gain.SetColor(Gold);
+        captions.m_gainLabels.emplace_back(gain);
+    }
+    UiLayout perfect = pinned;
+    perfect.Size = {560, 130};
+    Engine::Ui::Text& label = MakeLabel(root, "Perfect", perfect, Core::UI::HitCaptions::PerfectText, 96);
+    label.SetColor({1.0f, 0.92f, 0.45f, 1});
+    captions.m_perfectLabel = &label;
+    captions.m_counter = counter.Find<Engine::Ui::LayoutBox>();
 }
 
 // "Drag to steer" over the lower screen while the first level waits for its first steer.
@@ -187,9 +246,11 @@ UserInterfaceView& BuildGameplay() {
                     .Size = {400, 120}},
                    72)
         .SetAlignment(Engine::Ui::TextAlignment::Left);
-    BuildResourceCounter(root);
+    SceneObject& counter = BuildResourceCounter(root);
     BuildSteerHint(root);
     BuildProgressionBar(root);
+    BuildHitCaptions(root, counter);
+    BuildGhostFinger(root);
     BuildThumbstick(root);
     return view;
 }
@@ -246,6 +307,8 @@ Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayou
     auto& label = MakeUiElement(parent, name, layout).Attach<Engine::Ui::Text>(text);
     label.SetFontSize(fontSize);
     label.SetColor(White);
+    // Readable over the brightest sky and snow, as over the darkest cavern.
+    label.SetShadowColor(TextShadow);
     return label;
 }
 

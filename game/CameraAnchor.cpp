@@ -1,6 +1,7 @@
 #include "game/CameraAnchor.h"
 
 #include "engine/core/Transform.h"
+#include "game/CameraFraming.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 
@@ -22,6 +23,7 @@ MessageSystem::Listener<LevelPreparedMessage> CameraAnchor::PreparedListener() {
 void CameraAnchor::Fields(Engine::FieldVisitor& v) {
     v("m_game", m_game);
     v("m_camera", m_camera);
+    v("m_framing", m_framing);
 }
 
 void CameraAnchor::OnEnabled() {
@@ -42,6 +44,8 @@ void CameraAnchor::AfterEveryFrame() {
 
 void CameraAnchor::OnLevelPrepared(LevelPreparedMessage) {
     Follow();
+    if (CameraFraming* framing = m_framing.Get())
+        framing->Apply();
     if (FollowCamera* camera = m_camera.Get())
         camera->Setup();
 }

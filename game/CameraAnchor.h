@@ -7,6 +7,7 @@
 
 namespace Kelvo::Core {
 
+class CameraFraming;
 class FollowCamera;
 class MinerGameManager;
 
@@ -20,13 +21,16 @@ class CameraAnchor final : public Engine::Component {
 public:
     CameraAnchor() = default;
     CameraAnchor(const CameraAnchor& other)
-        : Engine::Component(other), m_game(other.m_game), m_camera(other.m_camera) {}
+        : Engine::Component(other), m_game(other.m_game), m_camera(other.m_camera),
+          m_framing(other.m_framing) {}
 
     void Fields(Engine::FieldVisitor& v) override;
 
-    // Authored: whose follow target and level floor this anchor keeps to, and the camera it cuts.
+    // Authored: whose follow target and level floor this anchor keeps to, the camera it cuts, and
+    // the framing that sets the camera's offset for the new level before the cut.
     Engine::Ref<MinerGameManager> m_game;
     Engine::Ref<FollowCamera> m_camera;
+    Engine::Ref<CameraFraming> m_framing;
 
 protected:
     void OnEnabled() override;

@@ -29,7 +29,9 @@ public:
     void SetTarget(Engine::Transform* target) { m_target = target; }
     Engine::Transform* Target() const { return m_target.Get(); }
     void SetFollowAxes(glm::vec3 axes) { m_followAxes = axes; }
+    glm::vec3 CameraRotation() const { return m_cameraRotation; }
     void SetCameraRotation(glm::vec3 eulerDegrees) { m_cameraRotation = eulerDegrees; }
+    glm::vec3 Offset() const { return m_offset; }
     void SetOffset(glm::vec3 offset) { m_offset = offset; }
     void SetDampSmoothTime(float seconds) { m_dampSmoothTime = seconds; }
     void SetSetupOnStart(bool setupOnStart) { m_setupOnStart = setupOnStart; }

@@ -42,6 +42,7 @@ std::int32_t MinerGameManager::CurrentLevelNumber() {
         return level;
     // No level is negative; a hand-edited or damaged store starts over at the first one.
     Engine::Log::Error("[MinerGameManager] Stored level {0} is negative; starting again from level 0", level);
+    Engine::Settings::KeepFileAside();
     SetCurrentLevelNumber(0);
     return 0;
 }

@@ -40,7 +40,7 @@ void PlayerVisuals::Initialize(Engine::Body& rigidbody) {
 void PlayerVisuals::SetPowerLevel(std::int32_t powerLevel) {
     m_targetPowerValue = static_cast<float>(powerLevel) * PowerValuePerLevel;
     if (powerLevel > m_currentPowerLevel)
-        Kelvo::GameSounds::Play(Kelvo::SoundCue::PowerUp);
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::PowerUp, Kelvo::GameSounds::PowerUpSemitones(powerLevel));
     else if (powerLevel == 0 && m_currentPowerLevel != 0)
         Kelvo::GameSounds::Play(Kelvo::SoundCue::PowerDown);
     if (powerLevel != 0) {

@@ -19,8 +19,9 @@ float VirtualThumbstick::StateTime() const {
 void VirtualThumbstick::OnCreate() {
     float dpi = Engine::Input::ScreenDpi();
     if (dpi <= 0) {
-        Engine::Log::Warning("[VirtualThumbstick] Screen.dpi unknown, using the fallback of {0}",
-                             m_editorDPI);
+        // No news, so no warning: headless runs have no screen, and many desktop screens
+        // (virtual ones among them) do not tell their density.
+        Engine::Log::Info("[VirtualThumbstick] Screen.dpi unknown, using the fallback of {0}", m_editorDPI);
         dpi = m_editorDPI;
     }
     m_outerRadiusInPixels = m_outerRadiusInInches * dpi;

@@ -5,11 +5,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float ExplosionRadius = 25.0f;
 // Pieces lose their scene objects this long after their bodies and renderers.
 constexpr float PieceObjectGrace = 1.0f;
+// A shrinking piece's shape is made anew once its size has fallen by this share of its start.
+constexpr float ShapeStep = 0.1f;
 } // namespace
 
 void GibPieces::OnCreate() {
@@ -85,16 +90,20 @@ void GibPieces::HoldTasks(std::size_t copies, Engine::TaskFrameReserve& reserve)
     Engine::Renderer& renderer = *m_renderers[0];
     Engine::Body& body = *m_rigidbodies[0];
     reserve.Hold(copies, [&] { return ReturnAfter(0.0f); });
-    reserve.Hold(copies * pieces, [&] { return ScaleDown(renderer.GetTransform(), 0.0f); });
+    reserve.Hold(copies * pieces, [&] { return ScaleDown(renderer, body, 0.0f); });
     reserve.Hold(copies * pieces, [&] { return RetirePiece(renderer, body, 0.0f); });
 }
 
 void GibPieces::LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier,
                             bool pooled) {
     const float life = Engine::Random::Range(m_lifeTime.x, m_lifeTime.y) * lifetimeMultiplier;
-    StartTask(ScaleDown(renderer.GetTransform(), life));
-    // The piece shrinks every frame for show: its shape follows in place, not rebuilt each step.
+    StartTask(ScaleDown(renderer, body, life));
+    // The piece shrinks every frame for show: its shape follows in place, not rebuilt each step,
+    // and only in steps of a tenth of its size (a piece at rest shows at most a twentieth of its
+    // size as a gap below it, under a pixel).
     body.SetResizesInPlace(true);
+    const glm::vec3 size = renderer.GetTransform().LocalScale();
+    body.SetResizeStep(ShapeStep * std::max({size.x, size.y, size.z}));
     // Drawn one after another so that a seed gives the same burst.
     glm::vec3 spin;
     spin.x = Engine::Random::Value();
@@ -143,9 +152,15 @@ void GibPieces::Fields(Engine::FieldVisitor& v) {
     v("m_poolTag", m_poolTag);
 }
 
-Engine::Task GibPieces::ScaleDown(Engine::Transform& obj, float time) {
-    const Engine::Ref<Engine::Transform> piece(obj);
-    const glm::vec3 startScale = obj.LocalScale();
+// Shrinks the piece of `renderer` to nothing over `time`. A piece that falls out of the view
+// below is put away at once: the camera follows the digger down more slowly than pieces
+// fall, so it would not be seen again, and it would still cost a body in every step.
+Engine::Task GibPieces::ScaleDown(Engine::Renderer& renderer, Engine::Body& body, float time) {
+    const Engine::Ref<Engine::Transform> piece(renderer.GetTransform());
+    const Engine::Ref<Engine::Body> moved(body);
+    const glm::vec3 startScale = piece->LocalScale();
+    // A unit cube's corners at the piece's largest.
+    const float reach = 0.5f * glm::length(piece->WorldScale());
     float t = time;
     while (t > 0) {
         if (!piece)
@@ -153,6 +168,12 @@ Engine::Task GibPieces::ScaleDown(Engine::Transform& obj, float time) {
         t -= Engine::Time::DeltaTime();
         // The last step may go slightly below zero; the piece is gone a moment later.
         piece->SetLocalScale(startScale * (t / time));
+        const Engine::Camera* camera = Engine::Camera::Primary();
+        if (camera && moved && moved->Velocity().y < 0.0f && camera->IsBelowView(piece->Position(), reach)) {
+            // Its whole object, so that its collider does not stay behind as a static box.
+            piece->Owner().SetSwitchedOn(false);
+            co_return;
+        }
         co_await Engine::EndOfFrame{};
     }
 }

@@ -56,7 +56,7 @@ private:
 
     void RestorePieces();
     void LaunchPiece(Engine::Renderer& renderer, Engine::Body& body, float lifetimeMultiplier, bool pooled);
-    Engine::Task ScaleDown(Engine::Transform& obj, float time);
+    Engine::Task ScaleDown(Engine::Renderer& renderer, Engine::Body& body, float time);
     Engine::Task RetirePiece(Engine::Renderer& renderer, Engine::Body& body, float life);
     Engine::Task ReturnAfter(float delay);
 

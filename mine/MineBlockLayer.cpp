@@ -79,8 +79,9 @@ void MineBlockLayer::ToggleLock(bool locked) {
             standing->SetLocked(locked);
 }
 
-void MineBlockLayer::OnBlockHit(MineBlock&, glm::vec3, MineBlock::HitType) {
+void MineBlockLayer::OnBlockHit(MineBlock& block, glm::vec3 position, MineBlock::HitType hitType) {
     OnLayerHit(*this);
+    OnBlockHitInLayer(block, position, hitType);
 }
 
 void MineBlockLayer::OnBlockDestroyed(MineBlock& block, bool destroyLayer) {

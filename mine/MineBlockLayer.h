@@ -30,6 +30,8 @@ public:
     Engine::Event<MineBlockLayer&> OnLayerDestroyed;
     // A block kill was counted while the layer stood.
     Engine::Event<MineBlock&> OnBlockDestroyedInLayer;
+    // Any of its blocks was hit: the block, the hit position and the outcome.
+    Engine::Event<MineBlock&, glm::vec3, MineBlock::HitType> OnBlockHitInLayer;
 
     // Records the row and builds the blocks. Called once by the level builder right after cloning.
     void Setup(int verticalPosition, glm::ivec3 size);

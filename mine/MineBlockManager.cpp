@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "mine/BlockHitMessage.h"
 #include "mine/LevelEnd.h"
 #include "mine/MineBlock.h"
 
@@ -148,6 +149,7 @@ void MineBlockManager::BuildRow(MineBlockLayerType type, std::size_t h) {
     layer.OnLayerHit.Subscribe<&MineBlockManager::OnLayerHit>(this);
     layer.OnLayerDestroyed.Subscribe<&MineBlockManager::OnLayerDestroyed>(this);
     layer.OnBlockDestroyedInLayer.Subscribe<&MineBlockManager::OnBlockDestroyed>(this);
+    layer.OnBlockHitInLayer.Subscribe<&MineBlockManager::OnBlockHit>(this);
     m_currentLevel.MaxResources += layer.ResourcesInLayer();
     m_currentLevel.m_layers.emplace_back(layer);
 }
@@ -255,6 +257,11 @@ void MineBlockManager::OnLayerDestroyed(MineBlockLayer&) {
 void MineBlockManager::OnBlockDestroyed(MineBlock& block) {
     if (m_messenger)
         m_messenger->Send(BlockDestroyedMessage{Engine::Ref<MineBlock>(block)});
+}
+
+void MineBlockManager::OnBlockHit(MineBlock& block, glm::vec3 position, MineBlock::HitType hitType) {
+    if (m_messenger)
+        m_messenger->Send(BlockHitMessage{Engine::Ref<MineBlock>(block), position, hitType});
 }
 
 void MineBlockManager::Cleanup() {

@@ -25,14 +25,21 @@ class MineBlockManager final : public Engine::Component {
 public:
     // One authored level: the layer size and the recipe, one character per row, top row first.
     struct LevelData {
+        LevelData() = default;
+        LevelData(glm::ivec3 size, std::string level, std::string theme = {})
+            : m_size(size), m_level(std::move(level)), m_theme(std::move(theme)) {}
+
         glm::ivec3 m_size{0}; // x: blocks across, z: blocks deep; y unused
         std::string m_level;
+        std::string m_theme; // the look the level wears, by name; the content's first when empty
 
         glm::ivec3 Size() const { return m_size; }
         const std::string& Level() const { return m_level; }
+        const std::string& Theme() const { return m_theme; }
         void Fields(Engine::FieldVisitor& v) {
             v("m_size", m_size);
             v("m_level", m_level);
+            v("m_theme", m_theme);
         }
     };
 
@@ -118,6 +125,7 @@ private:
     void CatchUpWith(std::int32_t reachedIndex);
     void OnLayerDestroyed(MineBlockLayer& layer);
     void OnBlockDestroyed(MineBlock& block);
+    void OnBlockHit(MineBlock& block, glm::vec3 position, MineBlock::HitType hitType);
 
     Level m_currentLevel;
     Build m_build;

@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonDocument.h"
 #include "engine/io/PersistentData.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -98,24 +101,35 @@ std::string ProgressionSystem::Serialize(const ProgressionData& data) {
     return root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<ProgressionSystem::ProgressionData> ProgressionSystem::Parse(std::string_view text,
-                                                                           std::string& fault) {
-    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        fault = "is not valid JSON";
+std::optional<ProgressionSystem::ProgressionData>
+ProgressionSystem::Parse(std::string_view text, std::string& fault, std::vector<std::string>* repairs) {
+    auto repaired = [repairs](std::string what) {
+        if (repairs)
+            repairs->push_back(std::move(what));
+    };
+    Engine::JsonReadFault readFault;
+    std::optional<Engine::JsonDocument> document = Engine::ReadJsonDocument(text, readFault);
+    if (!document) {
+        fault = "is not valid JSON (" + readFault.Text() + ")";
         return std::nullopt;
     }
+    const nlohmann::json& root = document->Value;
     if (!root.is_object()) {
         fault = "is not a JSON object";
         return std::nullopt;
     }
+    for (const std::string& key : document->Duplicates)
+        repaired("key '" + key + "' is listed twice; the first value is kept");
     ProgressionData data;
     std::optional<std::int32_t> currency = IntMember(root, "Currency");
     if (!currency) {
         fault = "has no 32-bit integer \"Currency\"";
         return std::nullopt;
     }
-    data.Currency = *currency;
+    // No purchase leaves the balance below 0, and none can be afforded from there.
+    data.Currency = std::max(*currency, 0);
+    if (*currency < 0)
+        repaired(fmt::format("the balance {0} is below 0; set to 0", *currency));
     auto upgrades = root.find("Upgrades");
     if (upgrades == root.end() || !upgrades->is_array()) {
         fault = "has no \"Upgrades\" array";
@@ -130,7 +144,15 @@ std::optional<ProgressionSystem::ProgressionData> ProgressionSystem::Parse(std::
             fault = "has a malformed record at \"Upgrades\"[" + std::to_string(i) + "]";
             return std::nullopt;
         }
-        data.Upgrades.push_back({identifier->get<std::string>(), *value});
+        const std::string& name = identifier->get_ref<const std::string&>();
+        if (name.empty()) {
+            repaired(
+                fmt::format("the record at \"Upgrades\"[{0}] has an empty identifier and is dropped", i));
+            continue;
+        }
+        if (*value < 0)
+            repaired(fmt::format("upgrade '{0}' is at level {1}, below 0; set to 0", name, *value));
+        data.Upgrades.push_back({name, std::max(*value, 0)});
     }
     return data;
 }
@@ -148,31 +170,61 @@ ProgressionSystem::ProgressionValues& ProgressionSystem::Values() {
 }
 
 void ProgressionSystem::Load() {
-    s_fileMustStay = false;
+    s_keepAside.reset();
     _PROGRESSIONVALUES = std::make_unique<ProgressionValues>();
     const std::filesystem::path path = FilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    Engine::ReleaseUntouched(path);
+    std::string problem;
+    std::optional<std::string> text = Engine::ReadWhole(path, Engine::ReadLimitBytes, &problem);
+    if (!text && problem == Engine::MissingFile)
         return; // the first run
-    std::string fault = "cannot be read";
-    std::optional<ProgressionData> data;
-    if (std::optional<std::string> text = Engine::ReadWhole(path))
-        data = Parse(*text, fault);
-    if (!data) {
-        const std::filesystem::path aside = Engine::MoveAside(path);
-        s_fileMustStay = aside.empty();
-        Engine::Log::Error("[ProgressionSystem::Load] {0} {1}; starting with an empty store ({2})",
-                           path.string(), fault,
-                           aside.empty() ? std::string("the file could not be moved aside and is left alone")
-                                         : "old file kept as " + aside.string());
+    if (!text && problem == Engine::NoPermission) {
+        // Not damage: the player can give the permission back, and the file must still be there.
+        Engine::KeepUntouched(path);
+        Engine::Log::Error(
+            "[ProgressionSystem::Load] {0} {1}; starting with an empty store (the file is left as "
+            "it is and nothing is saved this run)",
+            path.string(), problem);
         return;
     }
+    std::string fault = problem;
+    std::vector<std::string> repairs;
+    std::optional<ProgressionData> data;
+    if (text)
+        data = Parse(*text, fault, &repairs);
+    if (!data) {
+        const std::filesystem::path aside = Engine::MoveAside(path);
+        if (aside.empty())
+            Engine::KeepUntouched(path);
+        Engine::Log::Error(
+            "[ProgressionSystem::Load] {0} {1}; starting with an empty store ({2})", path.string(), fault,
+            aside.empty() ? std::string("it could not be moved aside, so it is left as it is and "
+                                        "nothing is saved this run")
+                          : "old file kept as " + aside.string());
+        return;
+    }
+    for (const std::string& repair : repairs)
+        Engine::Log::Error("[ProgressionSystem::Load] {0}: {1}", path.string(), repair);
     std::vector<std::string> duplicates;
     _PROGRESSIONVALUES = std::make_unique<ProgressionValues>(*data, &duplicates);
     for (const std::string& identifier : duplicates)
         Engine::Log::Warning("[ProgressionSystem::Load] {0}: identifier '{1}' is listed twice; keeping the "
                              "first record",
                              path.string(), identifier);
+    // What the next save would lose stays readable beside it.
+    if (!repairs.empty() || !duplicates.empty())
+        s_keepAside = std::move(*text);
+}
+
+void ProgressionSystem::KeepLevelWithin(UpgradeData& record, std::int32_t maxLevel) {
+    if (maxLevel < 0 || record.value <= maxLevel)
+        return;
+    Engine::Log::Error(
+        "[ProgressionSystem] {0}: upgrade '{1}' is at level {2}, above its maximum {3}; set to {3}",
+        FilePath().string(), record.indentifier, record.value, maxLevel);
+    record.value = maxLevel;
+    if (!s_keepAside)
+        s_keepAside = Engine::ReadWhole(FilePath());
 }
 
 ProgressionSystem::Currency& ProgressionSystem::GetCurrency() {
@@ -185,14 +237,24 @@ ProgressionSystem::UpgradeData& ProgressionSystem::GetUpgradeValue(const std::st
 
 bool ProgressionSystem::Save() {
     ProgressionValues& values = Values();
-    if (s_fileMustStay) {
+    const std::filesystem::path path = FilePath();
+    if (s_keepAside) {
+        const std::filesystem::path aside = Engine::KeepCopyAside(path, *s_keepAside);
+        s_keepAside.reset();
+        if (aside.empty()) {
+            Engine::KeepUntouched(path);
+            Engine::Log::Error(
+                "[ProgressionSystem::Save] Not writing {0}: what it holds could not be kept aside, "
+                "so it is left as it is and nothing is saved this run",
+                path.string());
+            return false;
+        }
         Engine::Log::Error(
-            "[ProgressionSystem::Save] Not writing {0}: the unreadable file there could not be "
-            "moved aside",
-            FilePath().string());
-        return false;
+            "[ProgressionSystem::Save] {0} held values the game could not use; the original is "
+            "kept as {1}",
+            path.string(), aside.string());
     }
-    return Engine::WriteAtomically(FilePath(), Serialize(values.ToProgressionData()));
+    return Engine::WriteAtomically(path, Serialize(values.ToProgressionData()));
 }
 
 bool ProgressionSystem::Reset() {
@@ -206,7 +268,7 @@ bool ProgressionSystem::Reset() {
 
 void ProgressionSystem::Forget() {
     _PROGRESSIONVALUES.reset();
-    s_fileMustStay = false;
+    s_keepAside.reset();
 }
 
 } // namespace Kelvo::Core

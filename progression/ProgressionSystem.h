@@ -19,9 +19,16 @@ namespace Kelvo::Core {
 //
 // The file is compact JSON, keys in this order:
 //   {"Currency":40,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":0}]}
-// A file that cannot be read, parsed or holds values that are not 32-bit integers is moved aside
-// ("user.dat.corrupt-<time>") and reported once, and the store starts empty; an identifier listed
-// twice keeps its first record. Writes are atomic; a failed one is reported and the old file stays.
+// What goes wrong with the file is reported once and loses nothing:
+// - one that cannot be read or parsed, or holds values that are not 32-bit integers, is moved
+//   aside ("user.dat.corrupt-<time>") and the store starts empty;
+// - one this user may not read, or a damaged one that cannot be moved aside, is left as it is,
+//   and every save of the run is refused;
+// - values the game cannot mean are brought into range (a balance below 0 and a level below 0
+//   become 0, a level above its upgrade's maximum that maximum), a record with an empty
+//   identifier is dropped, a repeated key or identifier keeps its first value; the file as it was
+//   is then kept aside ("user.dat.corrupt-<time>") before the next save writes over it.
+// Writes are atomic; a failed one is reported and the old file stays.
 class ProgressionSystem {
 public:
     static constexpr const char* _FILENAME = "user.dat";
@@ -94,7 +101,12 @@ public:
     static std::string Serialize(const ProgressionData& data);
     // The data of a file's text, or nothing with `fault` saying what is wrong: not JSON, not an
     // object with "Currency" and "Upgrades", or a value of the wrong type or out of 32-bit range.
-    static std::optional<ProgressionData> Parse(std::string_view text, std::string& fault);
+    // What it had to bring into range or drop on the way is described in `repairs`.
+    static std::optional<ProgressionData> Parse(std::string_view text, std::string& fault,
+                                                std::vector<std::string>* repairs = nullptr);
+    // Brings a record above the upgrade's maximum level down to it, reported, with the file as it
+    // was kept aside before the next save. The store knows no maxima; the upgrade system does.
+    static void KeepLevelWithin(UpgradeData& record, std::int32_t maxLevel);
 
     // Drops the live store so that the next use reads the file again. For tests and tools that
     // change the data folder; nothing may hold a record or subscribe to the balance across it.
@@ -110,8 +122,8 @@ private:
     static void Load();
 
     static inline std::unique_ptr<ProgressionValues> _PROGRESSIONVALUES;
-    // Set when an unreadable file could not be moved aside: saving would destroy it.
-    static inline bool s_fileMustStay = false;
+    // The file as loaded, when loading changed or dropped part of it: kept aside at the next save.
+    static inline std::optional<std::string> s_keepAside;
 };
 
 } // namespace Kelvo::Core

@@ -14,9 +14,12 @@ void UpgradeSystem::OnCreate() {
     for (UpgradeBase* upgrade : m_config->Upgrades())
         m_upgradeLookup.emplace(upgrade->m_identifier, upgrade);
     Engine::Log::Info("UpgradeSystem::InitializeLevels");
-    for (UpgradeBase* upgrade : m_config->Upgrades())
-        m_upgradeLevels.emplace(upgrade->m_identifier,
-                                &ProgressionSystem::GetUpgradeValue(upgrade->m_identifier));
+    for (UpgradeBase* upgrade : m_config->Upgrades()) {
+        ProgressionSystem::UpgradeData& record = ProgressionSystem::GetUpgradeValue(upgrade->m_identifier);
+        // A stored level beyond the maximum is none the game can reach or show.
+        ProgressionSystem::KeepLevelWithin(record, upgrade->MaxLevel());
+        m_upgradeLevels.emplace(upgrade->m_identifier, &record);
+    }
 }
 
 void UpgradeSystem::BeforeFirstFrame() {

@@ -1,5 +1,6 @@
 #include "ui/GameplayProgressionDisplaySuccessIndicator.h"
 
+#include "core/GameSounds.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -9,7 +10,9 @@ void GameplayProgressionDisplaySuccessIndicator::CheckForSuccess(float value) {
     if (m_hasBeenUsed || value < m_thresholdValue)
         return;
     m_hasBeenUsed = true;
+    GameSounds::Play(SoundCue::StarReached);
     StartTask(AnimateScale());
+    OnSuccess(*this);
 }
 
 Engine::Task GameplayProgressionDisplaySuccessIndicator::AnimateScale() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
@@ -22,6 +23,9 @@ public:
 
     // Fires the marker when `value` has reached its threshold and it has not fired before.
     void CheckForSuccess(float value);
+
+    // Raised when the marker fires, as its pulse starts.
+    Engine::Event<GameplayProgressionDisplaySuccessIndicator&> OnSuccess;
 
     void Fields(Engine::FieldVisitor& v) override {
         v("m_icon", m_icon);

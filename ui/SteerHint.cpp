@@ -1,5 +1,7 @@
 #include "ui/SteerHint.h"
 
+#include "ui/HintsSeen.h"
+
 #include <glm/glm.hpp>
 
 namespace Kelvo::Core::UI {
@@ -19,7 +21,7 @@ void SteerHint::OnEnabled() {
     messenger.AddListener<LevelPreparedMessage>(PreparedListener());
     messenger.AddListener<VirtualThumbstickInputActivityMessage>(StickListener());
     LevelPreparedMessage last;
-    Show(messenger.GetMostRecentMessage(last) && last.LevelNumber == 0);
+    Show(messenger.GetMostRecentMessage(last) && Wanted(last.LevelNumber));
 }
 
 void SteerHint::OnDisabled() {
@@ -30,13 +32,19 @@ void SteerHint::OnDisabled() {
     }
 }
 
+bool SteerHint::Wanted(std::int32_t levelNumber) {
+    return levelNumber == 0 && !HintsSeen::Seen(HintsSeen::Hint::Steer);
+}
+
 void SteerHint::OnLevelPrepared(LevelPreparedMessage message) {
-    Show(message.LevelNumber == 0);
+    Show(Wanted(message.LevelNumber));
 }
 
 void SteerHint::OnStickActivity(VirtualThumbstickInputActivityMessage message) {
-    if (m_shown && message.InputActive && glm::length(message.Direction) >= SteerDeflection)
-        Show(false);
+    if (!m_shown || !message.InputActive || glm::length(message.Direction) < SteerDeflection)
+        return;
+    HintsSeen::MarkSeen(HintsSeen::Hint::Steer);
+    Show(false);
 }
 
 void SteerHint::Show(bool shown) {

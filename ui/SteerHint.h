@@ -9,7 +9,7 @@
 namespace Kelvo::Core::UI {
 
 // The first level's "Drag to steer" hint: shown while the first level is prepared, gone for
-// good once the player has pushed the thumbstick past half of its reach.
+// good (in this save) once the player has pushed the thumbstick past half of its reach.
 class SteerHint final : public Engine::Component {
     ENGINE_COMPONENT(SteerHint)
 public:
@@ -28,6 +28,8 @@ protected:
     void OnDisabled() override;
 
 private:
+    // Whether the hint belongs on that level: the first, until the player has steered once.
+    static bool Wanted(std::int32_t levelNumber);
     void OnLevelPrepared(LevelPreparedMessage message);
     void OnStickActivity(VirtualThumbstickInputActivityMessage message);
     void Show(bool shown);

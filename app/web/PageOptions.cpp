@@ -10,6 +10,22 @@ template <class T> bool ParseWhole(std::string_view text, T& value) {
     return failure == std::errc() && stop == end && !text.empty();
 }
 
+// A file beside the page: letters, digits, '.', '_' and '-', not starting with '.', so that the
+// address can name no other folder and no other site.
+bool PlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.')
+        return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+bool Switched(std::string_view value) {
+    return value != "0" && value != "false";
+}
+
 } // namespace
 
 std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string& error) {
@@ -25,7 +41,16 @@ std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string&
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
         if (name == "autoplay") {
-            options.Autoplay = value != "0" && value != "false";
+            options.Autoplay = Switched(value);
+        } else if (name == "record") {
+            options.Record = Switched(value);
+        } else if (name == "replay") {
+            if (!PlainFileName(value)) {
+                error =
+                    "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')";
+                return std::nullopt;
+            }
+            options.Replay = value;
         } else if (name == "levels") {
             if (!ParseWhole(value, options.Levels) || options.Levels <= 0) {
                 error = "levels: expected a whole number of levels, 1 or more";
@@ -47,9 +72,13 @@ std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string&
                 value == "sim" ? PageOptions::Timing::Simulation : PageOptions::Timing::Drawn;
         }
     }
-    if (options.Levels > 0 && !options.Autoplay) {
+    if (options.Levels > 0 && !options.Autoplay && options.Replay.empty()) {
         // Nobody else plays a counted run, as on the command line.
-        error = "levels needs autoplay";
+        error = "levels needs autoplay or replay";
+        return std::nullopt;
+    }
+    if (!options.Replay.empty() && (options.Autoplay || options.Seed)) {
+        error = "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed";
         return std::nullopt;
     }
     if (options.FrameTiming != PageOptions::Timing::None && options.Levels == 0) {

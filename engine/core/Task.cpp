@@ -41,22 +41,20 @@ std::size_t TaskFramePool::Kept(std::size_t frameSize) {
 
 // ---- coroutine plumbing ----------------------------------------------------------------------
 
-std::coroutine_handle<>
-Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+void Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
     promise_type& promise = self.promise();
     if (promise.Continuation) {
         promise.Record->Leaf = promise.Continuation;
-        return promise.Continuation;
+        promise.Record->HandedOver = true;
     }
-    return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Task::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Task::ChildAwaiter::await_suspend(Handle parent) noexcept {
     TaskRecord* record = parent.promise().Record;
     Child.promise().Record = record;
     Child.promise().Continuation = parent;
     record->Leaf = Child;
-    return Child;
+    record->HandedOver = true;
 }
 
 void Task::ChildAwaiter::await_resume() {

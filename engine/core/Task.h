@@ -39,9 +39,10 @@ public:
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // A child that ends hands its task back to the parent awaiting it.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
+            void await_suspend(std::coroutine_handle<promise_type> self) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -67,11 +68,13 @@ public:
     bool Valid() const { return static_cast<bool>(m_handle); }
     Handle Release() { return std::exchange(m_handle, {}); }
 
-    // Awaiting a task runs it as a child of the awaiting task.
+    // Awaiting a task runs it as a child of the awaiting task. The hand-over from parent to child
+    // and back is made by the scheduler's resume loop, not by one frame calling the next: the
+    // stack stays flat however many children run in one step, and no platform needs tail calls.
     struct ChildAwaiter {
         Handle Child;
         bool await_ready() const noexcept { return !Child || Child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume();
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{m_handle}; }

@@ -89,7 +89,12 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
 [[gnu::always_inline]] inline void TaskScheduler::Resume(TaskRecord& record) {
     record.Running = true;
     record.Wait = TaskWait::None;
-    record.Leaf.resume();
+    // One step runs until the task waits: a frame that hands over to a child, or a child that
+    // ends into its parent, lets the next frame run here.
+    do {
+        record.HandedOver = false;
+        record.Leaf.resume();
+    } while (record.HandedOver);
     record.Running = false;
     if (record.Root.done() || record.StopRequested) {
         std::exception_ptr failure = record.Root.done() ? record.Root.promise().Failure : nullptr;
@@ -212,6 +217,7 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
     // make room in the lists, which moves their entries: they are read by index.)
     const std::size_t count = spare.size();
     const std::int64_t frame = m_timeState->FrameCount;
+    const double gameTime = m_timeState->GameTime;
     std::size_t i = 0;
     try {
         for (; i < count; ++i) {
@@ -219,11 +225,17 @@ void TaskScheduler::ResumeList(std::vector<WaitEntry>& waiting, std::vector<Wait
             TaskRecord& record = *entry.Record;
             if (!record.InUse || record.Generation != entry.Generation)
                 continue;
-            // Next-frame and end-of-frame waits are by far the most common (every shrinking piece
-            // of debris waits for the end of each frame); test them without the general check.
+            // Next-frame, end-of-frame and game-time waits are by far the most common (every
+            // shrinking piece of debris waits for the end of each frame, and for the end of its
+            // life); test them as IsReady does, without its call.
             const TaskWait wait = record.Wait;
-            const bool ready = wait == TaskWait::EndOfFrame ||
-                               (wait == TaskWait::NextFrame ? frame > record.WaitFrame : IsReady(record));
+            bool ready = true;
+            if (wait == TaskWait::NextFrame)
+                ready = frame > record.WaitFrame;
+            else if (wait == TaskWait::GameTime)
+                ready = frame > record.WaitFrame && gameTime + TimeTolerance >= record.WakeTime;
+            else if (wait != TaskWait::EndOfFrame)
+                ready = IsReady(record);
             if (ready)
                 Resume(record);
             else

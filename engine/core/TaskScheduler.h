@@ -20,6 +20,7 @@ struct TaskRecord {
     bool InUse = false;
     bool Running = false;
     bool StopRequested = false;
+    bool HandedOver = false; // the running frame suspended for another frame to run at once
     Task::Handle Root;
     // Read when waits other than the next frame are checked, and when tasks start or stop.
     std::uint32_t Index = 0;

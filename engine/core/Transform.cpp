@@ -32,7 +32,7 @@ void Transform::SetLocalRotation(glm::quat rotation) {
 
 void Transform::SetLocalScale(glm::vec3 scale) {
     m_localScale = scale;
-    MarkWorldDirty();
+    MarkWorldDirty(true);
 }
 
 void Transform::SetLocalPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
@@ -42,7 +42,7 @@ void Transform::SetLocalPlacement(glm::vec3 position, glm::quat rotation, glm::v
     MarkWorldDirty();
 }
 
-void Transform::MarkWorldDirty() {
+void Transform::MarkWorldDirty(bool ownScaleOnly) {
     // Every change bumps the version of the whole subtree, even where the placement is still
     // unread: a reader that records a version right after its own write must still see the next
     // change made by someone else.
@@ -51,7 +51,7 @@ void Transform::MarkWorldDirty() {
     ++m_worldVersion;
     for (TransformWatcher* watcher : m_watchers)
         if (watcher)
-            watcher->PlacementChanged(*this);
+            ownScaleOnly ? watcher->ScaleChanged(*this) : watcher->PlacementChanged(*this);
     if (SceneObject* object = HasOwner() ? &Owner() : nullptr)
         for (const auto& child : object->Children())
             child->GetTransform().MarkWorldDirty();

@@ -22,6 +22,9 @@ public:
     };
 
     virtual void PlacementChanged(Transform& transform) = 0;
+    // Only the transform's own local scale changed: its world position and rotation are as they
+    // were (its children's are not; they hear PlacementChanged).
+    virtual void ScaleChanged(Transform& transform) { PlacementChanged(transform); }
     virtual void TransformGone(Transform& transform) = 0;
     virtual void ChildrenChanged(Transform&) {}
 
@@ -116,7 +119,7 @@ public:
 private:
     friend class SceneObject;
     friend class Cloner;
-    void MarkWorldDirty();
+    void MarkWorldDirty(bool ownScaleOnly = false);
     void UpdateWorld() const;
     void TellChildrenChanged() {
         for (TransformWatcher* watcher : m_watchers)

@@ -110,6 +110,7 @@ const PropertyName HitPosProperty{"_HitPos"};
 const PropertyName HitImpactProperty{"_HitImpact"};
 const PropertyName ImpactRadiusProperty{"_ImpactRadius"};
 const PropertyName HighlightProperty{"_Highlight"};
+const PropertyName ClipSquareProperty{"_ClipSquare"};
 } // namespace
 
 void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mesh>& mesh) {
@@ -124,7 +125,8 @@ void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mes
         instance.HitPos = renderer.EffectiveVector(HitPosProperty);
         instance.Impact = glm::vec4(glm::vec3(renderer.EffectiveVector(HitImpactProperty)),
                                     renderer.EffectiveFloat(ImpactRadiusProperty));
-        instance.Params.x = renderer.EffectiveFloat(HighlightProperty);
+        const glm::vec4 clip = renderer.EffectiveVector(ClipSquareProperty);
+        instance.Params = {renderer.EffectiveFloat(HighlightProperty), clip.x, clip.y, clip.z};
     }
     // Neighbouring renderers mostly share a material: its shader is looked up once for them.
     if (material != m_lastMaterial) {

@@ -33,7 +33,7 @@ struct MeshInstance {
     glm::vec4 Color{1.0f};
     glm::vec4 HitPos{0.0f}; // "_HitPos", world space
     glm::vec4 Impact{0.0f}; // xyz "_HitImpact", w "_ImpactRadius"
-    glm::vec4 Params{0.0f}; // x "_Highlight"
+    glm::vec4 Params{0.0f}; // x "_Highlight", yzw "_ClipSquare" (x, z, half size; 0: none)
 };
 
 // Renderers that share a mesh and a shader, drawn with one instanced call.

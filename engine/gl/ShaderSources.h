@@ -62,6 +62,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vHighlight;
+out vec3 vClip;
 out vec3 vBoxPosition;
 flat out vec3 vBoxNormal;
 void main() {
@@ -83,6 +84,7 @@ void main() {
     vNormal = normal;
     vColor = iColor;
     vHighlight = iParams.x;
+    vClip = iParams.yzw;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -92,6 +94,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vHighlight;
+in vec3 vClip;
 in vec3 vBoxPosition;
 flat in vec3 vBoxNormal;
 uniform int uSurface;
@@ -100,6 +103,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
+    // A surface painted on a square (x, z centre and half size across) shows only above it.
+    if (vClip.z > 0.0 && any(greaterThan(abs(vWorld.xz - vClip.xy), vec2(vClip.z))))
+        discard;
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing)
         normal = -normal;
@@ -263,9 +269,11 @@ void main() {
     } else if (kind == 5) {
         coverage = Coverage((abs(p.x) + abs(p.y) - 1.0) * 0.70710678, vShape.w);
     } else if (kind == 6) {
+        // A shadow's glyphs come bolder (y) and softer (z) than the letters.
         float sdf = texture(uFont, p).r;
-        float width = max(fwidth(sdf) * 0.75, 0.01);
-        coverage = smoothstep(0.5 - width, 0.5 + width, sdf);
+        float width = max(max(fwidth(sdf) * 0.75, 0.01), vShape.z);
+        float edge = 0.5 - vShape.y;
+        coverage = smoothstep(edge - width, edge + width, sdf);
     }
     vec3 color = vColor.rgb;
     float grey = dot(color, vec3(0.299, 0.587, 0.114));

@@ -108,11 +108,22 @@ void UiPainter::PaintText(const Ui::Text& text) {
     glyphs.clear();
     m_font->Layout(text.GetText(), text.FontSize() * rect->CanvasScale(), box.Min(), box.Max(), align.x,
                    align.y, glyphs);
-    const glm::vec4 shape{float(UiQuadKind::Glyph), 0, 0, 0};
     const glm::vec4 extra{EffectAmountOf(text), 1, 0, 0};
+    const glm::vec4 shadow = text.ShadowColor();
+    if (shadow.w > 0.001f) {
+        // Bolder and softer than the letters, a little below them.
+        const float drop = 0.05f * text.FontSize() * rect->CanvasScale();
+        PaintGlyphs(glyphs, {0.3f * drop, -drop}, {shadow.x, shadow.y, shadow.z, shadow.w * color.w},
+                    {float(UiQuadKind::Glyph), ShadowWidening, ShadowSoftness, 0}, extra);
+    }
+    PaintGlyphs(glyphs, {0, 0}, color, {float(UiQuadKind::Glyph), 0, 0, 0}, extra);
+}
+
+void UiPainter::PaintGlyphs(const std::vector<FontAtlas::PlacedGlyph>& glyphs, glm::vec2 offset,
+                            glm::vec4 color, glm::vec4 shape, glm::vec4 extra) {
     for (const FontAtlas::PlacedGlyph& glyph : glyphs) {
-        const glm::vec2 corners[4] = {
-            glyph.Min, {glyph.Min.x, glyph.Max.y}, glyph.Max, {glyph.Max.x, glyph.Min.y}};
+        const glm::vec2 min = glyph.Min + offset, max = glyph.Max + offset;
+        const glm::vec2 corners[4] = {min, {min.x, max.y}, max, {max.x, min.y}};
         const glm::vec2 uv[4] = {
             {glyph.UvMin.x, glyph.UvMax.y}, glyph.UvMin, {glyph.UvMax.x, glyph.UvMin.y}, glyph.UvMax};
         Quad(corners, uv, color, shape, extra);

@@ -32,6 +32,10 @@ enum class UiQuadKind { Plain = 0, Circle = 1, Ring = 2, RoundedRect = 3, Star =
 // text labels as glyphs of the font atlas. Colours carry the canvas groups' opacity.
 class UiPainter {
 public:
+    // A text shadow's letters: how much bolder (of the glyphs' distance field) and how soft.
+    static constexpr float ShadowWidening = 0.14f;
+    static constexpr float ShadowSoftness = 0.12f;
+
     explicit UiPainter(const FontAtlas* font) : m_font(font) {}
 
     // Rebuilds the quads of this frame; six vertices per quad.
@@ -41,6 +45,8 @@ private:
     void Visit(const SceneObject& object);
     void PaintImage(const Ui::Image& image);
     void PaintText(const Ui::Text& text);
+    void PaintGlyphs(const std::vector<FontAtlas::PlacedGlyph>& glyphs, glm::vec2 offset, glm::vec4 color,
+                     glm::vec4 shape, glm::vec4 extra);
     void Quad(const glm::vec2 corners[4], const glm::vec2 local[4], glm::vec4 color, glm::vec4 shape,
               glm::vec4 extra);
 

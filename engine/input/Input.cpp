@@ -21,20 +21,17 @@ struct PointerWrite {
 
 struct InputState {
     // Visible this frame.
-    std::vector<Touch> Touches;
-    bool MouseHeld = false;
+    InputFrame Shown;
+    // The primary pointer: the mouse or the first touch.
     bool Held = false;
     bool Pressed = false;
     bool Released = false;
-    glm::vec2 MousePosition{0};
-    int Width = 1080;
-    int Height = 1920;
-    float Dpi = 0;
 
     // Written since the last BeginFrame.
     std::vector<TouchEvent> PendingEvents;
     std::optional<std::vector<Touch>> PendingList;
     std::vector<PointerWrite> PendingPointer;
+    std::optional<InputFrame> Replacement;
     // Reused between frames so steady input does not touch the heap.
     std::vector<TouchEvent> Deferred;
     std::vector<int> DeferredFingers;
@@ -58,7 +55,7 @@ void AgeTouches(std::vector<Touch>& touches) {
 // in this batch (or a landing of one that ended in it) wait for the next frame, so every Down and
 // Up state is seen in one frame.
 void ApplyTouchEvents(InputState& state) {
-    std::vector<Touch>& touches = state.Touches;
+    std::vector<Touch>& touches = state.Shown.Touches;
     std::vector<TouchEvent>& later = state.Deferred;
     std::vector<int>& heldBack = state.DeferredFingers;
     later.clear();
@@ -102,31 +99,45 @@ void ApplyTouchEvents(InputState& state) {
 }
 
 // Folds the queued mouse writes into held, pressed and released.
-void ApplyPointerWrites(InputState& state, bool& mousePressed, bool& mouseReleased) {
-    mousePressed = false;
-    mouseReleased = false;
-    bool held = state.MouseHeld;
+void ApplyPointerWrites(InputState& state) {
+    InputFrame& shown = state.Shown;
+    shown.MousePressed = false;
+    shown.MouseReleased = false;
     for (const PointerWrite& write : state.PendingPointer) {
-        if (write.Held && !held)
-            mousePressed = true;
-        if (!write.Held && held)
-            mouseReleased = true;
-        held = write.Held;
-        state.MousePosition = write.Position;
+        if (write.Held && !shown.MouseHeld)
+            shown.MousePressed = true;
+        if (!write.Held && shown.MouseHeld)
+            shown.MouseReleased = true;
+        shown.MouseHeld = write.Held;
+        shown.MousePosition = write.Position;
     }
-    state.MouseHeld = held;
+    state.PendingPointer.clear();
+}
+
+// Drops everything written since the last frame.
+void ClearPending(InputState& state) {
+    state.PendingEvents.clear();
+    state.PendingList.reset();
     state.PendingPointer.clear();
 }
 } // namespace
 
+InputFrame InputFrame::Quiet() const {
+    InputFrame next = *this;
+    AgeTouches(next.Touches);
+    next.MousePressed = false;
+    next.MouseReleased = false;
+    return next;
+}
+
 int Input::TouchCount() {
-    return static_cast<int>(s_state.Touches.size());
+    return static_cast<int>(s_state.Shown.Touches.size());
 }
 
 Touch Input::TouchAt(int index) {
     if (index < 0 || index >= TouchCount())
         throw std::out_of_range("Input::TouchAt: no touch " + std::to_string(index));
-    return s_state.Touches[static_cast<std::size_t>(index)];
+    return s_state.Shown.Touches[static_cast<std::size_t>(index)];
 }
 
 bool Input::PointerHeld() {
@@ -140,17 +151,18 @@ bool Input::PointerReleasedThisFrame() {
 }
 
 glm::vec2 Input::PointerPosition() {
-    return s_state.Touches.empty() ? s_state.MousePosition : s_state.Touches.front().Position;
+    const InputFrame& shown = s_state.Shown;
+    return shown.Touches.empty() ? shown.MousePosition : shown.Touches.front().Position;
 }
 
 int Input::ScreenWidth() {
-    return s_state.Width;
+    return s_state.Shown.ScreenWidth;
 }
 int Input::ScreenHeight() {
-    return s_state.Height;
+    return s_state.Shown.ScreenHeight;
 }
 float Input::ScreenDpi() {
-    return s_state.Dpi;
+    return s_state.Shown.ScreenDpi;
 }
 
 void Input::TouchDown(int fingerId, glm::vec2 position) {
@@ -173,34 +185,46 @@ void Input::SetPointer(bool held, glm::vec2 position) {
 }
 
 void Input::SetScreen(int width, int height, float dpi) {
-    s_state.Width = width;
-    s_state.Height = height;
-    s_state.Dpi = dpi;
+    s_state.Shown.ScreenWidth = width;
+    s_state.Shown.ScreenHeight = height;
+    s_state.Shown.ScreenDpi = dpi;
+}
+
+const InputFrame& Input::Visible() {
+    return s_state.Shown;
+}
+
+void Input::ReplaceNextFrame(InputFrame frame) {
+    s_state.Replacement = std::move(frame);
 }
 
 void Input::BeginFrame() {
     InputState& state = s_state;
-    if (state.PendingList) {
-        state.Touches = std::move(*state.PendingList);
-        state.PendingList.reset();
+    if (state.Replacement) {
+        state.Shown = std::move(*state.Replacement);
+        state.Replacement.reset();
+        ClearPending(state);
     } else {
-        AgeTouches(state.Touches);
+        if (state.PendingList) {
+            state.Shown.Touches = std::move(*state.PendingList);
+            state.PendingList.reset();
+        } else {
+            AgeTouches(state.Shown.Touches);
+        }
+        ApplyTouchEvents(state);
+        ApplyPointerWrites(state);
     }
-    ApplyTouchEvents(state);
-
-    bool mousePressed = false;
-    bool mouseReleased = false;
-    ApplyPointerWrites(state, mousePressed, mouseReleased);
 
     // On a touch screen the first touch drives the pointer as well.
-    const Touch* first = state.Touches.empty() ? nullptr : &state.Touches.front();
+    const InputFrame& shown = state.Shown;
+    const Touch* first = shown.Touches.empty() ? nullptr : &shown.Touches.front();
     const bool touchHeld = first && first->State != TouchState::Up;
     const bool touchPressed = first && first->State == TouchState::Down;
     const bool touchReleased = first && first->State == TouchState::Up;
 
-    state.Held = state.MouseHeld || touchHeld;
-    state.Pressed = mousePressed || touchPressed;
-    state.Released = mouseReleased || touchReleased;
+    state.Held = shown.MouseHeld || touchHeld;
+    state.Pressed = shown.MousePressed || touchPressed;
+    state.Released = shown.MouseReleased || touchReleased;
 }
 
 void Input::Reset() {

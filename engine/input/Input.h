@@ -18,6 +18,26 @@ struct Touch {
     friend bool operator==(const Touch&, const Touch&) = default;
 };
 
+// One frame's input as every reader of that frame sees it: what BeginFrame published. A recording
+// keeps these frame by frame; a replay hands them back with ReplaceNextFrame.
+struct InputFrame {
+    std::vector<Touch> Touches;
+    // The mouse (or another non-touch pointer) alone; the primary pointer adds the first touch.
+    bool MouseHeld = false;
+    bool MousePressed = false;
+    bool MouseReleased = false;
+    glm::vec2 MousePosition{0};
+    int ScreenWidth = 1080;
+    int ScreenHeight = 1920;
+    float ScreenDpi = 0;
+
+    friend bool operator==(const InputFrame&, const InputFrame&) = default;
+
+    // The frame that follows this one when nothing is written in between: lifted touches gone, the
+    // others held, no mouse press or release.
+    InputFrame Quiet() const;
+};
+
 // The frame's touch, pointer and screen state. The window backend, a test or the autoplay bot
 // writes it; game code reads it through the static accessors. Touch and pointer writes are
 // gathered and become visible together at the next BeginFrame(), which the runtime's input phase
@@ -48,6 +68,12 @@ public:
     static void SetPointer(bool held, glm::vec2 position);
     // Takes effect at once.
     static void SetScreen(int width, int height, float dpi);
+
+    // This frame's input as a whole.
+    static const InputFrame& Visible();
+    // The next BeginFrame publishes exactly `frame` (screen included), and drops what the writers
+    // above gave since the last one: a replay's frame takes the place of the live input.
+    static void ReplaceNextFrame(InputFrame frame);
 
     // Publishes what was written since the last call as this frame's input, and ages the last
     // frame's touches (Down and Moving become Held, Up ones leave).

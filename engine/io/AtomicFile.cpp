@@ -7,6 +7,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +20,19 @@ constexpr std::string_view TempMarker = ".tmp-";
 constexpr std::size_t TempSuffixLength = 6; // mkostemp's XXXXXX
 
 int s_failedWrites = 0;
+// Whether the last write of each file written in this process failed.
+std::map<std::filesystem::path, bool> s_lastWriteFailed;
+std::set<std::filesystem::path> s_untouched;
+
+bool IsUntouched(const std::filesystem::path& path) {
+    return !s_untouched.empty() && (s_untouched.contains(path) || s_untouched.contains(path.parent_path()));
+}
+
+bool Failed(const std::filesystem::path& path) {
+    ++s_failedWrites;
+    s_lastWriteFailed[path] = true;
+    return false;
+}
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
@@ -62,8 +78,8 @@ std::string UtcStamp() {
     return buffer;
 }
 
-std::filesystem::path FreeAsideName(const std::filesystem::path& path) {
-    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+std::filesystem::path FreeAsideName(const std::filesystem::path& path, std::string_view tag) {
+    const std::string base = path.string() + "." + std::string(tag) + "-" + UtcStamp();
     std::filesystem::path target = base;
     std::error_code exists;
     for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, exists)); ++n)
@@ -86,20 +102,36 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& out) {
     }
     return true;
 }
+
+// The permission bits a new version of `path` gets: the old file's, else those of a user file.
+mode_t ModeFor(const std::filesystem::path& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    return 0644;
+}
 } // namespace
 
 bool WriteAtomically(const std::filesystem::path& path, std::string_view text) {
+    if (IsUntouched(path))
+        return Failed(path);
+    if (text.size() > ReadLimitBytes) {
+        Log::Error(
+            "[AtomicFile] Could not write {0}: {1} bytes is more than the {2} a file may hold to be read "
+            "back",
+            path.string(), text.size(), ReadLimitBytes);
+        return Failed(path);
+    }
     std::string tempName = path.string() + std::string(TempMarker) + "XXXXXX";
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');
     int fd = FileCalls::OpenTemp(temp.data());
     if (fd < 0) {
         ReportFailure(path, "create temp file", errno);
-        ++s_failedWrites;
-        return false;
+        return Failed(path);
     }
-    // mkostemp makes the file private; give it the usual permissions of a user file.
-    ::fchmod(fd, 0644);
+    // mkostemp makes the file private; give it the bits the file had, or those of a user file.
+    ::fchmod(fd, ModeFor(path));
 
     const char* failedStep = nullptr;
     if (!WriteAll(fd, text))
@@ -118,9 +150,9 @@ bool WriteAtomically(const std::filesystem::path& path, std::string_view text) {
     if (failedStep) {
         ::unlink(temp.data());
         ReportFailure(path, failedStep, error);
-        ++s_failedWrites;
-        return false;
+        return Failed(path);
     }
+    s_lastWriteFailed[path] = false;
     // The new contents are in place; a folder that cannot be synced only weakens crash safety.
     if (FileCalls::FlushFolder(FolderOf(path)) != 0)
         ReportFailure(path, "sync folder", errno);
@@ -132,8 +164,17 @@ int FailedWriteCount() {
     return s_failedWrites;
 }
 
+std::vector<std::filesystem::path> FilesNotStored() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [path, failed] : s_lastWriteFailed)
+        if (failed)
+            files.push_back(path);
+    return files;
+}
+
 void ResetFailedWriteCount() {
     s_failedWrites = 0;
+    s_lastWriteFailed.clear();
 }
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t limit,
@@ -145,28 +186,46 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::siz
     };
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return refuse(errno == ENOENT ? "missing" : std::strerror(errno));
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return refuse(std::string(MissingFile));
+        if (errno == EACCES || errno == EPERM)
+            return refuse(std::string(NoPermission));
+        return refuse(fmt::format("cannot be read ({0})", std::strerror(errno)));
+    }
     struct stat info {};
     std::string text;
-    const char* why = nullptr;
+    std::string why;
+    const auto tooLarge = [limit](std::uint64_t size) {
+        return fmt::format("is too large ({0} bytes; at most {1} are read)", size, limit);
+    };
     if (::fstat(fd, &info) != 0)
-        why = "cannot be examined";
+        why = fmt::format("cannot be examined ({0})", std::strerror(errno));
+    else if (S_ISDIR(info.st_mode))
+        why = "is a folder";
+    else if (S_ISFIFO(info.st_mode))
+        why = "is a FIFO";
+    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        why = "is a device";
     else if (!S_ISREG(info.st_mode))
-        why = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
-    else if (static_cast<std::uint64_t>(info.st_size) > limit || !ReadUpTo(fd, limit, text))
-        why = static_cast<std::uint64_t>(info.st_size) > limit ? "is too large" : "cannot be read";
+        why = "is not a regular file";
+    else if (static_cast<std::uint64_t>(info.st_size) > limit)
+        why = tooLarge(static_cast<std::uint64_t>(info.st_size));
+    else if (!ReadUpTo(fd, limit, text))
+        why = fmt::format("cannot be read ({0})", std::strerror(errno));
     else if (text.size() > limit)
-        why = "is too large";
+        why = tooLarge(text.size());
     ::close(fd);
-    if (why)
-        return refuse(why);
+    if (!why.empty())
+        return refuse(std::move(why));
     return text;
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    const std::filesystem::path target = FreeAsideName(path);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    if (IsUntouched(path))
+        return {};
+    const std::filesystem::path target = FreeAsideName(path, "corrupt");
+    if (FileCalls::Rename(path.c_str(), target.c_str()) != 0) {
         Log::Error("[AtomicFile] Could not move {0} aside: {1}", path.string(), std::strerror(errno));
         return {};
     }
@@ -174,14 +233,29 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return target;
 }
 
-std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::string_view text) {
-    const std::filesystem::path target = FreeAsideName(path);
-    return WriteAtomically(target, text) ? target : std::filesystem::path();
+std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::string_view text,
+                                    std::string_view tag) {
+    const std::filesystem::path target = FreeAsideName(path, tag);
+    if (WriteAtomically(target, text))
+        return target;
+    // The caller answers for `path`; the copy was never progress of its own.
+    s_lastWriteFailed.erase(target);
+    return {};
 }
 
-namespace {
-// Removes the regular files in `folder` named "<prefix>.tmp-XXXXXX" (any prefix when empty).
-int RemoveTemps(const std::filesystem::path& folder, const std::string& prefix) {
+void KeepUntouched(const std::filesystem::path& path) {
+    s_untouched.insert(path);
+}
+
+bool AnyKeptUntouched() {
+    return !s_untouched.empty();
+}
+
+void ReleaseUntouched(const std::filesystem::path& path) {
+    s_untouched.erase(path);
+}
+
+int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
     std::error_code error;
     std::vector<std::filesystem::path> leftovers;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -189,24 +263,14 @@ int RemoveTemps(const std::filesystem::path& folder, const std::string& prefix) 
         const std::string name = it->path().filename().string();
         const std::size_t marker = name.rfind(TempMarker);
         const bool named = marker != std::string::npos && marker > 0 &&
-                           name.size() == marker + TempMarker.size() + TempSuffixLength &&
-                           (prefix.empty() || name.compare(0, marker, prefix) == 0);
-        if (named && prefix.size() <= marker && it->is_regular_file(error))
+                           name.size() == marker + TempMarker.size() + TempSuffixLength;
+        if (named && it->is_regular_file(error))
             leftovers.push_back(it->path());
     }
     int removed = 0;
     for (const auto& leftover : leftovers)
         removed += std::filesystem::remove(leftover, error) ? 1 : 0;
     return removed;
-}
-} // namespace
-
-int RemoveLeftoverTemps(const std::filesystem::path& path) {
-    return RemoveTemps(FolderOf(path), path.filename().string());
-}
-
-int RemoveLeftoverTempsIn(const std::filesystem::path& folder) {
-    return RemoveTemps(folder, "");
 }
 
 void SetFileChangedHook(std::function<void(const std::filesystem::path&)> hook) {

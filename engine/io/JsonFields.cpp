@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +19,6 @@ std::string ErrorText(const std::string& file, const std::string& key, const std
 
 std::string ChildPath(const std::string& parent, std::string_view name) {
     return parent.empty() ? std::string(name) : fmt::format("{0}.{1}", parent, name);
-}
-
-// nlohmann's parse messages start with an internal tag ("[json.exception.parse_error.101] ").
-std::string WithoutTag(std::string message) {
-    if (!message.empty() && message.front() == '[') {
-        auto close = message.find("] ");
-        if (close != std::string::npos)
-            message.erase(0, close + 2);
-    }
-    return message;
 }
 
 bool FitsInt32(const nlohmann::json& node) {
@@ -49,13 +40,15 @@ nlohmann::json LoadJsonFile(const std::filesystem::path& path) {
     std::string problem;
     std::optional<std::string> text = ReadWhole(path, ReadLimitBytes, &problem);
     if (!text)
-        throw ContentError(path.string(), "", problem == "missing" ? "file not found" : problem);
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& jsonError) {
-        // Parse errors, and numbers beyond the range of a double ("1e309").
-        throw ContentError(path.string(), "", WithoutTag(jsonError.what()));
-    }
+        throw ContentError(path.string(), "", problem == MissingFile ? "file not found" : problem);
+    JsonReadFault fault;
+    std::optional<JsonDocument> document = ReadJsonDocument(*text, fault);
+    if (!document)
+        throw ContentError(path.string(), fault.Key, fault.Detail);
+    // Which of two values of one key counts is not for the reader to guess.
+    if (!document->Duplicates.empty())
+        throw ContentError(path.string(), document->Duplicates.front(), "is listed twice");
+    return std::move(document->Value);
 }
 
 // ---- JsonFieldReader ----

@@ -28,7 +28,8 @@ private:
 };
 
 // Reads a JSON file; a missing file, one that is not a regular file of bounded size, malformed
-// JSON (with the position of the fault) or a number beyond the range of a double throws.
+// JSON, a number beyond the range of a double, nesting deeper than MaxJsonDepth, bytes after the
+// document or a key listed twice throws, naming the key path and the line where it can.
 nlohmann::json LoadJsonFile(const std::filesystem::path& path);
 
 // The sane values of a number in content, both ends included.

@@ -3,8 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -14,7 +18,10 @@ constexpr const char* AppFolderName = "kelvo-miner";
 
 std::filesystem::path s_override;
 std::filesystem::path s_lastReported;
-std::filesystem::path s_lastCleared;
+// The folder this process holds, with the open descriptor that carries its lock.
+std::filesystem::path s_heldFolder;
+int s_lockFd = -1;
+FolderClaim s_lastClaim = FolderClaim::Unavailable;
 
 std::filesystem::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -23,11 +30,46 @@ std::filesystem::path HomeFolder() {
         return entry->pw_dir;
     return std::filesystem::current_path();
 }
+
+void LetGo() {
+    if (s_lockFd >= 0)
+        ::close(s_lockFd);
+    s_lockFd = -1;
+    s_heldFolder.clear();
+    s_lastClaim = FolderClaim::Unavailable;
+}
+
+// The lock is on the folder itself, so it needs no file of its own and works in a folder this
+// user may only read.
+FolderClaim Lock(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    (void)folder;
+    return FolderClaim::Held;
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("[PersistentData] Cannot open data folder {0}: {1}", folder.string(),
+                   std::strerror(errno));
+        return FolderClaim::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return FolderClaim::InUse;
+        Log::Error("[PersistentData] Cannot lock data folder {0}: {1}", folder.string(),
+                   std::strerror(error));
+        return FolderClaim::Unavailable;
+    }
+    s_lockFd = fd;
+    return FolderClaim::Held;
+#endif
+}
 } // namespace
 
 void PersistentData::SetOverride(std::filesystem::path folder) {
     s_override = std::move(folder);
-    s_lastCleared.clear(); // the next use opens the folder afresh
+    LetGo();
 }
 
 std::filesystem::path PersistentData::DefaultFolder() {
@@ -46,16 +88,29 @@ std::filesystem::path PersistentData::Folder() {
         s_lastReported = folder;
         Log::Error("[PersistentData] Cannot create data folder {0}: {1}", folder.string(), error.message());
     }
-    // Saves that a killed run left half-done are cleared when a folder is first opened.
-    if (!error && folder != s_lastCleared) {
-        s_lastCleared = folder;
-        RemoveLeftoverTempsIn(folder);
-    }
     return folder;
 }
 
 std::filesystem::path PersistentData::Path(std::string_view filename) {
     return Folder() / filename;
+}
+
+FolderClaim PersistentData::Claim() {
+    const std::filesystem::path folder = Folder();
+    if (s_lastClaim == FolderClaim::Held && folder == s_heldFolder)
+        return FolderClaim::Held;
+    LetGo();
+    std::error_code error;
+    s_lastClaim = std::filesystem::is_directory(folder, error) ? Lock(folder) : FolderClaim::Unavailable;
+    if (s_lastClaim == FolderClaim::Held) {
+        s_heldFolder = folder;
+        RemoveLeftoverTempsIn(folder);
+    }
+    return s_lastClaim;
+}
+
+FolderClaim PersistentData::LastClaim() {
+    return s_lastClaim;
 }
 
 } // namespace Engine

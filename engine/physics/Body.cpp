@@ -51,6 +51,22 @@ void Body::SetContinuousCollision(bool continuous) {
     SettingsChanged();
 }
 
+void Body::SetResizeStep(float step) {
+    Require(std::isfinite(step) && step >= 0.0f, "resize step must not be negative", step);
+    m_resizeStep = step;
+}
+
+SceneObject* Body::PassThroughGroup() const {
+    return m_passThroughGroup.Get();
+}
+
+void Body::SetPassThroughGroup(SceneObject* group) {
+    if (m_passThroughGroup == group)
+        return;
+    m_passThroughGroup = group;
+    SettingsChanged();
+}
+
 glm::vec3 Body::Velocity() const {
     BodySlot* slot = m_slot.Get();
     return slot && slot->Rigid && slot->Dynamic ? ToGlm(slot->Rigid->getLinearVelocity()) : m_velocity;
@@ -129,6 +145,7 @@ void Body::Fields(FieldVisitor& v) {
     v("m_useGravity", m_useGravity);
     v("m_isKinematic", m_isKinematic);
     v("m_continuousCollision", m_continuousCollision);
+    v("m_passThroughGroup", m_passThroughGroup);
 }
 
 void Body::OnEnabled() {

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class SceneObject;
 struct BodySlot;
 
 // A rigid body: moves its scene object and the colliders on it and its descendants (up to the
@@ -46,6 +47,18 @@ public:
     // anew on a change of scale and so meets what it touches afresh.
     bool ResizesInPlace() const { return m_resizesInPlace; }
     void SetResizesInPlace(bool inPlace) { m_resizesInPlace = inPlace; }
+    // With a positive step, a body resized in place keeps its shape while its own local scale
+    // has moved by no more than `step` on every axis from the scale its shape was last made for:
+    // a piece shrinking every frame for show gets a new shape in a few steps, not every frame.
+    // Its shape is then up to `step` larger than its scale says. 0, the default: every change.
+    float ResizeStep() const { return m_resizeStep; }
+    void SetResizeStep(float step);
+    // Bodies that name the same scene object here pass through one another (the pieces of one
+    // burst of debris, which would only jostle). Such pairs are left out before the world pairs
+    // bodies up at all, so they cost nothing per step. Empty, the default: it meets every body
+    // its layers let it meet. Name an object that outlives the bodies, such as their parent.
+    SceneObject* PassThroughGroup() const;
+    void SetPassThroughGroup(SceneObject* group);
 
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 velocity);
@@ -95,6 +108,8 @@ private:
     bool m_isKinematic = false;
     bool m_continuousCollision = false;
     bool m_resizesInPlace = false;
+    float m_resizeStep = 0.0f;
+    Ref<SceneObject> m_passThroughGroup;
     // Kept while the body is outside the world, handed over when it joins.
     glm::vec3 m_velocity{0.0f};
     glm::vec3 m_angularVelocity{0.0f};

@@ -45,6 +45,7 @@ btBroadphaseProxy* BulletBroadphase::createProxy(const btVector3& aabbMin, const
         aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
     m_deferedcollide = deferred;
     if (!deferred) {
+        const InStepClock::Scope timed(m_inStepClock);
         auto& proxy = static_cast<btDbvtProxy&>(*handle);
         AddPairsWith(m_sets[0], proxy); // here the moving objects come first
         AddPairsWith(m_sets[1], proxy);
@@ -66,6 +67,7 @@ void BulletBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbM
     m_needcleanup = cleanupBefore || leafMoved;
     if (!leafMoved || deferred)
         return;
+    const InStepClock::Scope timed(m_inStepClock);
     auto& proxy = static_cast<btDbvtProxy&>(*handle);
     AddPairsWith(m_sets[1], proxy); // the resting objects first, as Bullet does
     AddPairsWith(m_sets[0], proxy);

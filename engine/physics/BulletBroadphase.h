@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/InStepClock.h"
+
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <vector>
 
@@ -23,11 +25,15 @@ public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
 
+    // Times the search, which Bullet calls from inside its step, when the clock runs.
+    void SetInStepClock(InStepClock* clock) { m_inStepClock = clock; }
+
 private:
     // Adds a pair for every leaf of `tree` whose box overlaps the proxy's leaf, in Bullet's order.
     void AddPairsWith(const btDbvt& tree, btDbvtProxy& proxy);
 
     std::vector<const btDbvtNode*> m_stack;
+    InStepClock* m_inStepClock = nullptr;
 };
 
 } // namespace Engine

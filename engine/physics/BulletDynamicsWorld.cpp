@@ -70,6 +70,7 @@ void BulletDynamicsWorld::IslandPasses::updateActivationState(btCollisionWorld* 
         btSimulationIslandManager::updateActivationState(world, dispatcher);
         return;
     }
+    const InStepClock::Scope timed(m_world.m_inStepClock);
     // Moving objects are numbered in array order; every visited object gets companion -1 and hit
     // fraction 1 (a settled one is given them here and its -2 back in the store pass, and
     // nothing between reads them).
@@ -90,6 +91,7 @@ void BulletDynamicsWorld::IslandPasses::storeIslandActivationState(btCollisionWo
         btSimulationIslandManager::storeIslandActivationState(world);
         return;
     }
+    const InStepClock::Scope timed(m_world.m_inStepClock);
     m_world.m_roster.CatchUp(m_world.m_collisionObjects);
     btUnionFind& islands = getUnionFind();
     int index = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/BulletObjectRoster.h"
+#include "engine/physics/InStepClock.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -31,6 +32,11 @@ public:
     const BulletObjectRoster& Roster() const { return m_roster; }
     // Room in the roster for `count` objects.
     void ReserveRoster(int count) { m_roster.Reserve(count); }
+    // Times the island passes, which run inside the step, when the clock runs.
+    void SetInStepClock(InStepClock* clock) { m_inStepClock = clock; }
+
+protected:
+    InStepClock* InStepClockOrNull() const { return m_inStepClock; }
 
 protected:
     void saveKinematicState(btScalar step) override;
@@ -49,6 +55,7 @@ private:
 
     BulletObjectRoster m_roster;
     IslandPasses m_islands{*this};
+    InStepClock* m_inStepClock = nullptr;
 };
 
 } // namespace Engine

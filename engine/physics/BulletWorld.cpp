@@ -18,15 +18,32 @@ const bool s_bulletFreeLists = (UseBulletFreeLists(), true);
 } // namespace
 
 bool LayerFilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    return btCollisionDispatcher::needsCollision(a, b) && m_world.AllowsPair(a, b);
+    if (!btCollisionDispatcher::needsCollision(a, b))
+        return false;
+    const InStepClock::Scope timed(&m_clock);
+    return m_world.AllowsPair(a, b);
 }
 
 BulletWorld::BulletWorld()
-    : m_dispatcher(&m_configuration, *this),
+    : m_dispatcher(&m_configuration, *this, m_inStepClock),
       m_dynamics(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration) {
     m_dynamics.setGravity(ToBullet(m_gravity));
     // Sleeping and static objects keep their bounds; moved ones are updated one by one.
     m_dynamics.setForceUpdateAllAabbs(false);
+    m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_passThrough);
+    m_broadphase.SetInStepClock(&m_inStepClock);
+    m_dynamics.SetInStepClock(&m_inStepClock);
+}
+
+bool PassThroughFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    // Scratch proxies (the pair cache's reserve) stand for no object.
+    const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !first || !second || first->getUserIndex2() <= 0 ||
+           first->getUserIndex2() != second->getUserIndex2();
 }
 
 BulletWorld::FreeListsHandBack::~FreeListsHandBack() {
@@ -35,12 +52,15 @@ BulletWorld::FreeListsHandBack::~FreeListsHandBack() {
 
 void BulletWorld::DynamicsWorld::createPredictiveContacts(btScalar step) {
     releasePredictiveContacts();
-    m_sweptBodies.clear();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
-        body->setHitFraction(1.0f); // as the look-ahead does for every body it is given
-        if (body->getCcdSquareMotionThreshold() != 0.0f)
-            m_sweptBodies.push_back(body);
+    {
+        const InStepClock::Scope timed(InStepClockOrNull());
+        m_sweptBodies.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1.0f); // as the look-ahead does for every body it is given
+            if (body->getCcdSquareMotionThreshold() != 0.0f)
+                m_sweptBodies.push_back(body);
+        }
     }
     if (!m_sweptBodies.empty())
         createPredictiveContactsInternal(m_sweptBodies.data(), static_cast<int>(m_sweptBodies.size()), step);
@@ -70,7 +90,7 @@ namespace {
 // A spare record when there is one (its lists keep their room), else a new one.
 template <class Slot> std::unique_ptr<Slot> TakeSlot(std::vector<std::unique_ptr<Slot>>& spares) {
     if (spares.empty())
-        return std::make_unique<Slot>();
+        return NewSlot<Slot>();
     std::unique_ptr<Slot> slot = std::move(spares.back());
     spares.pop_back();
     return slot;
@@ -100,6 +120,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     Unfollow(*slot->Xform, nullptr, slot);
     Rehome(*slot, nullptr);
     slot->Owner = nullptr;
+    m_firstDeadCollider = std::min(m_firstDeadCollider, slot->Sequence);
     QueueCollider(*slot);
 }
 
@@ -141,6 +162,7 @@ void BulletWorld::RemoveBody(Body& body) {
     body.m_slot.Set(nullptr);
     Unfollow(*slot->Xform, slot, nullptr);
     slot->Owner = nullptr;
+    m_firstDeadBody = std::min(m_firstDeadBody, slot->Sequence);
     // Its colliders fall back to a body higher up, or become static.
     m_scratchAttached = slot->Attached; // Rehome edits the list
     for (ColliderSlot* collider : m_scratchAttached)

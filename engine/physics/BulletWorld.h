@@ -7,6 +7,7 @@
 #include "engine/physics/BulletBroadphase.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/InStepClock.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
 
@@ -34,8 +35,9 @@ constexpr std::array<std::uint32_t, LayerCount> AllLayerPairs() {
 // every overlapping pair in every step, so a change of the layer matrix holds at once.
 class LayerFilteringDispatcher final : public btCollisionDispatcher {
 public:
-    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
-        : btCollisionDispatcher(configuration), m_world(world) {}
+    LayerFilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world,
+                             InStepClock& clock)
+        : btCollisionDispatcher(configuration), m_world(world), m_clock(clock) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // Room in the list of contact manifolds for `count`; how many of them its own pool of
     // manifolds cannot hold (those come from Bullet's memory).
@@ -43,6 +45,15 @@ public:
 
 private:
     const BulletWorld& m_world;
+    InStepClock& m_clock; // times the filter, asked from inside Bullet's step
+};
+
+// Admits a pair to the broadphase's pair cache unless Bullet's group test refuses it or both
+// bodies are in one pass-through group (Body::SetPassThroughGroup; the number is kept in the
+// Bullet object's second user index). Such a pair is never made, so it costs nothing per step.
+class PassThroughFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 // One Bullet dynamics world and the records that tie its objects to bodies and colliders.
@@ -85,6 +96,8 @@ public:
     bool AllowsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     btDiscreteDynamicsWorld& Dynamics() { return m_dynamics; }
+    // The wall time of our own code inside Bullet's steps, for benchmarks (stopped unless started).
+    InStepClock& OwnCodeInStep() { return m_inStepClock; }
 
     // The collider a Bullet object (and, for a compound shape, its child) stands for.
     static ColliderSlot* Resolve(const btCollisionObject* object, int childIndex);
@@ -92,6 +105,7 @@ public:
     static BodySlot* BodyOf(const btCollisionObject* object);
 
     void PlacementChanged(Transform& transform) override;
+    void ScaleChanged(Transform& transform) override;
     void TransformGone(Transform& transform) override;
 
 private:
@@ -104,6 +118,10 @@ private:
     Followers& Follow(Transform& transform);
     void Unfollow(Transform& transform, const BodySlot* body, const ColliderSlot* collider);
     void MarkMoved(Transform& transform);
+    void MarkMoved(Followers& followers);
+    // Whether only one body and the colliders of its own shape follow: nothing with a pose of
+    // its own.
+    static bool OnlyItsShape(const Followers& followers);
     // The followers of a transform this world follows, or null.
     Followers* FollowersOf(const Transform& transform) const;
     // The followers of every transform that moved, in creation order (of colliders, those with a
@@ -134,6 +152,9 @@ private:
     // A body whose one collider changed to `scale` gets its shape resized in place; false when
     // it must be rebuilt.
     bool RescaleInPlace(BodySlot& slot, glm::vec3 scale);
+    // A body resized in place whose only change since its last sync is a change of its own scale
+    // within its resize step: its shape stays.
+    static bool KeepsShape(const BodySlot& slot);
     static void SetSweptRadius(btRigidBody& rigid, const btCollisionShape& shape);
     static void ChooseGyroscopicCorrection(btRigidBody& rigid, const btVector3& inertia);
     void SyncCollider(ColliderSlot& slot);
@@ -154,8 +175,10 @@ private:
         ~FreeListsHandBack();
     } m_freeListsHandBack;
     // Bullet's parts, in construction order.
+    InStepClock m_inStepClock; // before the parts that read it
     btDefaultCollisionConfiguration m_configuration;
     LayerFilteringDispatcher m_dispatcher;
+    PassThroughFilter m_passThrough; // before the broadphase, whose pair cache calls it
     BulletBroadphase m_broadphase;
     // The solver, with a way to make room for its per-step lists of bodies and contacts.
     class Solver : public btSequentialImpulseConstraintSolver {
@@ -201,6 +224,11 @@ private:
     std::vector<BodySlot*> m_sortBodies; // the sorts' merge room, kept
     std::vector<ColliderSlot*> m_sortColliders;
     std::uint64_t m_nextSequence = 1;
+    const Transform* m_writingBack = nullptr; // the body transform the write-back is moving
+    // The earliest records that left the world since the last flush, by sequence number (all
+    // bits set: none).
+    std::uint64_t m_firstDeadCollider = ~std::uint64_t{0};
+    std::uint64_t m_firstDeadBody = ~std::uint64_t{0};
     ContactTracker m_contacts;
     // Records of colliders and bodies that left the world, emptied and kept for the next ones
     // that join: a body that leaves and comes back (pooled debris) makes no new records.

@@ -31,6 +31,13 @@ constexpr int MaskStatic = GroupDynamic | GroupBodyTrigger;
 constexpr int MaskBodyTrigger = GroupDynamic | GroupKinematic | GroupStatic;
 constexpr int MaskStaticTrigger = GroupDynamic | GroupKinematic;
 
+// The number that stands for a body's pass-through group on its Bullet object; 0 for none (and
+// Bullet's own objects keep -1).
+int PassThroughKey(const Body& body) {
+    const SceneObject* group = body.PassThroughGroup();
+    return group ? static_cast<int>(group->Id().Index) + 1 : 0;
+}
+
 } // namespace
 
 void BulletWorld::Flush() {
@@ -153,6 +160,8 @@ void BulletWorld::RebuildBody(BodySlot& slot) {
     if (!body.UseGravity())
         slot.Rigid->setGravity(btVector3(0, 0, 0));
     slot.SyncedVersion = slot.Xform->WorldVersion();
+    slot.SyncedLocalScale = slot.Xform->LocalScale();
+    slot.PoseChanged = false;
 }
 
 btCollisionShape* BulletWorld::BuildBodyShape(BodySlot& slot, const btTransform& pose,
@@ -206,6 +215,7 @@ std::unique_ptr<btRigidBody> BulletWorld::CreateRigid(const Body& body, btCollis
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserIndex(SlotBody);
     rigid->setUserPointer(body.m_slot.Get());
+    rigid->setUserIndex2(PassThroughKey(body));
     if (!body.UseGravity())
         rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (dynamic) {
@@ -279,11 +289,22 @@ void Empty(BodySlot& slot) {
     slot.Parts = std::move(parts);
 }
 
-// Moves the records that left the world to the spares, keeping the order of the others.
+constexpr std::uint64_t NoneDead = ~std::uint64_t{0};
+
+// Moves the records that left the world to the spares, keeping the order of the others. The
+// records are in creation order, so the walk starts where the earliest one that left stands
+// (`firstDead`, its sequence number), not at the thousand standing blocks before it.
 template <class Slot>
-void MoveDead(std::vector<std::unique_ptr<Slot>>& slots, std::vector<std::unique_ptr<Slot>>& spares) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
+void MoveDead(std::vector<std::unique_ptr<Slot>>& slots, std::vector<std::unique_ptr<Slot>>& spares,
+              std::uint64_t& firstDead) {
+    if (firstDead == NoneDead)
+        return;
+    auto start = std::lower_bound(
+        slots.begin(), slots.end(), firstDead,
+        [](const std::unique_ptr<Slot>& slot, std::uint64_t sequence) { return slot->Sequence < sequence; });
+    firstDead = NoneDead;
+    std::size_t kept = static_cast<std::size_t>(start - slots.begin());
+    for (std::size_t i = kept; i < slots.size(); ++i) {
         if (slots[i]->Owner) {
             if (kept != i)
                 slots[kept] = std::move(slots[i]);
@@ -298,8 +319,8 @@ void MoveDead(std::vector<std::unique_ptr<Slot>>& slots, std::vector<std::unique
 } // namespace
 
 void BulletWorld::EraseDead() {
-    MoveDead(m_colliders, m_spareColliders);
-    MoveDead(m_bodies, m_spareBodies);
+    MoveDead(m_colliders, m_spareColliders, m_firstDeadCollider);
+    MoveDead(m_bodies, m_spareBodies, m_firstDeadBody);
 }
 
 void BulletWorld::WakeTouching(const btCollisionObject* object) {

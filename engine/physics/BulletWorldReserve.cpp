@@ -25,7 +25,7 @@ template <class Slot>
 void KeepSpares(std::vector<std::unique_ptr<Slot>>& spares, std::size_t count, std::size_t live) {
     spares.reserve(std::max(spares.size(), count) + live);
     while (spares.size() < count)
-        spares.push_back(std::make_unique<Slot>());
+        spares.push_back(NewSlot<Slot>());
 }
 
 // Makes and drops, through Bullet's own allocation, what `bodies` rigid bodies and `colliders`
@@ -235,10 +235,6 @@ void BulletWorld::ReserveBodies(int bodies) {
     const auto more = static_cast<std::size_t>(bodies);
     KeepSpares(m_spareBodies, more, m_bodies.size());
     KeepSpares(m_spareColliders, more, m_colliders.size());
-    for (auto& spare : m_spareBodies) {
-        spare->Attached.reserve(1);
-        spare->Parts.reserve(1);
-    }
     ReserveMore(m_bodies, more);
     ReserveMore(m_colliders, more);
     ReserveMore(m_queuedBodies, more);

@@ -22,7 +22,7 @@ bool PoseIsFinite(const Transform& transform) {
 // The order in which slots were created, as a walk over all of them would meet them.
 constexpr auto ByCreation = [](const auto* a, const auto* b) { return a->Sequence < b->Sequence; };
 
-bool ScaleChanged(const ColliderSlot& slot) {
+bool ScaleMoved(const ColliderSlot& slot) {
     return slot.Xform->WorldScale() != slot.SyncedScale;
 }
 
@@ -93,15 +93,42 @@ void BulletWorld::Unfollow(Transform& transform, const BodySlot* body, const Col
 }
 
 void BulletWorld::MarkMoved(Transform& transform) {
-    Followers* followers = FollowersOf(transform);
-    if (!followers || followers->Moved)
+    if (Followers* followers = FollowersOf(transform))
+        MarkMoved(*followers);
+}
+
+void BulletWorld::MarkMoved(Followers& followers) {
+    if (followers.Moved)
         return;
-    followers->Moved = true;
-    m_moved.push_back(followers);
+    followers.Moved = true;
+    m_moved.push_back(&followers);
 }
 
 void BulletWorld::PlacementChanged(Transform& transform) {
-    MarkMoved(transform);
+    Followers* followers = FollowersOf(transform);
+    if (!followers || &transform == m_writingBack)
+        return;
+    for (BodySlot* body : followers->Bodies)
+        body->PoseChanged = true;
+    MarkMoved(*followers);
+}
+
+void BulletWorld::ScaleChanged(Transform& transform) {
+    Followers* followers = FollowersOf(transform);
+    if (!followers)
+        return;
+    // A shrinking piece whose shape stays (within its step) has nothing for the sync: it is not
+    // even listed. Its version is left behind, so a later move syncs it in full.
+    if (OnlyItsShape(*followers) && followers->Bodies.front()->Owner &&
+        KeepsShape(*followers->Bodies.front()))
+        return;
+    MarkMoved(*followers);
+}
+
+bool BulletWorld::OnlyItsShape(const Followers& followers) {
+    return followers.Bodies.size() == 1 &&
+           std::none_of(followers.Colliders.begin(), followers.Colliders.end(),
+                        [](const ColliderSlot* collider) { return HasOwnPose(*collider); });
 }
 
 void BulletWorld::TransformGone(Transform& transform) {
@@ -140,7 +167,23 @@ void BulletWorld::AddFollowersOfMoved(std::vector<ColliderSlot*>& colliders) {
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
+bool BulletWorld::KeepsShape(const BodySlot& slot) {
+    const Body& body = *slot.Owner;
+    if (slot.PoseChanged || body.ResizeStep() <= 0.0f || !body.ResizesInPlace() || slot.Parts.size() != 1 ||
+        slot.Parts[0]->Xform != slot.Xform)
+        return false;
+    const glm::vec3 change = glm::abs(slot.Xform->LocalScale() - slot.SyncedLocalScale);
+    return std::max({change.x, change.y, change.z}) <= body.ResizeStep();
+}
+
 void BulletWorld::SyncBody(BodySlot& slot) {
+    // Nothing but its own scale changed, by less than its step: nothing for the simulation.
+    if (KeepsShape(slot)) {
+        slot.SyncedVersion = slot.Xform->WorldVersion();
+        return;
+    }
+    slot.PoseChanged = false;
+    slot.SyncedLocalScale = slot.Xform->LocalScale();
     if (!PoseIsFinite(*slot.Xform)) {
         Log::Error("[Physics] '{0}' was moved to a non-finite position; its body stays where it was",
                    slot.Owner->Owner().Name());
@@ -214,7 +257,7 @@ void BulletWorld::SyncCollider(ColliderSlot& slot) {
                    slot.Owner->Owner().Name(), slot.Owner->TypeName());
         return;
     }
-    if (ScaleChanged(slot)) {
+    if (ScaleMoved(slot)) {
         QueueCollider(slot);
         if (slot.Body)
             QueueBody(*slot.Body);
@@ -274,8 +317,14 @@ void BulletWorld::WriteBack() {
         bool active = slot->Rigid->isActive();
         if (active || slot->WasActive) {
             const btTransform& pose = slot->Rigid->getWorldTransform();
+            // A body's own move leaves nothing to sync, unless something with a pose of its own
+            // follows the same transform; its children hear of it as usual.
+            const Followers* followers = FollowersOf(*slot->Xform);
+            m_writingBack = followers && OnlyItsShape(*followers) ? slot->Xform : nullptr;
             slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            m_writingBack = nullptr;
             slot->SyncedVersion = slot->Xform->WorldVersion();
+            slot->PoseChanged = false;
             if (slot->Compound)
                 for (ColliderSlot* part : slot->Parts)
                     part->SyncedVersion = part->Xform->WorldVersion();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -55,9 +56,23 @@ struct BodySlot {
     glm::vec3 PreAngularVelocity{0.0f};
     std::uint64_t Sequence = 0; // creation order, the order of syncing
     std::uint64_t SyncedVersion = 0;
-    bool Dynamic = false;  // the rigid body in the world is dynamic (not kinematic)
-    bool WasActive = true; // awake after the previous step, so its last move is written back
+    glm::vec3 SyncedLocalScale{1.0f}; // the transform's local scale its shape was made for
+    bool PoseChanged = true;          // moved since the last sync other than by its own scale
+    bool Dynamic = false;             // the rigid body in the world is dynamic (not kinematic)
+    bool WasActive = true;            // awake after the previous step, so its last move is written back
     bool Queued = false;
 };
+
+// A new record. A body's comes with room for the one collider most bodies have: a record is
+// kept and reused when its body leaves, so its lists never grow in play, even when the body left
+// before it was ever built (a pooled copy switched off as it is made).
+template <class Slot> std::unique_ptr<Slot> NewSlot() {
+    auto slot = std::make_unique<Slot>();
+    if constexpr (std::is_same_v<Slot, BodySlot>) {
+        slot->Attached.reserve(1);
+        slot->Parts.reserve(1);
+    }
+    return slot;
+}
 
 } // namespace Engine

@@ -75,6 +75,15 @@ void Camera::FrustumCorners(Rect viewport, float distance, std::array<glm::vec3,
     corners = {corner(min.x, min.y), corner(min.x, max.y), corner(max.x, max.y), corner(max.x, min.y)};
 }
 
+bool Camera::IsBelowView(glm::vec3 world, float radius) const {
+    // The lower edge's plane holds the camera's right axis and the edge's direction
+    // (0, -sin h, cos h) in view space; this normal of it points into the view.
+    const float half = glm::radians(m_fieldOfView) * 0.5f;
+    const Transform& transform = GetTransform();
+    const glm::vec3 inward = transform.Rotation() * glm::vec3(0.0f, std::cos(half), std::sin(half));
+    return glm::dot(inward, world - transform.Position()) < -radius;
+}
+
 Ray Camera::RayThroughPixel(glm::vec2 pixels) const {
     glm::vec3 nearPoint = ScreenToWorldPoint({pixels, m_nearClip});
     glm::vec3 farPoint = ScreenToWorldPoint({pixels, m_nearClip + 1.0f});

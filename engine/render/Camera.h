@@ -53,6 +53,10 @@ public:
     // The world point at screen position (x, y in pixels) and depth z along forward.
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
 
+    // Whether a ball at `world` of `radius` lies wholly below the plane through the camera and
+    // the lower edge of its view, so that the view cannot show it.
+    bool IsBelowView(glm::vec3 world, float radius) const;
+
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Engine::Sdl {
 
-// Mixes played clips into an SDL audio device: a fixed set of voices summed on the audio thread
-// and kept within range by a soft limiter. While it lives it is the engine's audio output.
+// Plays the engine's mix through an SDL audio device, mixed on the audio thread. While it lives
+// it is the engine's audio output.
 class SdlAudioOutput final : public AudioOutput {
 public:
     // The opened output, set as the engine's; null, with `reason`, when the machine has no audio
@@ -21,6 +20,8 @@ public:
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
     void Play(const Sound& sound, float volume) override;
+    void StartLoop(const Sound& sound, float volume) override;
+    void StopLoop() override;
     void StopAll() override;
 
     // Fills `frames` mono samples; called on the audio thread with the device locked.
@@ -29,16 +30,11 @@ public:
 private:
     SdlAudioOutput() = default;
 
-    struct Voice {
-        std::shared_ptr<const std::vector<float>> Samples;
-        std::size_t Next = 0;
-        float Volume = 0;
-    };
-    static constexpr std::size_t VoiceCount = 16;
-    static constexpr float MasterVolume = 0.7f;
+    // Runs `change` on the mixer with the audio thread held off.
+    template <class Change> void Locked(Change change);
 
     unsigned m_device = 0;
-    std::array<Voice, VoiceCount> m_voices;
+    Mixer m_mixer;
 };
 
 } // namespace Engine::Sdl

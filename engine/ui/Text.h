@@ -36,6 +36,10 @@ public:
     // Empty: the backend's default font.
     const std::string& FontName() const { return m_fontName; }
     void SetFontName(std::string name) { m_fontName = std::move(name); }
+    // A soft shadow under the letters, so a label reads over a bright or a busy background; its
+    // alpha 0 (the default) draws none. It fades with the label.
+    glm::vec4 ShadowColor() const { return m_shadowColor; }
+    void SetShadowColor(glm::vec4 color) { m_shadowColor = color; }
 
     void Fields(FieldVisitor& v) override {
         Graphic::Fields(v);
@@ -43,6 +47,7 @@ public:
         v("m_fontSize", m_fontSize);
         v("m_alignment", m_alignment);
         v("m_fontName", m_fontName);
+        v("m_shadowColor", m_shadowColor);
     }
 
 private:
@@ -50,6 +55,7 @@ private:
     float m_fontSize = 48;
     TextAlignment m_alignment = TextAlignment::Center;
     std::string m_fontName;
+    glm::vec4 m_shadowColor{0.0f};
 };
 
 } // namespace Engine::Ui

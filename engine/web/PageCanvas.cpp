@@ -42,8 +42,10 @@ bool PageCanvas::Refit() {
     double width = 0, height = 0;
     emscripten_get_element_css_size(CanvasSelector, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const glm::ivec2 drawable{std::max(1, static_cast<int>(std::lround(width * ratio))),
-                              std::max(1, static_cast<int>(std::lround(height * ratio)))};
+    const glm::ivec2 drawable = m_fixed.x > 0 && m_fixed.y > 0
+                                    ? m_fixed
+                                    : glm::ivec2{std::max(1, static_cast<int>(std::lround(width * ratio))),
+                                                 std::max(1, static_cast<int>(std::lround(height * ratio)))};
     m_css = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)), glm::vec2(1));
     if (drawable == m_drawable)
         return false;

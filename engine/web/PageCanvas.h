@@ -19,8 +19,12 @@ public:
     // no WebGL2.
     static std::unique_ptr<PageCanvas> Open(std::string& message);
 
-    // Matches the drawing buffer to the canvas's displayed size; true when it changed.
+    // Matches the drawing buffer to the canvas's displayed size (or to the fixed size); true when
+    // it changed.
     bool Refit();
+    // From now on the drawing buffer keeps this size, whatever the canvas's displayed size, and the
+    // page scales it to fit (a replay shows the screen it recorded); 0 x 0 follows the page again.
+    void SetFixedSize(glm::ivec2 size) { m_fixed = size; }
     // Drawing buffer size in pixels (what the renderer and the input use).
     glm::ivec2 DrawableSize() const { return m_drawable; }
     // Displayed size in CSS pixels (what the page's pointer events use).
@@ -34,6 +38,7 @@ private:
 
     int m_context = 0;
     glm::ivec2 m_drawable{0};
+    glm::ivec2 m_fixed{0};
     glm::vec2 m_css{0};
 };
 

@@ -52,6 +52,7 @@ std::unique_ptr<PageRunner> PageRunner::Open(PageRunOptions options, std::string
     runner->m_canvas = PageCanvas::Open(message);
     if (!runner->m_canvas)
         return nullptr;
+    runner->m_canvas->SetFixedSize(runner->m_options.DrawingSize);
     runner->RefreshScreen();
     return runner;
 }
@@ -82,6 +83,9 @@ bool PageRunner::Attach(Runtime& runtime, std::string& error) {
     if (!renderer->FontError().empty())
         Log::Warning("{0}; text labels are not drawn", renderer->FontError());
     m_drawing = &runtime.AddSystem(std::make_unique<SkippableDraw>(std::move(renderer)));
+    m_audio = PageAudioOutput::Open();
+    if (!m_audio)
+        Log::Info("No audio in this browser: playing without sound");
     return true;
 }
 
@@ -115,6 +119,8 @@ void PageRunner::Frame() {
             AnnounceFirstFrame();
         }
     }
+    if (m_audio)
+        m_audio->Pump();
     if (!m_runtime->QuitRequested())
         return;
     emscripten_cancel_main_loop();

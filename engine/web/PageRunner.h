@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/web/PageAudioOutput.h"
 #include "engine/web/PageCanvas.h"
 #include "engine/web/PageEvents.h"
 
@@ -20,9 +21,10 @@ namespace Engine::Web {
 struct PageRunOptions {
     std::filesystem::path FontFile;
     bool IgnoreUserInput = false; // fingers and mouse do nothing (the autoplay bot plays)
-    // Game frames of a fixed 1/60 s, as many per animation frame as fit in its time (only the
-    // last is drawn): an autoplayed run that counts levels then plays exactly as the headless
-    // one does, and as fast as it can, as the headless one does.
+    // Game frames of a fixed 1/60 s (MakeClock's), as many per animation frame as fit in its time
+    // (only the last is drawn): an autoplayed run that counts levels then plays exactly as the
+    // headless one does, and as fast as it can, as the headless one does. A replay that counts
+    // levels runs so too, on its own clock.
     bool FixedStep = false;
     // With FixedStep, how frames meet animation frames: as many as fit, the last one drawn
     // (CatchUp); exactly one, drawn (OnePerAnimationFrame: the frames a player would see, in the
@@ -32,6 +34,8 @@ struct PageRunOptions {
     // Called after every game frame with when it began (the page's clock), its time and its
     // drawing phase's, in milliseconds.
     std::function<void(double start, double frame, double draw)> FrameTimed;
+    // When set, the canvas draws at this size whatever its size on the page (see PageCanvas).
+    glm::ivec2 DrawingSize{0};
 };
 
 // Owns the canvas, its events and the renderer, and runs the runtime's frames on the browser's
@@ -46,8 +50,8 @@ public:
     // The clock to build the runtime with (real time, or the fixed step).
     std::unique_ptr<Clock> MakeClock() const;
     // Adds the renderer as the drawing phase (and the input and UI phases when the runtime has
-    // none yet) and starts listening to the page; false with `error` set when the shaders cannot
-    // be built.
+    // none yet), starts listening to the page and opens its audio; false with `error` set when
+    // the shaders cannot be built.
     bool Attach(Runtime& runtime, std::string& error);
     // Starts the animation-frame loop and returns; the runner and the runtime must live on.
     void Run(Runtime& runtime, std::function<void()> ended);
@@ -65,6 +69,7 @@ private:
     PageRunOptions m_options;
     std::unique_ptr<PageCanvas> m_canvas;
     std::unique_ptr<PageEvents> m_events;
+    std::unique_ptr<PageAudioOutput> m_audio;
     class SkippableDraw;
     SkippableDraw* m_drawing = nullptr;
     Runtime* m_runtime = nullptr;

@@ -88,16 +88,41 @@ TEST_F(AutoplayCommandLineTest, TheLastShippedLevelEnds) {
     EXPECT_NE(run.Output.find("level 15: "), std::string::npos) << run.Output;
 }
 
+// A stored level the game cannot use is reported once, play starts at level 0, and the file as it
+// was is kept aside when the next level is stored over it.
 TEST_F(AutoplayCommandLineTest, AStoredLevelTheGameCannotUseIsReportedOnceAndReplaced) {
-    for (const char* stored : {"-1", "-2147483648"}) {
+    for (const char* stored :
+         {R"({"int": -1})", R"({"int": -2147483648})", R"("5")", R"({"float": 5.5})", "1e20"}) {
         SCOPED_TRACE(stored);
-        WriteData(stored, "settings.json", std::string(R"({"LEVEL": {"int": )") + stored + "}}");
-        const MinerRun run = PlayWith(1, stored);
+        const std::string folder = std::to_string(std::hash<std::string>()(stored));
+        const std::string original = std::string(R"({"LEVEL": )") + stored + "}";
+        WriteData(folder, "settings.json", original);
+        const MinerRun run = PlayWith(1, folder);
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_NE(run.Output.find("level 0: "), std::string::npos) << run.Output;
-        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 2) << "one error, one level line\n"
-                                                                             << run.Output;
-        EXPECT_NE(ReadData(stored, "settings.json").find(R"("int": 1)"), std::string::npos);
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 3)
+            << "the report, where the original went, one level line\n"
+            << run.Output;
+        EXPECT_NE(ReadData(folder, "settings.json").find(R"("int": 1)"), std::string::npos);
+        bool kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / folder))
+            kept |= entry.path().filename().string().starts_with("settings.json.corrupt-") &&
+                    ReadData(folder, entry.path().filename().c_str()) == original;
+        EXPECT_TRUE(kept) << "the original is kept aside";
+    }
+}
+
+// A whole number stored as a float is that level.
+TEST_F(AutoplayCommandLineTest, AStoredLevelWrittenAsAWholeFloatIsPlayed) {
+    for (const char* stored : {"5.0", R"({"float": 5})"}) {
+        SCOPED_TRACE(stored);
+        const std::string folder = std::to_string(std::hash<std::string>()(stored));
+        WriteData(folder, "settings.json", std::string(R"({"LEVEL": )") + stored + "}");
+        const MinerRun run = PlayWith(1, folder);
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find("level 5: "), std::string::npos) << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+        EXPECT_NE(ReadData(folder, "settings.json").find(R"("int": 6)"), std::string::npos);
     }
 }
 

@@ -37,7 +37,12 @@ TEST(MinerCommandLineTest, AHeadlessRunBootsAndEndsAfterItsFrames) {
 TEST(MinerCommandLineTest, TheConsoleShowsWarningsAndErrorsOnlyUnlessAskedForMore) {
     const MinerRun quiet = RunMiner("--headless --frames 30 --seed 7");
     EXPECT_EQ(quiet.ExitCode, 0) << quiet.Output;
-    EXPECT_EQ(quiet.Output.find("[info]"), std::string::npos) << quiet.Output;
+    EXPECT_EQ(quiet.Output, "") << "a normal headless run has nothing to report";
+    const MinerRun level = RunMiner("--headless --autoplay --levels 1 --seed 7");
+    EXPECT_TRUE(std::regex_match(
+        level.Output, std::regex(R"(level 0: score \d+, stars \d, resources \d+/\d+, frames \d+\n)")))
+        << "an autoplay run prints its level lines only:\n"
+        << level.Output;
     const MinerRun errors = RunMiner("--headless --frames 30 --seed 7 --log-level error");
     EXPECT_EQ(errors.Output.find("[warning]"), std::string::npos) << errors.Output;
 }
@@ -53,9 +58,12 @@ TEST(MinerCommandLineTest, HelpAndVersionSucceed) {
 }
 
 TEST(MinerCommandLineTest, BadFlagsPrintTheUsageAndExitWithTwo) {
-    for (const char* arguments : {"--headless --bogus", "--headless --frames ten", "--headless --frames -3",
-                                  "--headless --log-level loud", "--headless --seed x", "stray",
-                                  "--headless --screenshot a.png", "--window 720", "--window 10x10"}) {
+    for (const char* arguments :
+         {"--headless --bogus", "--headless --frames ten", "--headless --frames -3",
+          "--headless --log-level loud", "--headless --seed x", "stray", "--headless --screenshot a.png",
+          "--window 720", "--window 10x10", "--window 4294967396x-4294966796",
+          "--window 4294967360x4294967360", "--window 720x1280x", "--window +720x1280",
+          "--reset-progress --describe-level 0"}) {
         SCOPED_TRACE(arguments);
         const MinerRun outcome = RunMiner(arguments);
         EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;
@@ -89,6 +97,24 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
     const MinerRun unwritable = RunMiner("--window 90x160 --screenshot /nonexistent-folder/shot.png");
     EXPECT_EQ(unwritable.ExitCode, 1) << unwritable.Output;
     EXPECT_NE(unwritable.Output.find("/nonexistent-folder/shot.png"), std::string::npos) << unwritable.Output;
+}
+
+// The sound library reports a device it cannot open in lines of its own; the game, which plays
+// on silently, keeps them off the console.
+TEST(MinerCommandLineTest, AWindowRunWithoutASoundDevicePrintsAtMostOneLineOfItsOwn) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    // A screenshot run: it never sleeps when another window takes the focus. (The sanitizer
+    // build's leak checker would add its list of suppressions used.)
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("miner-silent-" + std::to_string(::getpid()) + ".png");
+    const MinerRun run = RunMiner("--window 90x160 --frames 3 --screenshot '" + file.string() + "'",
+                                  "SDL_AUDIODRIVER=alsa AUDIODEV=kelvo-no-such-device "
+                                  "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" ");
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_LE(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+    EXPECT_EQ(run.Output.find("ALSA"), std::string::npos) << run.Output;
 }
 
 TEST(MinerCommandLineTest, ABrokenBootFileGivesOneErrorAndExitsWithOne) {
@@ -142,6 +168,7 @@ TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
 
     EXPECT_EQ(report["Level"], 3);
     EXPECT_EQ(report["DescriptionIndex"], 1);
+    EXPECT_EQ(report["Descriptions"], 2);
     EXPECT_EQ(report["Bounds"], nlohmann::json({1.96, 7.0, 1.47}));
     EXPECT_EQ(report["CurrentLayerIndex"], 1);
     EXPECT_EQ(report["LevelEndPosition"], nlohmann::json({0.0, -7.0, 0.0}));
@@ -159,6 +186,13 @@ TEST(MinerDescribeLevelTest, PrintsTheBuiltColumnAsOneJsonObject) {
 
     // One seed, one build.
     EXPECT_EQ(RunMiner(arguments).Output, outcome.Output);
+
+    // At the default log level a level past the last description says which one it shows.
+    const MinerRun told = RunMiner("--describe-level 3 --content '" + trial.Folder().string() + "'");
+    EXPECT_NE(told.Output.find("[warning] level 3 is built from description 1: levels.json has 2, and the "
+                               "levels after the last start over from the first\n"),
+              std::string::npos)
+        << told.Output;
 }
 
 TEST(MinerDescribeLevelTest, BadContentAndBadLevelNumbersAreRefusedWithOneMessage) {

@@ -10,6 +10,8 @@ struct Accepted {
     bool Autoplay;
     int Levels;
     long long Seed; // -1: none
+    bool Record = false;
+    const char* Replay = "";
 };
 
 TEST(PageOptionsTest, ReadsTheOptionsTheCommandLineHas) {
@@ -22,6 +24,10 @@ TEST(PageOptionsTest, ReadsTheOptionsTheCommandLineHas) {
         {"?autoplay=0", false, 0, -1},
         {"?autoplay=1&utm_source=chat&levels=2", true, 2, -1}, // others are left alone
         {"?seed=1&seed=2", false, 0, 2},                       // the last one counts
+        {"?autoplay&record", true, 0, -1, true},
+        {"?record=0", false, 0, -1, false},
+        {"?replay=run-3_b.replay&levels=2", false, 2, -1, false, "run-3_b.replay"},
+        {"?replay=a.replay&record", false, 0, -1, true, "a.replay"},
     };
     for (const Accepted& expected : cases) {
         std::string error;
@@ -31,6 +37,8 @@ TEST(PageOptionsTest, ReadsTheOptionsTheCommandLineHas) {
         EXPECT_EQ(options->Levels, expected.Levels) << expected.Query;
         EXPECT_EQ(options->Seed ? static_cast<long long>(*options->Seed) : -1, expected.Seed)
             << expected.Query;
+        EXPECT_EQ(options->Record, expected.Record) << expected.Query;
+        EXPECT_EQ(options->Replay, expected.Replay) << expected.Query;
     }
 }
 
@@ -57,7 +65,21 @@ TEST(PageOptionsTest, RefusesBadValuesWithOneMessage) {
         {"?autoplay&levels=3x", "levels: expected a whole number of levels, 1 or more"},
         {"?seed=4294967296", "seed: expected a whole number from 0 to 4294967295"},
         {"?seed=-1", "seed: expected a whole number from 0 to 4294967295"},
-        {"?levels=1", "levels needs autoplay"},
+        {"?levels=1", "levels needs autoplay or replay"},
+        // A replay is a file beside the page, never another folder or site.
+        {"?replay=", "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')"},
+        {"?replay=../user.dat",
+         "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')"},
+        {"?replay=.hidden",
+         "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')"},
+        {"?replay=https://x.test/a",
+         "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')"},
+        {"?replay=a%2Fb",
+         "replay: expected the name of a file beside the page (letters, digits, '.', '_', '-')"},
+        {"?replay=a.replay&autoplay",
+         "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed"},
+        {"?replay=a.replay&seed=3",
+         "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed"},
         {"?autoplay&levels=1&timing=fast", "timing: expected sim or drawn"},
         {"?autoplay&timing=sim", "timing needs autoplay and levels"},
     };

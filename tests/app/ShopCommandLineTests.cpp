@@ -13,13 +13,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // A scratch folder with a one-level content override and a small shop of two upgrades: "A"
 // costs 10 then 20 (two levels), "B" costs 25 (one level).
 class ShopCommandLineTest : public ::testing::Test {
@@ -45,10 +38,7 @@ protected:
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(m_folder / name, std::ios::binary) << text;
     }
-    std::string Read(const std::filesystem::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read(const std::filesystem::path& path) const { return ReadFile(path); }
     std::string UserFile() const { return Read(m_folder / "data" / "user.dat"); }
     std::vector<std::filesystem::path> SetAside() const {
         std::vector<std::filesystem::path> found;
@@ -79,6 +69,39 @@ TEST_F(ShopCommandLineTest, TheBotSpendsAFundedSaveThroughTheShopThenPlaysALevel
     EXPECT_EQ(UserFile(), R"({"Currency":45,"Upgrades":[{"indentifier":"B","value":1},)"
                           R"({"indentifier":"Old","value":3},{"indentifier":"A","value":2}]})");
     EXPECT_TRUE(SetAside().empty());
+}
+
+// Levels and balances no play leads to: brought into range before the bot shops, so it buys no
+// more than each upgrade has (A two levels, B one), and the file as it was is kept aside.
+TEST_F(ShopCommandLineTest, OutOfRangeLevelsAndBalancesAreBroughtIntoRangeBeforeTheShopOpens) {
+    struct Case {
+        const char* Stored;
+        const char* Saved;
+    };
+    for (
+        const Case& c : {
+            Case{
+                R"({"Currency":1000,"Upgrades":[{"indentifier":"A","value":-5},{"indentifier":"B","value":0}]})",
+                R"({"Currency":945,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":1}]})"},
+            Case{
+                R"({"Currency":100000,"Upgrades":[{"indentifier":"A","value":-2147483648}]})",
+                R"({"Currency":99945,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":1}]})"},
+            Case{
+                R"({"Currency":-5,"Upgrades":[{"indentifier":"A","value":2147483647}]})",
+                R"({"Currency":0,"Upgrades":[{"indentifier":"A","value":2},{"indentifier":"B","value":0}]})"},
+        }) {
+        SCOPED_TRACE(c.Stored);
+        for (const auto& old : SetAside())
+            std::filesystem::remove(old);
+        Write("data/user.dat", c.Stored);
+        const MinerRun run = PlayOneLevel();
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(Count(run.Output, ": score "), 1u) << run.Output;
+        EXPECT_EQ(UserFile(), c.Saved) << run.Output;
+        const auto aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u) << run.Output;
+        EXPECT_EQ(Read(aside[0]), c.Stored);
+    }
 }
 
 // Unusable saves: each is moved aside unchanged with one error, and the game plays on a fresh store.

@@ -35,11 +35,12 @@ TEST_F(ContentBootTest, TheAuthoredBootEndsInTheGameSceneWithTheSystemsRunning) 
     EXPECT_EQ(hub->Owner().Name(), "MessageSystem");
     Engine::SceneObject& systems = *hub->Owner().Parent();
     EXPECT_EQ(systems.Name(), "Systems");
-    ASSERT_EQ(systems.Children().size(), 6u);
+    ASSERT_EQ(systems.Children().size(), 7u);
     EXPECT_EQ(systems.Children()[2]->Name(), "TimeManager");
     EXPECT_EQ(systems.Children()[3]->Name(), "AdvertisementSystem");
     EXPECT_EQ(systems.Children()[4]->Name(), "SocialSdkInit");
     EXPECT_EQ(systems.Children()[5]->Name(), "AudioMute");
+    EXPECT_EQ(systems.Children()[6]->Name(), "BackgroundMusic");
     EXPECT_EQ(systems.Children()[1]->Name(), "PoolSystem");
     EXPECT_EQ(Kelvo::Core::PoolSystem::Instance(), systems.Children()[1]->Find<Kelvo::Core::PoolSystem>());
     EXPECT_EQ(SocialSdkInit::Instance(), systems.Children()[4]->Find<SocialSdkInit>());

@@ -1,4 +1,7 @@
 #include "content/Content.h"
+#include "content/LevelThemePainter.h"
+#include "core/CoreMessages.h"
+#include "core/MessageSystem.h"
 #include "core/PrincipalGameManager.h"
 #include "core/VFX.h"
 #include "engine/core/Runtime.h"
@@ -6,7 +9,11 @@
 #include "engine/io/JsonFields.h"
 #include "engine/physics/Body.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/CameraAnchor.h"
 #include "game/FollowCamera.h"
@@ -14,15 +21,20 @@
 #include "game/PlayerController.h"
 #include "game/PlayerVisuals.h"
 #include "game/VirtualThumbstick.h"
+#include "mine/LayerHealthPips.h"
+#include "mine/MineBlock.h"
+#include "mine/MineBlockLayer.h"
 #include "mine/MineBlockManager.h"
 #include "mine/MineBlockVisuals.h"
 #include "support/ScopedDataFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -57,7 +69,16 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->m_game.Get(), game);
     EXPECT_EQ(anchor->m_camera.Get(), camera);
-    EXPECT_NE(camera->Owner().Find<Engine::VirtualCamera>(), nullptr);
+    // The stick steers by a rig with the camera's heading and the gentler pitch it was tuned for:
+    // the same way forward on the ground as the view, at the same speed as ever.
+    auto* steering = Engine::FindFirst<Engine::VirtualCamera>();
+    ASSERT_NE(steering, nullptr);
+    const glm::vec3 forward = steering->GetTransform().Forward();
+    const glm::vec3 viewForward = camera->GetTransform().Forward();
+    EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 32.0f, 0.01f);
+    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)),
+                         glm::normalize(glm::vec2(viewForward.x, viewForward.z))),
+                1.0f, 1e-5f);
 
     PlayerController* player = game->PlayerInstance();
     ASSERT_NE(player, nullptr) << "prepared before the first frame of the game scene";
@@ -70,14 +91,15 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
     EXPECT_EQ(game->m_player->Owner().Name(), "Player");
 }
 
-// On a 9:16 phone every shipped level's column fits across the screen: the camera placed over a
-// layer at its follow target's height (the nearest, so the widest, the column ever looks) sees
-// the layer's four top corners and its underside inside the screen's width.
-TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
+// Every shipped level's column is framed by the short side of the window, whatever its shape:
+// with the follow target anywhere it rests over the top layer, the layer's front edge takes a
+// sensible share of the short side (a third to two thirds), its four top corners and its
+// underside are on the screen, and in a phone held upright the digger resting on it is near the
+// middle of the screen's height.
+TEST_F(GameContentTest, EveryColumnIsFramedByTheShortSideOfTheWindow) {
     Kelvo::Content::Install(runtime, Assets());
     Kelvo::Content::StartBoot(runtime);
     Step(10);
-    Engine::Input::SetScreen(720, 1280, 0);
     auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_TRUE(game && follow);
@@ -85,20 +107,139 @@ TEST_F(GameContentTest, EveryShippedColumnFitsAcrossAPortraitScreen) {
     MineBlockManager& builder = *game->m_mineBlockManager;
     ASSERT_GE(builder.m_levels.size(), 1u);
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
-        SCOPED_TRACE("level " + std::to_string(i));
         builder.Cleanup();
         Step();
         const glm::vec3 bounds = builder.CreateLevel(static_cast<int>(i)).Bounds();
-        game->CameraFollowTarget()->SetPosition({0, 0, 0});
-        follow->Setup();
-        for (float x : {-bounds.x, bounds.x})
-            for (float y : {0.0f, -1.0f})
-                for (float z : {-bounds.z, bounds.z}) {
-                    const glm::vec3 screen = camera->PixelOfPoint({x, y, z});
-                    EXPECT_GT(screen.x, 0.0f) << x << " " << y << " " << z;
-                    EXPECT_LT(screen.x, 720.0f) << x << " " << y << " " << z;
+        const float top = builder.CurrentLevel().Layers().back()->GetTransform().Position().y + 0.25f;
+        for (glm::ivec2 size :
+             {glm::ivec2(720, 1280), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(800, 800)}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", level " +
+                         std::to_string(i));
+            Engine::Input::SetScreen(size.x, size.y, 0);
+            Step(); // the framing follows the level and the window
+            const float shortSide = float(std::min(size.x, size.y));
+            for (float rest : {0.3f, 2.3f}) {
+                // The camera follows the point the anchor keeps, the follow target in play.
+                follow->Target()->SetPosition({0, top + rest, 0});
+                follow->Setup();
+                const float edge = camera->PixelOfPoint({bounds.x, top, -bounds.z}).x -
+                                   camera->PixelOfPoint({-bounds.x, top, -bounds.z}).x;
+                EXPECT_GT(edge / shortSide, 1.0f / 3.0f);
+                EXPECT_LT(edge / shortSide, 2.0f / 3.0f);
+                for (float x : {-bounds.x, bounds.x})
+                    for (float y : {top, top - 1.0f})
+                        for (float z : {-bounds.z, bounds.z}) {
+                            const glm::vec3 pixel = camera->PixelOfPoint({x, y, z});
+                            EXPECT_TRUE(pixel.x > 0 && pixel.x < size.x && pixel.y > 0 && pixel.y < size.y)
+                                << x << " " << y << " " << z << " at " << pixel.x << ", " << pixel.y;
+                        }
+                if (size.x < size.y) {
+                    const float digger = camera->PixelOfPoint({0, top + 0.3f, 0}).y / size.y;
+                    EXPECT_GT(digger, 0.3f);
+                    EXPECT_LT(digger, 0.7f);
                 }
+            }
+        }
     }
+}
+
+// The levels wear their looks in bands: at least four themes, each on one run of consecutive
+// levels. Preparing a level dresses the sky, the haze, the light and the level's own blocks in
+// its theme; a level number past the last description wears that description's theme.
+TEST_F(GameContentTest, EachBandOfLevelsWearsItsOwnTheme) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    auto* painter = Engine::FindFirst<Kelvo::Content::LevelThemePainter>();
+    auto* follow = Engine::FindFirst<Kelvo::Core::FollowCamera>();
+    ASSERT_TRUE(game && painter && follow);
+    const Engine::Camera& camera = *follow->Owner().Find<Engine::Camera>();
+    const Engine::Light& light = *Engine::FindFirst<Engine::Light>();
+    MineBlockManager& builder = *game->m_mineBlockManager;
+    std::vector<std::string> bands;
+    for (const MineBlockManager::LevelData& level : builder.m_levels)
+        if (bands.empty() || bands.back() != level.m_theme)
+            bands.push_back(level.m_theme);
+    EXPECT_GE(bands.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(bands.begin(), bands.end()).size(), bands.size()) << "one band a theme";
+
+    auto& messenger = Kelvo::Core::MessageSystem::Messenger::GetOrCreate(game->Owner());
+    const int levels = static_cast<int>(builder.m_levels.size());
+    for (int number = 0; number <= levels; ++number) {
+        const std::string& named = builder.m_levels[static_cast<std::size_t>(number % levels)].m_theme;
+        SCOPED_TRACE("level " + std::to_string(number) + ", " + named);
+        builder.Cleanup();
+        Step();
+        builder.CreateLevel(number);
+        messenger.Send(Kelvo::Core::LevelPreparedMessage{number});
+        const Kelvo::Content::LevelTheme& theme = painter->ThemeOf(number);
+        EXPECT_EQ(theme.m_name, named);
+        EXPECT_EQ(glm::vec3(camera.BackgroundColor()), theme.m_sky);
+        EXPECT_EQ(Engine::RenderSettings::FogColor(), theme.m_horizon);
+        EXPECT_EQ(Engine::RenderSettings::FogEnd(), theme.m_fogRange.y);
+        EXPECT_EQ(light.Color(), theme.m_light);
+        const MineBlock& block = *builder.CurrentLevel().Layers().back()->Blocks().front();
+        const auto colourOf = [](const Engine::SceneObject& look, const char* part) {
+            for (const auto& child : look.Children())
+                if (child->Name() == part)
+                    return glm::vec3(child->Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor());
+            return glm::vec3(-1);
+        };
+        EXPECT_EQ(colourOf(block.m_mineBlockVisuals->Owner(), "Grass"), theme.m_top);
+        EXPECT_EQ(colourOf(block.m_resourceVisuals->Owner(), "Grass"), theme.m_oreTop);
+        EXPECT_EQ(
+            glm::vec3(
+                block.m_mineBlockVisuals->Owner().Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor()),
+            theme.m_earth);
+    }
+}
+
+// The layer being dug shows what it can still take: as many pips as its health, centred on the
+// column's front face at its height, one going out with each block kill it counts; shown only
+// once play has opened it, and moving down to the next layer when it goes.
+TEST_F(GameContentTest, TheLayerBeingDugShowsItsHealthAsPips) {
+    Kelvo::Content::Install(runtime, Assets());
+    Kelvo::Content::StartBoot(runtime);
+    Step(10);
+    auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    auto* pips = Engine::FindFirst<LayerHealthPips>();
+    ASSERT_TRUE(game && pips);
+    Engine::Destroy(game->PlayerInstance()->Owner()); // no digger to break blocks on its own
+    MineBlockManager& builder = *game->m_mineBlockManager;
+    Step();
+    EXPECT_EQ(pips->Shown(), 0) << "the main menu: nothing is open yet";
+
+    builder.OnGameplayStart();
+    Step();
+    MineBlockLayer& top = *builder.CurrentLayer();
+    ASSERT_GE(top.m_health, 2);
+    EXPECT_EQ(pips->Shown(), top.m_health);
+    EXPECT_EQ(pips->Lit(), top.m_health);
+    auto onFront = [&](const MineBlockLayer& layer) {
+        float across = 0;
+        for (int i = 0; i < pips->Shown(); ++i) {
+            const glm::vec3 at = pips->m_pips[static_cast<std::size_t>(i)]->GetTransform().Position();
+            EXPECT_NEAR(at.y, layer.GetTransform().Position().y, 1e-4f);
+            EXPECT_NEAR(at.z, -builder.CurrentLevel().Bounds().z / 0.98f, 0.05f) << "on the front face";
+            across += at.x;
+        }
+        EXPECT_NEAR(across, 0.0f, 1e-4f) << "centred";
+    };
+    onFront(top);
+    top.Blocks().front()->KillBlock(true, false, false);
+    Step();
+    EXPECT_EQ(pips->Lit(), top.m_health - 1);
+    EXPECT_TRUE(pips->m_pips[static_cast<std::size_t>(top.m_health - 1)]->Children()[1]->IsSwitchedOn())
+        << "the last pip shows spent";
+
+    top.Blocks().front()->KillBlock(true, false, true); // the rest of the layer goes at once
+    Step(3);
+    MineBlockLayer& next = *builder.CurrentLayer();
+    ASSERT_NE(&next, &top);
+    EXPECT_EQ(pips->Shown(), next.m_health);
+    EXPECT_EQ(pips->Lit(), next.m_health);
+    onFront(next);
 }
 
 // The digger's power effects travel with it, while a hit's burst stays at the impact: a charge

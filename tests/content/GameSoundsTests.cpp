@@ -3,6 +3,7 @@
 #include "core/CoreMessages.h"
 #include "core/GameSounds.h"
 #include "core/MineMessages.h"
+#include "core/UIMessages.h"
 #include "engine/audio/Audio.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "mine/MineBlockManager.h"
 #include "support/RecordingAudioOutput.h"
 #include "support/ScopedDataFolder.h"
+#include "support/SoundMeasures.h"
 #include "ui/MuteToggle.h"
 
 #include <algorithm>
@@ -146,6 +148,7 @@ TEST_F(GameSoundsTest, MuteSilencesTheGameAndIsRemembered) {
     Step();
     EXPECT_EQ(toggle->m_label->GetText(), Kelvo::Core::UI::MuteToggle::SoundOffText);
     EXPECT_EQ(output.Stops, 1) << "what was playing stops at once";
+    EXPECT_EQ(output.Loop.SampleCount(), 0u) << "the music too";
     MineBlock& block = BlockWithWeakPoint(TopLayer());
     block.Hit(block.GetTransform().Position(), 0, 1);
     Send(LevelEndMessage{});
@@ -163,9 +166,73 @@ TEST_F(GameSoundsTest, MuteSilencesTheGameAndIsRemembered) {
 
     Send(Kelvo::Core::MuteAudioMessage{});
     EXPECT_FALSE(Engine::Audio::Muted());
+    EXPECT_EQ(output.Loop.Name, "music") << "the music comes back with the sound";
     EXPECT_EQ(Engine::Settings::GetInt("MUTED"), 0);
     block.Hit(block.GetTransform().Position(), 0, 1);
     EXPECT_FALSE(output.Take().empty());
+}
+
+// From boot the music loops: about twenty seconds that never fall silent and repeat without a
+// seam, quieter than the cues.
+TEST_F(GameSoundsTest, MusicLoopsFromBoot) {
+    ASSERT_EQ(output.Loop.Name, "music");
+    const std::vector<float>& music = *output.Loop.Samples;
+    EXPECT_NEAR(output.Loop.Seconds(), 19.2f, 0.01f) << "eight bars of four beats at 100 a minute";
+    const std::size_t window = Engine::Sound::SampleRate / 20;
+    float quietest = 1, loudest = 0;
+    for (std::size_t at = 0; at + window <= music.size(); at += window) {
+        quietest = std::min(quietest, KelvoTest::Rms(music, at, at + window));
+        loudest = std::max(loudest, KelvoTest::Rms(music, at, at + window));
+    }
+    EXPECT_GT(quietest, 0.02f) << "no 50 ms of silence";
+    EXPECT_LT(loudest * output.LoopVolume, 0.25f) << "a background under the cues";
+    float steepest = 0;
+    for (std::size_t i = 1; i < music.size(); ++i)
+        steepest = std::max(steepest, std::fabs(music[i] - music[i - 1]));
+    EXPECT_LE(std::fabs(music.front() - music.back()), steepest) << "no click where it repeats";
+}
+
+// A block breaking is a crunch in a band well under white noise's (about 11 kHz), at a pitch that
+// changes from one break to the next; the power-up cue rises with each power level.
+TEST_F(GameSoundsTest, BreaksVaryInPitchAndPowerUpsRise) {
+    std::vector<float> pitches;
+    for (int i = 0; i < 8; ++i) {
+        Kelvo::GameSounds::ResetGaps();
+        Kelvo::GameSounds::Play(Kelvo::SoundCue::BlockBreak);
+        ASSERT_EQ(output.Clips.back().Name, "block-break");
+        const float pitch = KelvoTest::RmsFrequency(*output.Clips.back().Samples);
+        EXPECT_LT(pitch, 3000.0f);
+        if (!pitches.empty()) {
+            EXPECT_NE(pitch, pitches.back()) << "never the same break twice running";
+        }
+        pitches.push_back(pitch);
+    }
+    const auto [low, high] = std::minmax_element(pitches.begin(), pitches.end());
+    EXPECT_GT(*high / *low, 1.2f) << "the pitches span more than three semitones";
+
+    std::vector<float> powerUps;
+    for (std::int32_t level : {1, 2, 3}) {
+        player->SetPowerLevel(level);
+        ASSERT_EQ(output.Clips.back().Name, "power-up");
+        powerUps.push_back(KelvoTest::CrossingFrequency(*output.Clips.back().Samples));
+        Settle();
+    }
+    EXPECT_GT(powerUps[1], 1.15f * powerUps[0]) << "a major third up";
+    EXPECT_GT(powerUps[2], 1.1f * powerUps[1]) << "a fifth up";
+}
+
+// Each star marker on the progress bar chimes once, when the progress first reaches it.
+TEST_F(GameSoundsTest, AReachedStarChimes) {
+    Send(Kelvo::Core::UI::GameplayProgressionTargetsInitializeMessage{{0.25f, 0.6f}});
+    const auto progress = [&](float value) {
+        Send(Kelvo::Core::UI::GameplayProgressionUpdateMessage{value});
+        return Settle();
+    };
+    EXPECT_EQ(progress(0.1f), Strings{});
+    EXPECT_EQ(progress(0.3f), Strings{"star-reached"});
+    EXPECT_EQ(progress(0.5f), Strings{});
+    EXPECT_EQ(progress(0.2f), Strings{});
+    EXPECT_EQ(progress(0.7f), Strings{"star-reached"});
 }
 
 } // namespace

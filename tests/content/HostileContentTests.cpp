@@ -56,8 +56,8 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
     };
     const Case cases[] = {
         // Beyond the range of a double: the parser's own error, not an abort.
-        {"levels.json", R"("m_gapSize": 1.5)", R"("m_gapSize": 1e309)", ""},
-        {"player.json", R"("Radius": [0-9.]+)", R"("Radius": -1e400)", ""},
+        {"levels.json", R"("m_gapSize": 1.5)", R"("m_gapSize": 1e309)", "m_gapSize"},
+        {"player.json", R"("Radius": [0-9.]+)", R"("Radius": -1e400)", "Radius"},
         // Beyond the range of a float, so infinite once read.
         {"time.json", R"("m_defaultTimescale": [0-9.]+)", R"("m_defaultTimescale": 3.5e38)",
          "TimeManager.m_defaultTimescale"},
@@ -95,6 +95,15 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
         {"boot.json", R"("m_systems": \[[^\]]*\])", R"("m_systems": ["PoolSystem", "TimeManager"])",
          "m_systems"},
         {"boot.json", R"("m_scenes": \[[^\]]*\])", R"("m_scenes": ["Game"])", "m_scenes"},
+        {"levels.json", R"("m_level": "[a-z]+")", R"("m_level": "")", "m_levels[0].m_level"},
+        {"levels.json", R"("m_level": "[a-z]+")", R"("m_level": "x")", "m_levels[0].m_level"},
+        {"levels.json", R"("m_level": "[a-z]+")", R"("m_level": "ggg")", "m_levels[0].m_level"},
+        {"mine.json", R"("m_bounceCurve": \{"keys": \[[^\]]*\]\})", R"("m_bounceCurve": {"keys": []})",
+         "WobbleController.m_bounceCurve.keys"},
+        {"mine.json", R"("m_interpolationCurve": \{"keys": \[[^\]]*\]\})",
+         R"("m_interpolationCurve": {"keys": []})", "Rewards.diamond_long.m_interpolationCurve.keys"},
+        {"time.json", R"("m_timeSettings": \[[^\]]*\])", R"("m_timeSettings": [])",
+         "TimeManager.m_timeSettings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Replacement);
@@ -108,6 +117,53 @@ TEST_F(HostileContentTest, OutOfRangeNumbersAreContentErrorsNamingTheFileAndTheK
         ASSERT_TRUE(error) << "installed";
         EXPECT_EQ(error->File(), (m_folder / c.File).string()) << error->what();
         EXPECT_EQ(error->Key(), c.Key) << error->what();
+    }
+}
+
+// Text no JSON reader should take: each fault is named with its key path (where there is one) and
+// its line, and deep nesting is refused before anything walks it.
+TEST_F(HostileContentTest, MalformedTextIsAContentErrorNamingTheKeyAndTheLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+        deepObjects += "{\"a\":";
+    deepObjects += "1" + std::string(100000, '}');
+    struct Case {
+        const char* File;
+        const char* Pattern;
+        std::string Replacement;
+        const char* Key; // the reported key starts with this
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"levels.json", R"("m_gapSize": 1.5)", R"("m_gapSize": 1e309)", "m_gapSize",
+         "number overflow parsing '1e309'"},
+        {"levels.json", R"("m_gapSize": 1.5)", "\"m_gapSize\": " + deep, "m_gapSize[0][0][0]",
+         "nested deeper than 64 levels"},
+        {"mine.json", R"("MineBlock")", "\"x\": " + deepObjects + ", \"MineBlock\"", "x.a.a.a",
+         "nested deeper than 64 levels"},
+        {"upgrades.json", R"("m_upgrades")", "\"x\": " + deep + ", \"m_upgrades\"", "x[0]",
+         "nested deeper than 64 levels"},
+        {"time.json", R"(\}\s*$)", std::string("}\n\0garbage", 10), "",
+         "unexpected bytes after the JSON document"},
+        {"boot.json", R"(\}\s*$)", "} {}", "", "line"},
+        {"levels.json", R"("m_gapSize": 1.5)", R"("m_gapSize": 1.5, "m_gapSize": 2)", "m_gapSize",
+         "is listed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Replacement.substr(0, 40));
+        FreshFolder();
+        const std::string shipped = Shipped(c.File);
+        const std::string edited = std::regex_replace(shipped, std::regex(c.Pattern), c.Replacement,
+                                                      std::regex_constants::format_first_only);
+        ASSERT_NE(edited, shipped) << "pattern not found";
+        std::ofstream(m_folder / c.File, std::ios::binary) << edited;
+        auto error = InstallError();
+        ASSERT_TRUE(error) << "installed";
+        EXPECT_EQ(error->File(), (m_folder / c.File).string()) << error->what();
+        EXPECT_TRUE(error->Key().starts_with(c.Key)) << error->what();
+        EXPECT_LT(error->Key().size(), 400u) << "a bounded key path";
+        EXPECT_NE(std::string(error->what()).find(c.Says), std::string::npos) << error->what();
     }
 }
 

@@ -62,10 +62,23 @@ TEST_F(MineContentTest, EveryAuthoredLevelBuildsWithARisingDifficulty) {
     MineBlockManager& builder = Engine::Clone(*templates.Manager);
     ASSERT_GE(builder.m_levels.size(), 15u);
 
+    // The share of a recipe's rows that are not plain ones: single-hit, fragile and gaps.
+    const auto mixOf = [](const std::string& recipe) {
+        return 1.0 - static_cast<double>(std::count(recipe.begin(), recipe.end(), 'n')) /
+                         static_cast<double>(recipe.size());
+    };
     std::size_t firstSingleHit = 0, firstFragile = 0;
     for (std::size_t i = 0; i < builder.m_levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         const auto& data = builder.m_levels[i];
+        if (i > 0) {
+            // Later levels get harder through a wider column and a harder mix of rows.
+            const auto& before = builder.m_levels[i - 1];
+            EXPECT_GE(data.m_size.x * data.m_size.z, before.m_size.x * before.m_size.z)
+                << "a level's layers are never smaller than the level's before";
+        }
+        EXPECT_GE(mixOf(builder.m_levels.back().m_level), mixOf(data.m_level))
+            << "the last is the hardest mix";
         EXPECT_GE(std::min(data.m_size.x, data.m_size.z), 3);
         EXPECT_LE(std::max(data.m_size.x, data.m_size.z), 5);
         EXPECT_GE(data.m_level.size(), 5u);
@@ -165,6 +178,7 @@ TEST_F(MineContentTest, ADesignersFileTakesThePlaceOfTheShippedOne) {
     ASSERT_EQ(templates.Manager->m_levels.size(), 1u);
     EXPECT_EQ(templates.Manager->m_levels[0].m_level, "ngn");
     EXPECT_EQ(templates.Manager->m_gapSize, 2.0f);
+    EXPECT_EQ(templates.Manager->m_levels[0].m_theme, "") << "a level naming no theme wears the first";
 }
 
 struct BadContent {
@@ -237,6 +251,42 @@ TEST_F(MineContentTest, BadContentIsOneErrorNamingTheFileAndTheKey) {
         {"mine.json", "Sparkles",
          [](json d) {
              d["Sparkles"] = true;
+             return d.dump();
+         }},
+        // A level names a theme the themes file does not have.
+        {"levels.json", "m_levels[3].m_theme",
+         [](json d) {
+             d["m_levels"][3]["m_theme"] = "jungle";
+             return d.dump();
+         }},
+        {"themes.json", "m_themes",
+         [](json d) {
+             d["m_themes"] = json::array();
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[1].m_name",
+         [](json d) {
+             d["m_themes"][1]["m_name"] = d["m_themes"][0]["m_name"];
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[2].m_name",
+         [](json d) {
+             d["m_themes"][2]["m_name"] = "";
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[0].m_fogRange",
+         [](json d) {
+             d["m_themes"][0]["m_fogRange"] = {40, 20};
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[0].m_sky[2]",
+         [](json d) {
+             d["m_themes"][0]["m_sky"][2] = 1.5;
+             return d.dump();
+         }},
+        {"themes.json", "m_themes[3].m_floor",
+         [](json d) {
+             d["m_themes"][3].erase("m_floor");
              return d.dump();
          }},
     };

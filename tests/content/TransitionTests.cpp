@@ -13,6 +13,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
+#include "mine/MineBlockManager.h"
 #include "support/ScopedDataFolder.h"
 #include "ui/ScreenCurtain.h"
 #include "ui/UserInterfaceView.h"
@@ -136,7 +137,7 @@ protected:
 // the curtain opens onto the camera at its pose, play and the end screen show the whole level,
 // and the next level is built behind the curtain over several frames, none of them showing it.
 TEST_F(TransitionTest, EveryFrameFromBootToTheNextLevelShowsAWholeLevelOrTheCurtain) {
-    // Level 3 has 81 blocks and level 4 156: both are built over several frames.
+    // Levels 3 and 4 hold about a hundred blocks each: both are built over several frames.
     Boot(3);
     ASSERT_TRUE(StepUntil([&] { return Last().View == "GameplayView"; }, 600)) << "the bot starts play";
     const auto& frames = probe->Frames;
@@ -160,7 +161,14 @@ TEST_F(TransitionTest, EveryFrameFromBootToTheNextLevelShowsAWholeLevelOrTheCurt
     int builtCovered = 0;
     for (std::size_t i = endShown; i < frames.size(); ++i)
         builtCovered += frames[i].Covered && !frames[i].LevelReady;
-    EXPECT_GE(builtCovered, 3) << "156 blocks take several frames of at most 50";
+    // Whole layers of at most 50 blocks a frame, the last frame's layers making the level ready.
+    const auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
+    const MineBlockManager::Level& level = game->CurrentLevel();
+    std::size_t blocks = 0;
+    for (const auto& layer : level.Layers())
+        blocks += layer->Blocks().size();
+    ASSERT_GT(blocks, 50u) << "the test wants a level built over more than one frame";
+    EXPECT_GE(builtCovered, static_cast<int>((blocks + 49) / 50) - 1) << blocks << " blocks";
     EXPECT_TRUE(frames[menuShown].Covered) << "the menu comes up behind the curtain";
     const auto menuSeen =
         std::find_if(frames.begin() + menuShown, frames.end(), [](auto& f) { return !f.Covered; });
@@ -188,7 +196,7 @@ TEST_F(TransitionTest, ARestartBuildsTheLevelBehindTheCurtainAndStartsItWhenRead
         EXPECT_EQ(frames[i].View, "GameplayView") << "no view change on a restart";
         covered += frames[i].Covered;
     }
-    EXPECT_GE(covered, 2) << "the next level's 156 blocks are built over several covered frames";
+    EXPECT_GE(covered, 2) << "the next level is built over several covered frames";
     EXPECT_EQ(log.Count("Game Started!"), 1u) << "play began once the level was ready";
     ExpectEveryUncoveredFrameWhole();
 }

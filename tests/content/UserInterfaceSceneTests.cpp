@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileCalls.h"
+#include "engine/io/PersistentData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/LayoutBox.h"
@@ -22,8 +23,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +146,42 @@ TEST_F(UserInterfaceSceneTest, TheFirstFailedSaveIsToldOnScreenOnceThenCleared) 
     Step(2);
     EXPECT_EQ(label->GetText(), "") << "told once";
     Engine::ResetFailedWriteCount();
+}
+
+} // namespace
+
+namespace {
+
+const Engine::Ui::Text& NoticeLabel() {
+    auto* notice = Engine::FindFirst<Kelvo::Content::SaveFailureNotice>();
+    EXPECT_NE(notice, nullptr);
+    return *notice->Owner().Find<Engine::Ui::Text>();
+}
+
+// A save this run must leave alone (unreadable for lack of permission, or impossible to keep
+// aside) is told at once, before any save is tried.
+TEST_F(UserInterfaceSceneTest, ASaveLeftUntouchedForTheRunIsToldAtOnce) {
+    const Engine::Ui::Text& label = NoticeLabel();
+    Engine::ResetFailedWriteCount();
+    Step(2);
+    EXPECT_EQ(label.GetText(), "");
+    Engine::KeepUntouched(data.UserFile());
+    Step(2);
+    EXPECT_EQ(label.GetText(), "Progress cannot be saved");
+    Engine::ReleaseUntouched(data.UserFile());
+}
+
+// A window whose save folder another game holds plays, saves nothing, and says why all along.
+TEST_F(UserInterfaceSceneTest, AFolderAnotherGameHoldsIsToldForTheWholeRun) {
+    const Engine::Ui::Text& label = NoticeLabel();
+    const int other = ::open(data.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(Engine::PersistentData::Claim(), Engine::FolderClaim::InUse);
+    Step(2);
+    EXPECT_EQ(label.GetText(), "Saves in use by another game");
+    StepSeconds(10);
+    EXPECT_EQ(label.GetText(), "Saves in use by another game");
+    ::close(other);
 }
 
 } // namespace

@@ -61,18 +61,19 @@ protected:
     std::vector<Activity> heard;
 };
 
+// An unknown density (a headless run, or a screen that does not tell) takes the fallback with an
+// info line, not a warning.
 TEST_F(ThumbstickTest, RadiiFollowTheScreenDensityWithAFallbackForAnUnknownOne) {
     struct Case {
         float Dpi;
         float Outer;
         float Inner;
         const char* Line;
-        bool Warned;
     };
     const std::vector<Case> cases = {
-        {100, 40, 20, "[VirtualThumbstick] Screen.dpi: 100 OuterRadiusInPixels 40", false},
-        {326, 130.4f, 65.2f, "[VirtualThumbstick] Screen.dpi: 326 OuterRadiusInPixels 130.4", false},
-        {0, 56, 28, "[VirtualThumbstick] Screen.dpi: 140 OuterRadiusInPixels 56", true},
+        {100, 40, 20, "[VirtualThumbstick] Screen.dpi: 100 OuterRadiusInPixels 40"},
+        {326, 130.4f, 65.2f, "[VirtualThumbstick] Screen.dpi: 326 OuterRadiusInPixels 130.4"},
+        {0, 56, 28, "[VirtualThumbstick] Screen.dpi: 140 OuterRadiusInPixels 56"},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -81,8 +82,9 @@ TEST_F(ThumbstickTest, RadiiFollowTheScreenDensityWithAFallbackForAnUnknownOne) 
         EXPECT_FLOAT_EQ(stick.OuterRadiusInPixels(), c.Outer) << c.Dpi;
         EXPECT_FLOAT_EQ(stick.InnerRadiusInPixels(), c.Inner) << c.Dpi;
         EXPECT_TRUE(log.Contains(c.Line)) << c.Dpi;
-        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), c.Warned ? 1u : 0u) << c.Dpi;
+        EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << c.Dpi;
     }
+    EXPECT_TRUE(log.Contains("[VirtualThumbstick] Screen.dpi unknown, using the fallback of 140"));
 }
 
 TEST_F(ThumbstickTest, InputGrowsFromTheDeadZoneEdgeToTheOuterRadius) {

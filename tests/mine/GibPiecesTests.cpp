@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BallShape.h"
 #include "engine/physics/Body.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "mine/GibPieces.h"
 #include "support/HeadlessFixture.h"
@@ -119,6 +120,44 @@ TEST_F(GibPiecesTest, ActivePieceWithoutABodyIsReportedAndTheRestFly) {
     EXPECT_FALSE(gibs.m_renderers[0]);
     EXPECT_FALSE(gibs.m_renderers[1]);
     EXPECT_TRUE(gibs.m_renderers[2]);
+}
+
+// The view's lower edge passes 10 units below a camera at (0, 10, -20) looking along +z, at the
+// centre of bursts at z = 0 (tan 30 x 20 = 11.5 units down): a burst 15 below it lies under the
+// view, one 1 below it inside.
+TEST_F(GibPiecesTest, PiecesFallingUnderTheViewArePutAwayAtOnceAndRisingOrShownOnesFlyOn) {
+    SceneObject& camera = CreateObject("Camera");
+    camera.GetTransform().SetPosition({0, 10, -20});
+    camera.Attach<Camera>().SetPrimary(true);
+    struct Case {
+        const char* What;
+        float Height;
+        std::vector<bool> OnAfterAFifth, OnAfterThreeFifths; // per piece: +x, -x, +z, up
+    };
+    const Case cases[] = {
+        {"under the view", -5, {false, false, false, true}, {false, false, false, false}},
+        {"inside the view", 9, {true, true, true, true}, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        GibPieces& gibs = Burst(true, 1, {0, c.Height, 0});
+        for (const auto& body : gibs.m_rigidbodies)
+            body->SetUseGravity(true);
+        auto expectOn = [&](const std::vector<bool>& on) {
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_TRUE(gibs.m_renderers[i]) << "put away, not destroyed";
+                // The whole piece: a collider left on would stand in the air as a static box.
+                EXPECT_EQ(gibs.m_renderers[i]->Owner().IsSwitchedOn(), on[i]);
+            }
+        };
+        // The upward piece rises for about 0.4 s before it falls.
+        StepSeconds(0.2);
+        expectOn(c.OnAfterAFifth);
+        StepSeconds(0.4);
+        expectOn(c.OnAfterThreeFifths);
+        StepSeconds(2.5);
+    }
 }
 
 // Pooled debris: spent pieces are switched off rather than destroyed, the debris goes back to

@@ -33,8 +33,10 @@ TEST(ProgressionCrashSweepTest, AUserDatSaveInterruptedAtAnyPointReadsAsOldOrNew
             ProgressionSystem::Save();
         },
         [&](bool isNew) {
-            // The next start: a new run opens the data folder and reads the file.
+            // The next start: a new run claims the data folder, which clears what killed saves
+            // left, and reads the file.
             Engine::PersistentData::SetOverride(data.Folder());
+            Engine::PersistentData::Claim();
             ProgressionSystem::Forget();
             return ProgressionSystem::GetCurrency().Value() == (isNew ? 15 : 40) &&
                    ProgressionSystem::GetUpgradeValue("upgrade_3").value == (isNew ? 2 : 1);

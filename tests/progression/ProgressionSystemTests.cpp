@@ -2,7 +2,9 @@
 #include "progression/ProgressionSystem.h"
 #include "ui/ShopFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using Kelvo::Core::ProgressionSystem;
 using KelvoTest::ScopedDataFolder;
@@ -144,11 +146,116 @@ TEST_F(ProgressionSystemTest, UnusableFilesAreMovedAsideReportedOnceAndTheStoreS
 }
 
 TEST_F(ProgressionSystemTest, AFileWithExtremeButValidValuesLoads) {
-    data.WriteUserFile("\xef\xbb\xbf{\"Upgrades\":[{\"value\":-2147483648,\"indentifier\":\"A\",\"note\":1}],"
+    data.WriteUserFile("\xef\xbb\xbf{\"Upgrades\":[{\"value\":2147483647,\"indentifier\":\"A\",\"note\":1}],"
                        "\"Currency\":2147483647}");
     EXPECT_EQ(ProgressionSystem::GetCurrency().Value(), 2147483647);
-    EXPECT_EQ(ProgressionSystem::GetUpgradeValue("A").value, -2147483647 - 1);
+    EXPECT_EQ(ProgressionSystem::GetUpgradeValue("A").value, 2147483647);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// Values no play can lead to: each is reported once and brought into range, and the file as it
+// was is kept aside by the save that writes over it, so the edit that made it is not lost.
+TEST_F(ProgressionSystemTest, ValuesTheGameCannotMeanAreBroughtIntoRangeAndTheOriginalKeptAside) {
+    struct Case {
+        const char* Text;
+        const char* Saved; // with A asked for
+        const char* Says;
+    };
+    const Case cases[] = {
+        {R"({"Currency":-5,"Upgrades":[]})", R"({"Currency":0,"Upgrades":[{"indentifier":"A","value":0}]})",
+         "balance -5 is below 0"},
+        {R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":-5}]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":0}]})", "level -5, below 0"},
+        {R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":-2147483648}]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":0}]})", "level -2147483648, below 0"},
+        {R"({"Currency":9,"Upgrades":[{"indentifier":"","value":3},{"indentifier":"A","value":1}]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":1}]})", "empty identifier"},
+        {R"({"Currency":9,"Currency":700,"Upgrades":[]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":0}]})", "key 'Currency' is listed twice"},
+        {R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":1,"value":4}]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":1}]})",
+         "key 'Upgrades[0].value' is listed twice"},
+        {R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":1},{"indentifier":"A","value":4}]})",
+         R"({"Currency":9,"Upgrades":[{"indentifier":"A","value":1}]})", "identifier 'A' is listed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        log.Clear();
+        ProgressionSystem::Forget();
+        for (const auto& old : data.FilesStartingWith("user.dat.corrupt"))
+            std::filesystem::remove(old);
+        data.WriteUserFile(c.Text);
+        ProgressionSystem::GetUpgradeValue("A");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].Text.find(c.Says), std::string::npos) << log.Lines()[0].Text;
+        EXPECT_EQ(data.ReadUserFile(), c.Text) << "loading alone changes nothing";
+        EXPECT_TRUE(ProgressionSystem::Save());
+        EXPECT_EQ(data.ReadUserFile(), c.Saved);
+        const auto aside = data.FilesStartingWith("user.dat.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ScopedDataFolder::Read(aside[0]), c.Text);
+        EXPECT_TRUE(ProgressionSystem::Save());
+        EXPECT_EQ(data.FilesStartingWith("user.dat.corrupt-").size(), 1u) << "kept once";
+    }
+}
+
+// Every refusal says why, and none is the catch-all "cannot be read".
+TEST_F(ProgressionSystemTest, AFileThatIsRefusedIsMovedAsideWithItsRealReason) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::function<void()> Make;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {[&] { std::filesystem::create_directory(data.UserFile()); }, "is a folder"},
+        {[&] { ASSERT_EQ(::mkfifo(data.UserFile().c_str(), 0644), 0); }, "is a FIFO"},
+        {[&] { data.WriteUserFile(std::string(16 * 1024 * 1024 + 1, ' ')); }, "is too large (16777217 bytes"},
+        {[&] { data.WriteUserFile(R"({"Currency":1,"Upgrades":)" + deep + "}"); }, "key 'Upgrades[0][0][0]"},
+        {[&] {
+             data.WriteUserFile(std::string(R"({"Currency":1,"Upgrades":[]})"
+                                            "\0garbage",
+                                            35));
+         },
+         "unexpected bytes after the JSON document"},
+        {[&] { data.WriteUserFile(R"({"Currency":1,"Upgrades":[]} {"Currency":2,"Upgrades":[]})"); },
+         "expected end of input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        log.Clear();
+        ProgressionSystem::Forget();
+        std::filesystem::remove_all(data.UserFile());
+        for (const auto& old : data.FilesStartingWith("user.dat.corrupt"))
+            std::filesystem::remove_all(old);
+        c.Make();
+        EXPECT_EQ(ProgressionSystem::GetCurrency().Value(), 0);
+        ASSERT_EQ(log.Texts(Engine::LogLevel::Error).size(), 1u);
+        const std::string line = log.Texts(Engine::LogLevel::Error)[0];
+        EXPECT_NE(line.find(c.Says), std::string::npos) << line;
+        EXPECT_LT(line.size(), 600u);
+        EXPECT_EQ(data.FilesStartingWith("user.dat.corrupt-").size(), 1u);
+    }
+}
+
+// The game never writes a save larger than it reads: a file near the limit that would grow past
+// it stays as it is, and the next start still reads it.
+TEST_F(ProgressionSystemTest, ASaveThatWouldNotBeReadBackIsRefusedAndTheFileKept) {
+    const std::string head = R"({"Currency":7,"Upgrades":[{"indentifier":")";
+    const std::string tail = R"(","value":1}]})";
+    const std::string text = head + std::string(16777129 - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(text.size(), 16777129u);
+    data.WriteUserFile(text);
+    EXPECT_EQ(ProgressionSystem::GetCurrency().Value(), 7);
+    for (const char* identifier : {"drill_bit", "bounce_boots", "magnet", "lucky_charm"})
+        ProgressionSystem::GetUpgradeValue(identifier);
+    EXPECT_FALSE(ProgressionSystem::Save());
+    ASSERT_EQ(log.Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(Engine::LogLevel::Error)[0].find("16777216"), std::string::npos)
+        << log.Texts(Engine::LogLevel::Error)[0];
+    EXPECT_EQ(data.ReadUserFile(), text);
+    ProgressionSystem::Forget();
+    EXPECT_EQ(ProgressionSystem::GetCurrency().Value(), 7);
+    EXPECT_TRUE(data.FilesStartingWith("user.dat.corrupt-").empty());
 }
 
 TEST_F(ProgressionSystemTest, AFailedWriteIsReportedKeepsTheOldFileAndTheStoreGoesOn) {

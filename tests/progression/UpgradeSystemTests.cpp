@@ -131,3 +131,28 @@ TEST_F(UpgradeSystemTest, WithoutAConfigurationItWarnsAndAnnouncesAnEmptyShop) {
 }
 
 } // namespace
+
+namespace {
+
+// A stored level past the upgrade's maximum (a hand edit; no purchase through the panel gets
+// there) is brought down to the maximum once, reported, and the file kept aside by the next save.
+TEST_F(UpgradeSystemTest, AStoredLevelAboveTheMaximumIsBroughtDownReportedAndTheFileKeptAside) {
+    const std::string original =
+        R"({"Currency":500,"Upgrades":[{"indentifier":"A","value":2147483647},{"indentifier":"B","value":5}]})";
+    data.WriteUserFile(original);
+    UpgradeSystem& system = MakeSystem({MakeUpgrade("A", 4, 10, 100), MakeUpgrade("B", 5, 1, 2)});
+    EXPECT_EQ(system.GetLevel("A"), 4);
+    EXPECT_EQ(system.GetLevel("B"), 5);
+    ASSERT_EQ(log.Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(Engine::LogLevel::Error)[0].find("'A' is at level 2147483647, above its maximum 4"),
+              std::string::npos)
+        << log.Texts(Engine::LogLevel::Error)[0];
+    system.Owner().SetSwitchedOn(false);
+    EXPECT_EQ(data.ReadUserFile(),
+              R"({"Currency":500,"Upgrades":[{"indentifier":"A","value":4},{"indentifier":"B","value":5}]})");
+    const auto aside = data.FilesStartingWith("user.dat.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(KelvoTest::ScopedDataFolder::Read(aside[0]), original);
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/FadeGroup.h"
+#include "ui/EasedFill.h"
 #include "ui/GameplayProgressionDisplay.h"
+#include "ui/ProgressionMarkerLook.h"
 
 #include <vector>
 
@@ -34,6 +36,10 @@ protected:
         Marker& indicator = marker.Attach<Marker>();
         indicator.m_icon = &icon;
         indicator.m_scaleCurve = Curve::Constant(0, 1, 0.5f);
+        auto& look = marker.Attach<Kelvo::Core::UI::ProgressionMarkerLook>();
+        look.m_icon = &icon.Attach<Ui::Image>();
+        look.m_waitingSprite = outline;
+        look.m_reachedSprite = star;
 
         bar.SetSwitchedOn(false);
         display = &bar.Attach<GameplayProgressionDisplay>();
@@ -59,6 +65,8 @@ protected:
     }
 
     MessageSystem::Messenger& sender = MessageSystem::Messenger::GetOrCreate(listener);
+    const std::shared_ptr<Ui::Sprite> outline = Ui::Sprite::StarOutline(0.15f);
+    const std::shared_ptr<Ui::Sprite> star = Ui::Sprite::Star();
     Ui::FadeGroup* group = nullptr;
     SceneObject* fill = nullptr;
     GameplayProgressionDisplay* display = nullptr;
@@ -140,6 +148,44 @@ TEST_F(GameplayProgressionDisplayTest, NewThresholdsReplaceTheMarkersAndArmThemA
     Progress(0.5f);
     EXPECT_EQ(Fired(), std::vector<bool>{true});
     EXPECT_EQ(FindAll<Marker>().size(), 1u);
+}
+
+// A marker waits as an outline and is filled the moment it fires.
+TEST_F(GameplayProgressionDisplayTest, AMarkerIsAnOutlineUntilReachedThenFilled) {
+    Targets({0.25f, 0.6f});
+    auto sprite = [this](std::size_t i) { return MarkerAt(i).m_icon->Find<Ui::Image>()->GetSprite(); };
+    EXPECT_EQ(sprite(0), outline);
+    EXPECT_EQ(sprite(1), outline);
+    Progress(0.3f);
+    EXPECT_EQ(sprite(0), star);
+    EXPECT_EQ(sprite(1), outline);
+    Progress(0.4f);
+    EXPECT_EQ(sprite(1), outline);
+    Progress(0.7f);
+    EXPECT_EQ(sprite(1), star);
+}
+
+// The bar's solid fill eases after the display's fill: a gain shows at once as the display's
+// band and is filled in within about a second; a drop (a new level) shows at once.
+TEST_F(GameplayProgressionDisplayTest, TheEasedFillGrowsAfterAGainAndDropsAtOnce) {
+    SceneObject& bar = fill->GetTransform().Parent()->Owner();
+    SceneObject& eased =
+        MakeElement(bar, "Eased", {.AnchorMin = {0, 0.5f}, .AnchorMax = {0, 0.5f}, .Pivot = {0, 0.5f}});
+    eased.Attach<Kelvo::Core::UI::EasedFill>().m_leader = fill->Find<Ui::LayoutBox>();
+    auto width = [&eased] { return eased.Find<Ui::LayoutBox>()->Size().x; };
+    Targets({});
+    Progress(0.5f);
+    Step();
+    EXPECT_GT(width(), 0.0f);
+    EXPECT_LT(width(), 200.0f) << "the band shows the gain first";
+    StepSeconds(0.15);
+    EXPECT_LT(width(), 390.0f) << "still on its way";
+    StepSeconds(1.0);
+    EXPECT_NEAR(width(), 400.0f, 2.0f);
+    EXPECT_FLOAT_EQ(eased.Find<Ui::LayoutBox>()->Size().y, 40);
+    Progress(0.1f);
+    Step();
+    EXPECT_FLOAT_EQ(width(), 80.0f);
 }
 
 } // namespace

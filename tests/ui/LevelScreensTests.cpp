@@ -1,7 +1,9 @@
 #include "UiPartsFixture.h"
 #include "core/CoreMessages.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
+#include "support/ScopedDataFolder.h"
 #include "ui/LevelLabel.h"
 #include "ui/SteerHint.h"
 
@@ -36,6 +38,8 @@ protected:
         return hint;
     }
     static float Alpha(const Kelvo::Core::UI::SteerHint& hint) { return hint.m_canvasGroup->Alpha(); }
+
+    KelvoTest::ScopedDataFolder data;
 };
 
 // The label counts levels from 1, follows each preparation and, created after one, starts from
@@ -55,7 +59,7 @@ TEST_F(LevelScreensTest, TheLevelLabelNamesThePreparedLevel) {
 }
 
 // Shown on the first level only; a touch that barely moves keeps it, a real steer removes it, and
-// releasing the stick does not bring it back.
+// releasing the stick does not bring it back; nor does the first level again, in the same save.
 TEST_F(LevelScreensTest, TheSteerHintShowsOnTheFirstLevelUntilThePlayerSteers) {
     Send(LevelPreparedMessage{0});
     auto& hint = MakeHint();
@@ -73,7 +77,10 @@ TEST_F(LevelScreensTest, TheSteerHintShowsOnTheFirstLevelUntilThePlayerSteers) {
     Send(LevelPreparedMessage{1});
     EXPECT_FALSE(hint.Shown());
     Send(LevelPreparedMessage{0});
-    EXPECT_TRUE(hint.Shown()) << "the first level again, as with a fresh save";
+    EXPECT_FALSE(hint.Shown()) << "once per save";
+    Engine::Settings::DeleteKey("HINTS_SEEN"); // a fresh save
+    Send(LevelPreparedMessage{0});
+    EXPECT_TRUE(hint.Shown());
 }
 
 TEST_F(LevelScreensTest, TheSteerHintStaysHiddenOnLaterLevels) {

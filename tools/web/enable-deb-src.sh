@@ -18,5 +18,5 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     fi
 done
 if [ "$changed" = 1 ] || ! ls /var/lib/apt/lists/*Sources* >/dev/null 2>&1; then
-    apt-get update
+    "$(dirname "$0")/../apt-get-waiting.sh" update
 fi

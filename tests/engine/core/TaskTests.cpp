@@ -144,6 +144,37 @@ TEST_F(TaskTest, ChildTaskRunsToItsEndBeforeTheParentGoesOn) {
     EXPECT_THAT(trace, ElementsAre("child start", "child end", "parent after child"));
 }
 
+// Children that end without waiting hand over to their parent and back within one step: a long
+// run of them, nested or one after another, must not pile up on the stack.
+TEST_F(TaskTest, LongRunsOfChildrenThatNeverWaitEndInOneStep) {
+    constexpr int Children = 200000;
+    struct Chain {
+        static Task Quick(int& count) {
+            ++count;
+            co_return;
+        }
+        static Task InTurn(int& count) {
+            for (int i = 0; i < Children; ++i)
+                co_await Quick(count);
+            co_await NextFrame{};
+            ++count;
+        }
+        static Task Nested(int depth, int& count) {
+            if (depth > 0)
+                co_await Nested(depth - 1, count);
+            ++count;
+        }
+    };
+    int inTurn = 0, nested = 0;
+    TaskHandle first = Owner().StartTask(Chain::InTurn(inTurn));
+    EXPECT_EQ(inTurn, Children);
+    Owner("Other").StartTask(Chain::Nested(2000, nested));
+    EXPECT_EQ(nested, 2001);
+    Step();
+    EXPECT_EQ(inTurn, Children + 1);
+    EXPECT_FALSE(first.IsRunning());
+}
+
 TEST_F(TaskTest, AwaitingAStartedTaskHandleWaitsForItsEnd) {
     auto frames = [](int count) -> Task {
         for (int i = 0; i < count; ++i)

@@ -100,6 +100,7 @@ TEST_F(DrawListTest, PropertyBlocksReachTheInstanceOverTheMaterial) {
     block.SetVector("_HitPos", {1, 2, 3, 0});
     block.SetVector("_HitImpact", {0, -0.3f, 0, 0});
     block.SetFloat("_Highlight", 4);
+    block.SetVector("_ClipSquare", {2, -1, 0.5f, 0});
     hit.WriteOverrides(block);
     Collect();
     const auto& instances = list.Batches()[0].Instances;
@@ -108,7 +109,8 @@ TEST_F(DrawListTest, PropertyBlocksReachTheInstanceOverTheMaterial) {
     EXPECT_EQ(instances[0].Impact, glm::vec4(0.0f));
     EXPECT_EQ(instances[1].HitPos, glm::vec4(1, 2, 3, 0));
     EXPECT_EQ(instances[1].Impact, glm::vec4(0, -0.3f, 0, 1.5f));
-    EXPECT_EQ(instances[1].Params.x, 4.0f);
+    EXPECT_EQ(instances[1].Params, glm::vec4(4.0f, 2, -1, 0.5f)) << "the square a surface is painted over";
+    EXPECT_EQ(instances[0].Params.w, 0.0f) << "no square: drawn whole";
     (void)plain;
 }
 

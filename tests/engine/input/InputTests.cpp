@@ -143,6 +143,53 @@ TEST_F(InputTest, FirstTouchDrivesThePointer) {
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(310, 400));
 }
 
+// A replay's frame takes the place of what the writers gave: it is published exactly, screen
+// included, and the next frame ages it as it would any other.
+TEST_F(InputTest, AReplacedFrameIsPublishedExactlyAndWritesSinceAreDropped) {
+    InputFrame replay;
+    replay.Touches = {{1, {10, 20}, TouchState::Moving}, {0, {30, 40}, TouchState::Down}};
+    replay.MouseHeld = true;
+    replay.MousePressed = true;
+    replay.MousePosition = {7, 8};
+    replay.ScreenWidth = 720;
+    replay.ScreenHeight = 1280;
+    replay.ScreenDpi = 96;
+    Input::TouchDown(3, {1, 1});
+    Input::SetPointer(false, {2, 2});
+    Input::ReplaceNextFrame(replay);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Visible(), replay);
+    EXPECT_EQ(Input::ScreenWidth(), 720);
+    EXPECT_EQ(Pointer(), (PointerState{true, true, false}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10, 20))
+        << "the first touch in the list drives the pointer";
+
+    Input::BeginFrame();
+    EXPECT_EQ(States(), (std::vector<TouchState>{TouchState::Held, TouchState::Held}))
+        << "the finger written before the replaced frame never arrives";
+    EXPECT_EQ(Input::Visible(), replay.Quiet());
+    EXPECT_EQ(Pointer(), (PointerState{true, false, false}));
+}
+
+TEST_F(InputTest, AQuietFrameDropsLiftedTouchesHoldsTheRestAndClearsTheMouseEdges) {
+    InputFrame frame;
+    frame.Touches = {
+        {0, {1, 2}, TouchState::Up}, {1, {3, 4}, TouchState::Down}, {2, {5, 6}, TouchState::Moving}};
+    frame.MousePressed = true;
+    frame.MouseReleased = true;
+    frame.MousePosition = {9, 9};
+    const InputFrame quiet = frame.Quiet();
+    EXPECT_EQ(quiet.Touches,
+              (std::vector<Touch>{{1, {3, 4}, TouchState::Held}, {2, {5, 6}, TouchState::Held}}));
+    EXPECT_FALSE(quiet.MousePressed || quiet.MouseReleased);
+    EXPECT_EQ(quiet.MousePosition, glm::vec2(9, 9));
+    // What BeginFrame makes of a frame when nothing is written.
+    Input::ReplaceNextFrame(frame);
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Visible(), quiet);
+}
+
 class InputSystemTest : public KelvoTest::HeadlessTest {
 protected:
     InputSystemTest() { Input::Reset(); }

@@ -78,8 +78,9 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesOfBoundedSizeWithoutBlocking) {
         std::string Problem;
     };
     for (const Case& c : {Case{"plain", "text", ""}, Case{"link", "text", ""}, Case{"missing", {}, "missing"},
-                          Case{"dangling", {}, "missing"}, Case{"fifo", {}, "is not a regular file"},
-                          Case{"zeros", {}, "is not a regular file"}, Case{"big", {}, "is too large"},
+                          Case{"dangling", {}, "missing"}, Case{"plain/below", {}, "missing"},
+                          Case{"fifo", {}, "is a FIFO"}, Case{"zeros", {}, "is a device"},
+                          Case{"big", {}, "is too large (2048 bytes; at most 1024 are read)"},
                           Case{".", {}, "is a folder"}}) {
         SCOPED_TRACE(c.Name);
         std::string problem;
@@ -88,25 +89,25 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFilesOfBoundedSizeWithoutBlocking) {
     }
 }
 
-TEST_F(AtomicFileTest, LeftoverTempFilesOfTheSameFileAreRemoved) {
+TEST_F(AtomicFileTest, LeftoverTempFilesAreRemovedAndNothingElse) {
     for (const char* name : {"user.dat.tmp-a1B2c3", "user.dat.tmp-zzzzzz", "settings.json.tmp-q1w2e3",
-                             "user.dat.tmp-long-name", "user.dat"})
+                             "user.dat.tmp-long-name", "user.dat", ".tmp-abcdef"})
         WriteFile(name, "x");
-    EXPECT_EQ(RemoveLeftoverTemps(m_folder / "user.dat"), 2);
-    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
-    EXPECT_EQ(FilesStartingWith("settings.json").size(), 1u);
-    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 1);
+    EXPECT_EQ(RemoveLeftoverTempsIn(m_folder), 3);
     EXPECT_EQ(FilesStartingWith("settings.json").size(), 0u);
-    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u);
+    EXPECT_EQ(FilesStartingWith("user.dat").size(), 2u); // the file itself and the odd name stay
+    EXPECT_EQ(FilesStartingWith(".tmp-").size(), 1u);
 }
 
-TEST_F(AtomicFileTest, AFolderFirstOpenedLosesTheTempFilesOfKilledSaves) {
+TEST_F(AtomicFileTest, AFolderClaimedLosesTheTempFilesOfKilledSaves) {
     const auto other = m_folder / "next-start";
     std::filesystem::create_directories(other);
     std::ofstream(other / "user.dat.tmp-Zx81Qw") << "half a save";
     std::ofstream(other / "user.dat") << "the save";
     PersistentData::SetOverride(other);
     EXPECT_EQ(PersistentData::Path("user.dat"), other / "user.dat");
+    EXPECT_TRUE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw")) << "using the folder cleans nothing";
+    EXPECT_EQ(PersistentData::Claim(), FolderClaim::Held);
     EXPECT_FALSE(std::filesystem::exists(other / "user.dat.tmp-Zx81Qw"));
     EXPECT_EQ(ReadWhole(other / "user.dat"), "the save");
     PersistentData::SetOverride(m_folder);

@@ -57,7 +57,10 @@ TEST_F(FileFaultTest, ASettingsSaveInterruptedAtAnyPointReadsAsOldOrNew) {
             Settings::Reload();
         },
         [] { Settings::SetInt("LEVEL", 2); },
-        [](bool isNew) {
+        [&](bool isNew) {
+            // The next start claims the folder, which clears what killed saves left.
+            PersistentData::SetOverride(m_folder);
+            PersistentData::Claim();
             Settings::Reload();
             return Settings::GetInt("LEVEL") == (isNew ? 2 : 1);
         });

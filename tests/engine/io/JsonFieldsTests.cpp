@@ -211,9 +211,8 @@ TEST_F(LoadJsonFileTest, SpecialFilesAndNumberOverflowAreContentErrorsThatSayWhy
         const char* Name;
         const char* Says;
     };
-    for (const Case& c :
-         {Case{"fifo.json", "is not a regular file"}, Case{"zeros.json", "is not a regular file"},
-          Case{".", "is a folder"}, Case{"huge.json", "number overflow"}}) {
+    for (const Case& c : {Case{"fifo.json", "is a FIFO"}, Case{"zeros.json", "is a device"},
+                          Case{".", "is a folder"}, Case{"huge.json", "number overflow"}}) {
         SCOPED_TRACE(c.Name);
         try {
             LoadJsonFile(m_folder / c.Name);

@@ -21,10 +21,53 @@ TEST_F(SettingsTest, ValuesKeepTheirKindAcrossReload) {
     EXPECT_EQ(Settings::GetFloat("volume"), 0.25f);
     EXPECT_EQ(Settings::GetFloat("whole"), 1.0f);
     EXPECT_EQ(Settings::GetString("name"), "miner \"one\"");
-    // Asking for another kind than the stored one gives the fallback.
-    EXPECT_EQ(Settings::GetInt("whole", -1), -1);
-    EXPECT_EQ(Settings::GetString("LEVEL", "none"), "none");
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A value asked for as another kind than it has: a whole number is read as that integer whatever
+// its encoding; anything else gives the fallback, reported once, and the file as it stood is kept
+// aside before the save that replaces the value.
+TEST_F(SettingsTest, AValueOfAnotherKindGivesTheFallbackOnceReportedAndTheFileIsKeptAside) {
+    struct Case {
+        const char* Stored;
+        std::int32_t Read; // GetInt("LEVEL", -7)
+        bool Reported;
+    };
+    for (const Case& c : {Case{"5", 5, false}, Case{"5.0", 5, false}, Case{R"({"float": 5})", 5, false},
+                          Case{"20000001.0", 20000001, false}, Case{"-2147483648.0", -2147483647 - 1, false},
+                          Case{R"("5")", -7, true}, Case{"1e20", -7, true}, Case{"5.5", -7, true},
+                          Case{"2147483648.0", -7, true}, Case{R"({"string": ""})", -7, true}}) {
+        SCOPED_TRACE(c.Stored);
+        for (const auto& aside : FilesStartingWith(std::string(Settings::FileName) + ".corrupt-"))
+            std::filesystem::remove(aside);
+        log.Clear();
+        const std::string original = std::string(R"({"LEVEL": )") + c.Stored + R"(, "other": 1})";
+        WriteFile(Settings::FileName, original);
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL", -7), c.Read);
+        EXPECT_EQ(Settings::GetInt("LEVEL", -7), c.Read);
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), c.Reported ? 1u : 0u);
+        if (c.Reported) {
+            EXPECT_NE(log.Texts(LogLevel::Error)[0].find("key 'LEVEL' holds"), std::string::npos)
+                << log.Texts(LogLevel::Error)[0];
+        }
+        Settings::SetInt("other", 2); // a save that keeps the odd value as it is
+        Settings::SetInt("LEVEL", 1);
+        const auto aside = FilesStartingWith(std::string(Settings::FileName) + ".corrupt-");
+        ASSERT_EQ(aside.size(), c.Reported ? 1u : 0u);
+        if (c.Reported) {
+            EXPECT_NE(ReadFile(aside[0]).find(c.Stored), std::string::npos) << ReadFile(aside[0]);
+        }
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 1);
+    }
+    // Numbers read as floats, and a number asked for as a string is reported too.
+    WriteFile(Settings::FileName, R"({"LEVEL": 3, "volume": {"int": 1}})");
+    Settings::Reload();
+    log.Clear();
+    EXPECT_EQ(Settings::GetFloat("volume", -1.0f), 1.0f);
+    EXPECT_EQ(Settings::GetString("LEVEL", "none"), "none");
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
 TEST_F(SettingsTest, DeletionsArePersistedToo) {
@@ -51,7 +94,11 @@ TEST_F(SettingsTest, ChangeIsOnDiskBeforeAnyReload) {
 }
 
 TEST_F(SettingsTest, UnparsableFileIsMovedAsideReportedOnceAndStoreStartsEmpty) {
-    for (const char* broken : {"{\"LEVEL\": {\"int\": 4", "[1, 2]", "\x01\x02garbage"}) {
+    const std::string deep = "{\"LEVEL\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& broken :
+         {std::string("{\"LEVEL\": {\"int\": 4"), std::string("[1, 2]"), std::string("\x01\x02garbage"),
+          std::string("{\"LEVEL\": {\"int\": 4}}\0garbage", 29), std::string("{\"LEVEL\": {\"int\": 4}} {}"),
+          std::string(100000, '[') + std::string(100000, ']')}) {
         log.Clear();
         WriteFile(Settings::FileName, broken);
         Settings::Reload();
@@ -65,7 +112,35 @@ TEST_F(SettingsTest, UnparsableFileIsMovedAsideReportedOnceAndStoreStartsEmpty) 
         EXPECT_EQ(Settings::GetInt("LEVEL"), 2);
     }
     auto aside = FilesStartingWith(std::string(Settings::FileName) + ".corrupt-");
-    ASSERT_EQ(aside.size(), 3u);
+    ASSERT_EQ(aside.size(), 6u);
+}
+
+// A value nested past any sane depth is one bad entry: dropped with one line that prints none of
+// it, and the rest of the file is kept (issue: such a file used to crash every start).
+TEST_F(SettingsTest, ADeeplyNestedOrRepeatedEntryIsDroppedAndTheRestKept) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& original : {R"({"volume": )" + deep + R"(, "LEVEL": {"int": 5}})",
+                                        R"({"LEVEL": {"int": 5}, "volume": )" + deep + "}",
+                                        std::string(R"({"LEVEL": {"int": 5}, "LEVEL": {"int": 9}})")}) {
+        SCOPED_TRACE(original.substr(0, 40));
+        for (const auto& aside : FilesStartingWith(std::string(Settings::FileName) + ".corrupt-"))
+            std::filesystem::remove(aside);
+        log.Clear();
+        WriteFile(Settings::FileName, original);
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("LEVEL"), 5);
+        EXPECT_FALSE(Settings::HasKey("volume"));
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        const std::string line = log.Texts(LogLevel::Error)[0];
+        EXPECT_LT(line.size(), 300u) << line;
+        EXPECT_TRUE(line.find("nests deeper than 64 levels") != std::string::npos ||
+                    line.find("is listed twice") != std::string::npos)
+            << line;
+        Settings::SetInt("LEVEL", 6);
+        const auto aside = FilesStartingWith(std::string(Settings::FileName) + ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), original);
+    }
 }
 
 TEST_F(SettingsTest, UnreadableEntryIsDroppedAndTheRestKept) {
@@ -170,9 +245,11 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsMovedAsideWithoutBlocking
     EXPECT_EQ(FilesStartingWith(std::string(Settings::FileName) + ".corrupt-").size(), 2u);
 }
 
-TEST_F(SettingsTest, LoadingRemovesTempFilesOfKilledSaves) {
+TEST_F(SettingsTest, ClaimingTheFolderRemovesTempFilesOfKilledSaves) {
     WriteFile(std::string(Settings::FileName) + ".tmp-Ab12Cd", "{\"LEVEL\": {\"int\": 9}}");
     WriteFile(Settings::FileName, "{\"LEVEL\": {\"int\": 3}}");
+    PersistentData::SetOverride(m_folder);
+    PersistentData::Claim();
     Settings::Reload();
     EXPECT_EQ(Settings::GetInt("LEVEL"), 3);
     EXPECT_EQ(FilesStartingWith(std::string(Settings::FileName) + ".tmp-").size(), 0u);

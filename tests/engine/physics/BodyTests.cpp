@@ -2,6 +2,7 @@
 #include "engine/physics/CapsuleShape.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -283,6 +284,78 @@ TEST_F(BodyTest, AScaledBodyResizedInPlaceHasTheSizeOfOneBuiltAnew) {
             Destroy(object);
             Step();
         }
+}
+
+TEST_F(BodyTest, AShapeResizedInStepsFollowsItsOwnScaleOnlyOnceItMovedByMoreThanTheStep) {
+    SceneObject& parent = CreateObject("Parent");
+    SceneObject& object = CreateObject("Shrinking", &parent.GetTransform());
+    Body& body = object.Attach<Body>();
+    body.SetUseGravity(false);
+    body.SetResizesInPlace(true);
+    body.SetResizeStep(0.1f);
+    object.Attach<BoxShape>().SetSize(glm::vec3(1.0f));
+    Step();
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+        float Top; // of the body's shape, under a ray from above
+    };
+    const Case cases[] = {
+        {"own scale down by less than the step",
+         [&] { object.GetTransform().SetLocalScale(glm::vec3(0.95f)); }, 0.5f},
+        {"down by more than the step from the shape's",
+         [&] { object.GetTransform().SetLocalScale(glm::vec3(0.88f)); }, 0.44f},
+        {"less than the step from the new shape",
+         [&] { object.GetTransform().SetLocalScale(glm::vec3(0.8f)); }, 0.44f},
+        {"a small change with a move by code",
+         [&] {
+             object.GetTransform().SetLocalScale(glm::vec3(0.76f));
+             object.GetTransform().SetPosition({0, 1, 0});
+         },
+         1.38f},
+        {"the parent's scale, the own one unchanged",
+         [&] { parent.GetTransform().SetLocalScale(glm::vec3(0.96f)); }, 0.96f * 1.38f},
+    };
+    for (const Case& c : cases) {
+        c.Change();
+        Step();
+        RayHit hit;
+        ASSERT_TRUE(Physics::CastRay({0, 5, 0}, {0, -1, 0}, 10.0f, hit)) << c.What;
+        EXPECT_NEAR(hit.Point.y, c.Top, 0.005f) << c.What;
+    }
+}
+
+TEST_F(BodyTest, BodiesOfOnePassThroughGroupPassThroughEachOtherAndMeetAllOthers) {
+    // A template of two balls heading at each other, grouped by the template's root: each copy
+    // is a group of its own.
+    SceneObject& burst = CreateTemplate("Burst");
+    for (float x : {-1.0f, 1.0f}) {
+        SceneObject& ball = CreateTemplate(x < 0 ? "Left" : "Right");
+        ball.GetTransform().SetParent(&burst.GetTransform(), false);
+        ball.GetTransform().SetLocalPosition({x, 0, 0});
+        Body& body = ball.Attach<Body>();
+        body.SetUseGravity(false);
+        body.SetVelocity({-2.0f * x, 0, 0});
+        body.SetPassThroughGroup(&burst);
+        ball.Attach<BallShape>().SetRadius(0.5f);
+        ball.Attach<KelvoTest::ContactRecorder>();
+    }
+    SceneObject& first = Clone(burst, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    // The second copy's left ball waits, at rest, where the first copy's left ball is heading.
+    SceneObject& second = Clone(burst, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    SceneObject& waiting = *second.Children()[0];
+    BodyOf(waiting).SetVelocity(glm::vec3(0.0f));
+    BodyOf(*second.Children()[1]).SetVelocity({4, 0, 0}); // off and away
+    SceneObject& left = *first.Children()[0];
+    SceneObject& right = *first.Children()[1];
+    StepSeconds(1.0);
+    EXPECT_TRUE(Contacts(left).Collisions.empty()) << "went through its own group's other ball";
+    EXPECT_TRUE(Contacts(right).Collisions.empty());
+    EXPECT_NEAR(PositionOf(left).x, 1.0f, 0.05f);
+    EXPECT_NEAR(PositionOf(right).x, -1.0f, 0.05f);
+    StepSeconds(1.5);
+    ASSERT_EQ(Contacts(left).Collisions.size(), 1u) << "meets the other copy's ball";
+    EXPECT_EQ(&Contacts(left).Collisions[0].Other->Owner(), &waiting);
 }
 
 // A body that leaves the world gives its record back for the next body that joins; neither may

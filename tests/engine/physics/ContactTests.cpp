@@ -146,22 +146,30 @@ TEST_F(ContactTest, LayerPairSwitchedOffLetsBodiesPass) {
 }
 
 TEST_F(ContactTest, TriggerCarriedByABodyEntersWhatItPassesButNeverItsOwnBody) {
-    SceneObject& ball = Ball("Ball", {0, 3, 0});
-    SceneObject& sensor = CreateObject("Sensor", &ball.GetTransform());
-    auto& zone = sensor.Attach<BallShape>();
-    zone.SetRadius(1.0f);
-    zone.SetIsTrigger(true);
-    sensor.Attach<ContactRecorder>();
-    EXPECT_EQ(zone.AttachedBody(), &BodyOf(ball));
-    SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
-    StepSeconds(2.0);
+    // On a child of the body's object, and on the body's own object beside its solid ball.
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "on the body's own object" : "on a child");
+        SceneObject& ball = Ball("Ball", {0, 3, 0});
+        SceneObject& sensor = own ? ball : CreateObject("Sensor", &ball.GetTransform());
+        auto& zone = sensor.Attach<BallShape>();
+        zone.SetRadius(1.0f);
+        zone.SetIsTrigger(true);
+        if (!own)
+            sensor.Attach<ContactRecorder>();
+        EXPECT_EQ(zone.AttachedBody(), &BodyOf(ball));
+        SceneObject& floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+        StepSeconds(2.0);
 
-    // The sensor reached the floor before the ball did, and the ball still landed on it.
-    ASSERT_EQ(Contacts(sensor).Triggers.size(), 1u);
-    EXPECT_EQ(Contacts(sensor).Triggers[0], floor.Find<BoxShape>());
-    EXPECT_EQ(Contacts(floor).Triggers.size(), 1u);
-    EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
-    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+        // The sensor reached the floor before the ball did, and the ball still landed on it.
+        ASSERT_EQ(Contacts(sensor).Triggers.size(), 1u);
+        EXPECT_EQ(Contacts(sensor).Triggers[0], floor.Find<BoxShape>());
+        EXPECT_EQ(Contacts(floor).Triggers.size(), 1u);
+        EXPECT_EQ(Contacts(ball).Collisions.size(), 1u);
+        EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.05f);
+        Destroy(ball);
+        Destroy(floor);
+        Step();
+    }
 }
 
 // A fast body keeps look-ahead contacts with what lies below it; removing those colliders

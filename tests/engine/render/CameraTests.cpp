@@ -116,3 +116,32 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
     EXPECT_EQ(Camera::Primary(), &first);
     EXPECT_FALSE(unmarked.IsPrimary());
 }
+
+TEST_F(CameraTest, BelowTheViewIsWhollyUnderTheLowerEdgeWhateverTheDepth) {
+    Camera& camera = MakeCamera();
+    camera.SetFieldOfView(60);
+    camera.GetTransform().SetPosition({0, 10, -20});
+    camera.GetTransform().SetEulerAngles({32, 0, 0}); // looking down, as the game's camera does
+    const float middle = camera.PixelWidth() / 2;
+    const glm::vec3 up{0, 1, 0};
+    struct Case {
+        const char* What;
+        glm::vec3 Point;
+        float Radius;
+        bool Below;
+    };
+    const glm::vec3 nearEdge = camera.ScreenToWorldPoint({middle, 0, 5});
+    const glm::vec3 farEdge = camera.ScreenToWorldPoint({middle, 0, 60});
+    const Case cases[] = {
+        {"the middle of the view", camera.ScreenToWorldPoint({middle, camera.PixelHeight() / 2, 10}), 0.1f,
+         false},
+        {"just under the lower edge, near", nearEdge - 0.5f * up, 0.1f, true},
+        {"just under the lower edge, far", farEdge - 0.5f * up, 0.1f, true},
+        {"just over the lower edge", nearEdge + 0.5f * up, 0.1f, false},
+        {"under it, but large enough to reach into the view", nearEdge - 0.5f * up, 1.0f, false},
+        {"straight below the camera", {0, -90, -20}, 0.1f, true},
+        {"off to the side at the lower edge's height", nearEdge + glm::vec3(40, 0.5f, 0), 0.1f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(camera.IsBelowView(c.Point, c.Radius), c.Below) << c.What;
+}

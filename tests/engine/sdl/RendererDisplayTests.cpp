@@ -79,6 +79,23 @@ TEST_F(RendererDisplayTest, WobbleMovesTheBlockNearTheHit) {
     EXPECT_GT(ChangedPixels(still, hit, 0, 0, still.Width, still.Height), 200);
 }
 
+// A surface painted over a square across (a target on its block's top face) shows only above
+// that square: here the square takes the left half of a cube's front face.
+TEST_F(RendererDisplayTest, ASurfacePaintedOverASquareShowsOnlyAboveIt) {
+    MakeCamera();
+    MeshDrawer& cube = MakeCube({0, 0, 0}, {0.9f, 0.3f, 0.1f, 1}, 2.0f);
+    ShaderOverrides block;
+    block.SetVector("_ClipSquare", {-1, -1, 1, 0}); // x from -2 to 0, z from -2 to 0
+    cube.WriteOverrides(block);
+    const Gl::FrameImage frame = Frame();
+    SaveIfAsked(frame, "sdl-clipped-cube.png");
+    const int cx = frame.Width / 2, cy = frame.Height / 2, quarter = frame.Width / 16;
+    const glm::vec3 left = Average(frame, cx - quarter - 3, cy - 3, cx - quarter + 3, cy + 3);
+    const glm::vec3 right = Average(frame, cx + quarter - 3, cy - 3, cx + quarter + 3, cy + 3);
+    EXPECT_GT(left.x, left.z + 40) << "the painted half is drawn";
+    EXPECT_TRUE(IsSkyLike(right)) << "the other half is not";
+}
+
 TEST_F(RendererDisplayTest, UiTextAndShapesShowOnTopOfTheScene) {
     MakeCamera();
     MakeCube({0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, 3.0f);
