@@ -89,7 +89,7 @@ clean:
 # The browser build: emscripten's WebAssembly of the same code, played in headless Chromium.
 .PHONY: web web-deps serve-web test-web bench-web
 WEB_PACKAGES := cmake ninja-build pkg-config dpkg-dev emscripten libglm-dev nlohmann-json3-dev libfmt-dev \
-                libstb-dev googletest chromium python3 python3-websocket
+                libstb-dev googletest chromium python3 python3-websocket fonttools
 WEB_PORT ?= 8080
 
 web-deps:

@@ -277,6 +277,17 @@ def measure_load(args, base):
     return ok
 
 
+def run_page(args, url, throttle, name):
+    """The timed page's frames (each its fastest of the repeated runs), kept as `name`, and its
+    level lines; no frames, with the page's last words printed, when it gave no frame log."""
+    frames, lines, output = repeated_run(args.chromium, url, throttle, args.timeout, args.repeat)
+    if not frames:
+        print(f"{name} at {throttle}x: the page gave no frame log: {output.strip()[-300:]!r}")
+    else:
+        keep(args, f"{name}-{throttle}x.txt", frames)
+    return frames, lines
+
+
 def measure_simulation(args, base):
     ok = True
     natives = [native_run(args.native, args.levels, args.seed) for _ in range(args.repeat)]
@@ -285,18 +296,19 @@ def measure_simulation(args, base):
     keep(args, "native.txt", native)
     url = f"{base}?autoplay&levels={args.levels}&seed={args.seed}&timing=sim"
     for throttle in (1, 4):
-        wasm, lines, output = repeated_run(args.chromium, url, throttle, args.timeout, args.repeat)
+        wasm, lines = run_page(args, url, throttle, "sim")
         if not wasm:
-            print(f"simulation at {throttle}x: the page gave no frame log: {output.strip()[-300:]!r}")
             ok = False
             continue
-        keep(args, f"sim-{throttle}x.txt", wasm)
         if throttle == 1:
             count, agreed = same_frames(wasm, native, lines, native_lines)
             print(f"the page and the native run played {agreed} of {len(native_lines)} levels alike")
             for mine, theirs in zip(lines[agreed:agreed + 1], native_lines[agreed:agreed + 1]):
                 print(f"  the first that differs: page '{mine}', native '{theirs}'")
             ok &= simulation_figures(wasm, native, count, "1x")
+            # Every level, alike or not: the same bot on the same levels, its frames' mean time.
+            report(f"all {len(native_lines)} levels, mean frame wasm / native (each run's own frames)",
+                   statistics.fmean(f.ms for f in wasm) / statistics.fmean(f.ms for f in native), "")
         else:
             print(f"simulation, {throttle}x CPU throttle: {len(wasm)} frames")
             boot = [f for f in wasm if f.view == "b"]
@@ -316,12 +328,10 @@ def measure_drawn(args, base):
     ok = True
     url = f"{base}?autoplay&levels={args.drawn_levels}&seed={args.seed}&timing=drawn"
     for throttle in (1, 4):
-        frames, _, output = repeated_run(args.chromium, url, throttle, args.timeout, args.repeat)
+        frames, _ = run_page(args, url, throttle, "drawn")
         if not frames:
-            print(f"drawn at {throttle}x: the page gave no frame log: {output.strip()[-300:]!r}")
             ok = False
             continue
-        keep(args, f"drawn-{throttle}x.txt", frames)
         ok &= drawn_figures(frames, throttle)
     return ok
 

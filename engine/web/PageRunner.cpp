@@ -110,9 +110,14 @@ void PageRunner::Frame() {
     if (m_options.FixedStep && m_options.FixedPace != PageRunOptions::Pace::OnePerAnimationFrame &&
         m_drewFirstFrame)
         CatchUp();
-    if (!m_runtime->QuitRequested()) {
+    // The animation frame's own game frame is timed with the sound's mixing that follows it: both
+    // are this animation frame's work.
+    const double start = emscripten_get_now();
+    const bool stepped = !m_runtime->QuitRequested();
+    if (stepped) {
         m_drawing->Skip = m_options.FixedStep && m_options.FixedPace == PageRunOptions::Pace::Undrawn;
-        StepOnce();
+        m_drawing->LastDrawMilliseconds = 0;
+        m_runtime->Step();
         m_drawing->Skip = false;
         if (!m_drewFirstFrame) {
             m_drewFirstFrame = true;
@@ -121,6 +126,8 @@ void PageRunner::Frame() {
     }
     if (m_audio)
         m_audio->Pump();
+    if (stepped && m_options.FrameTimed)
+        m_options.FrameTimed(start, emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
     if (!m_runtime->QuitRequested())
         return;
     emscripten_cancel_main_loop();

@@ -31,8 +31,8 @@ struct PageRunOptions {
     // same order every run); or as many as fit, none drawn (Undrawn: the simulation alone).
     enum class Pace { CatchUp, OnePerAnimationFrame, Undrawn };
     Pace FixedPace = Pace::CatchUp;
-    // Called after every game frame with when it began (the page's clock), its time and its
-    // drawing phase's, in milliseconds.
+    // Called after every game frame with when it began (the page's clock), its time (an animation
+    // frame's own game frame with the sound mixed after it) and its drawing phase's, in milliseconds.
     std::function<void(double start, double frame, double draw)> FrameTimed;
     // When set, the canvas draws at this size whatever its size on the page (see PageCanvas).
     glm::ivec2 DrawingSize{0};
@@ -63,7 +63,7 @@ private:
     void RefreshScreen();
     // Runs game frames without drawing for a share of this animation frame (FixedStep only).
     void CatchUp();
-    // One game frame, timed when asked.
+    // One game frame without drawing, timed when asked (CatchUp's).
     void StepOnce();
 
     PageRunOptions m_options;
