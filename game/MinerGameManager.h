@@ -41,7 +41,7 @@ public:
     // The most blocks of a level built in one frame: a big level is built over several frames
     // (behind the curtain, which the preparation's messages raise and lower), so that no frame of
     // a phone's browser spends long on it.
-    static constexpr int LevelBlocksPerFrame = 50;
+    static constexpr int LevelBlocksPerFrame = 30;
 
     MinerGameManager() = default;
     MinerGameManager(const MinerGameManager&) = default;

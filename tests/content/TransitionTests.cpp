@@ -161,14 +161,14 @@ TEST_F(TransitionTest, EveryFrameFromBootToTheNextLevelShowsAWholeLevelOrTheCurt
     int builtCovered = 0;
     for (std::size_t i = endShown; i < frames.size(); ++i)
         builtCovered += frames[i].Covered && !frames[i].LevelReady;
-    // Whole layers of at most 50 blocks a frame, the last frame's layers making the level ready.
+    // Whole layers of at most 30 blocks a frame, the last frame's layers making the level ready.
     const auto* game = Engine::FindFirst<Kelvo::Core::MinerGameManager>();
     const MineBlockManager::Level& level = game->CurrentLevel();
     std::size_t blocks = 0;
     for (const auto& layer : level.Layers())
         blocks += layer->Blocks().size();
-    ASSERT_GT(blocks, 50u) << "the test wants a level built over more than one frame";
-    EXPECT_GE(builtCovered, static_cast<int>((blocks + 49) / 50) - 1) << blocks << " blocks";
+    ASSERT_GT(blocks, 30u) << "the test wants a level built over more than one frame";
+    EXPECT_GE(builtCovered, static_cast<int>((blocks + 29) / 30) - 1) << blocks << " blocks";
     EXPECT_TRUE(frames[menuShown].Covered) << "the menu comes up behind the curtain";
     const auto menuSeen =
         std::find_if(frames.begin() + menuShown, frames.end(), [](auto& f) { return !f.Covered; });

@@ -303,18 +303,22 @@ protected:
     int m_prepared = 0;
 };
 
-// The build takes a frame per 50 blocks; the water, clouds and player come with the last layer,
+// The build takes a frame per 30 blocks; the water, clouds and player come with the last layer,
 // and a start asked for meanwhile begins play once the level is ready.
 TEST_F(MinerGameManagerBuildTest, ABigLevelIsBuiltOverFramesAndPlayBeginsWhenItIsReady) {
     ListenForPrepared();
     m_manager->OnPrepareGame();
     EXPECT_FALSE(m_manager->LevelReady());
-    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 5u) << "45 of the 63 blocks in the first frame";
+    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 3u) << "27 of the 63 blocks in the first frame";
     EXPECT_EQ(m_manager->PlayerInstance(), nullptr);
     EXPECT_EQ(PreparedMessages(), 0);
     m_manager->OnStartGame();
     EXPECT_FALSE(log.Contains("Game Started!")) << "play waits for the level";
 
+    Step();
+    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 6u);
+    EXPECT_FALSE(m_manager->LevelReady());
+    EXPECT_FALSE(log.Contains("Game Started!"));
     Step();
     EXPECT_TRUE(m_manager->LevelReady());
     EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 7u);
