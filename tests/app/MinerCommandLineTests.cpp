@@ -104,13 +104,15 @@ TEST(MinerCommandLineTest, AScreenshotRunWritesThePngAndExitsWithZero) {
 TEST(MinerCommandLineTest, AWindowRunWithoutASoundDevicePrintsAtMostOneLineOfItsOwn) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display; run under xvfb-run";
-    // A screenshot run: it never sleeps when another window takes the focus. (The sanitizer
-    // build's leak checker would add its list of suppressions used.)
+    // A screenshot run: it never sleeps when another window takes the focus. The sanitizer
+    // build's leak check stays off here: after ALSA's failed open its closing stop of all threads
+    // now and then crashes inside the checker itself ("Tracer caught signal 11", about one suite
+    // run in six), and this test is about the console; the other window runs check for leaks.
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("miner-silent-" + std::to_string(::getpid()) + ".png");
     const MinerRun run = RunMiner("--window 90x160 --frames 3 --screenshot '" + file.string() + "'",
                                   "SDL_AUDIODRIVER=alsa AUDIODEV=kelvo-no-such-device "
-                                  "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" ");
+                                  "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ");
     std::filesystem::remove(file);
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_LE(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
