@@ -127,7 +127,8 @@ TEST_F(HostileContentTest, MalformedTextIsAContentErrorNamingTheKeyAndTheLine) {
     std::string deepObjects;
     for (int i = 0; i < 100000; ++i)
         deepObjects += "{\"a\":";
-    deepObjects += "1" + std::string(100000, '}');
+    deepObjects += '1';
+    deepObjects.append(100000, '}');
     struct Case {
         const char* File;
         const char* Pattern;

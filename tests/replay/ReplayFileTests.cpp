@@ -192,7 +192,7 @@ TEST(ReplayFileTest, ADamagedFileIsRefusedNamingWhatIsWrong) {
 TEST(ReplayFileTest, ThirtyThreeTouchesAreTooMany) {
     std::string touches = "0,d,1,1";
     for (int i = 1; i < 33; ++i)
-        touches += ";" + std::to_string(i) + ",d,1,1";
+        touches.append(";").append(std::to_string(i)).append(",d,1,1");
     EXPECT_THROW(ReplayReader(Head() + "3 touches=" + touches + "\nend 3\n"), ReplayError);
     EXPECT_NO_THROW(
         ReplayReader(Head() + "3 touches=" + touches.substr(0, touches.rfind(';')) + "\nend 3\n"));
@@ -215,7 +215,7 @@ TEST(ReplayFileTest, AnotherFormatIsRefusedAsSuchUnlessAskedToReadItAnyway) {
 TEST(ReplayFileTest, CarriageReturnsBeforeNewlinesAreRead) {
     std::string text = SmallText;
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
-        text.insert(at, "\r");
+        text.insert(at, 1, '\r');
     ReplayReader reader(text);
     EXPECT_EQ(reader.GetHeader(), SmallHeader());
     for (const FrameChange& change : SmallChanges())
