@@ -268,18 +268,31 @@ RING_OFFSET = (-100, -100)
 KNOB_LEAN = 46
 
 
-def knob_position(png, around, reach=80):
+def knob_position(png, around, reach=80, core=12):
     """The centre of the knob drawn near `around` (device pixels from the top-left), or None: the
-    knob is the one white disc there (drawn at 80 % over the scene, every channel above 200)."""
+    knob is the one white disc there (drawn at 80 % over the scene, every channel above 200). The
+    targets' white rings are white too but thin, so only pixels with white all around them to
+    `core` pixels count: the knob's inner part."""
     width, height, rows = decode_png(png)
+    left, top = max(0, around[0] - reach), max(0, around[1] - reach)
+    right, bottom = min(width, around[0] + reach), min(height, around[1] + reach)
+    # Sums of the white mask over every rectangle from (left, top), to count a square's whites.
+    sums = [[0] * (right - left + 1) for _ in range(bottom - top + 1)]
+    for y in range(top, bottom):
+        row, above, here = rows[y], sums[y - top], sums[y - top + 1]
+        for x in range(left, right):
+            white = 1 if min(row[x]) > 200 else 0
+            here[x - left + 1] = here[x - left] + above[x - left + 1] - above[x - left] + white
+    side = 2 * core + 1
     xs, ys = [], []
-    for y in range(max(0, around[1] - reach), min(height, around[1] + reach)):
-        for x in range(max(0, around[0] - reach), min(width, around[0] + reach)):
-            if min(rows[y][x]) > 200:
+    for y in range(top + core, bottom - core):
+        for x in range(left + core, right - core):
+            y0, x0, y1, x1 = y - core - top, x - core - left, y + core + 1 - top, x + core + 1 - left
+            if sums[y1][x1] - sums[y0][x1] - sums[y1][x0] + sums[y0][x0] == side * side:
                 xs.append(x)
                 ys.append(y)
-    # A disc of 60 pixels across covers about 2800 pixels; its soft rim is left out.
-    if len(xs) < 1500:
+    # A disc of 60 pixels across keeps an inner disc of about 30 across: some 700 pixels.
+    if len(xs) < 300:
         return None
     return sum(xs) / len(xs), sum(ys) / len(ys)
 
