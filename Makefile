@@ -87,9 +87,9 @@ clean:
 	rm -rf build
 
 # The browser build: emscripten's WebAssembly of the same code, played in headless Chromium.
-.PHONY: web web-deps serve-web test-web
+.PHONY: web web-deps serve-web test-web bench-web
 WEB_PACKAGES := cmake ninja-build pkg-config dpkg-dev emscripten libglm-dev nlohmann-json3-dev libfmt-dev \
-                libstb-dev googletest chromium python3 python3-websocket
+                libstb-dev googletest chromium python3 python3-websocket fonttools
 WEB_PORT ?= 8080
 
 web-deps:
@@ -112,3 +112,10 @@ test-web: web deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS) --target miner
 	/usr/bin/python3 tests/web/browser_test.py build/web --desktop build/debug/app/miner
+
+# The browser's frame: the page in headless Chromium against the same frames of the native game
+# (bench/web/bench_web.py); prints each figure with its goal.
+bench-web: web deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target native_frames
+	/usr/bin/python3 bench/web/bench_web.py build/web --native build/release/bench/web/native_frames

@@ -15,6 +15,7 @@ void BuildBootScene(Engine::Scene& scene, std::shared_ptr<const Core::Bootloader
     // life, which is how the Bootloader knows which scene to unload at the end.
     Engine::Runtime::Current().SetCurrentScene(scene);
     scene.CreateObject("Bootloader").Attach<Core::Bootloader>(std::move(configuration));
+    BuildScreenCurtain(scene);
 }
 
 } // namespace Kelvo::Content

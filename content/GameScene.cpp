@@ -12,6 +12,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/CameraAnchor.h"
 #include "game/CameraFraming.h"
 #include "game/CloudManager.h"
 #include "game/FollowCamera.h"
@@ -42,7 +43,7 @@ constexpr std::int32_t MaxPips = 8;
 constexpr float FogStart = 20.0f;
 constexpr float FogEnd = 46.0f;
 
-Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform& followTarget) {
+Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform& followed) {
     Engine::SceneObject& object = scene.CreateObject("Main Camera");
     auto& camera = object.Attach<Engine::Camera>();
     camera.SetPrimary(true);
@@ -60,7 +61,7 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
     steering.GetTransform().SetRotation(Engine::FromEuler({SteeringPitch, CameraRotation.y, 0.0f}));
     steering.Attach<Engine::VirtualCamera>();
     auto& follow = object.Attach<Kelvo::Core::FollowCamera>();
-    follow.SetTarget(&followTarget);
+    follow.SetTarget(&followed);
     follow.SetFollowAxes({0.0f, 1.0f, 0.0f});
     follow.SetCameraRotation(CameraRotation);
     auto& framing = object.Attach<Kelvo::Core::CameraFraming>();
@@ -118,7 +119,12 @@ void BuildLayerHealthPips(Engine::Scene& scene, MineBlockManager& builder, const
 
 void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     Engine::SceneObject& followTarget = scene.CreateObject("CameraFollowTarget");
-    Kelvo::Core::CameraFraming& framing = BuildCamera(scene, followTarget.GetTransform());
+    // The camera follows the target by way of an anchor that stops above the level's floor.
+    Engine::SceneObject& anchorObject = scene.CreateObject("CameraAnchor");
+    auto& anchor = anchorObject.Attach<Kelvo::Core::CameraAnchor>();
+    Kelvo::Core::CameraFraming& framing = BuildCamera(scene, anchorObject.GetTransform());
+    anchor.m_camera = framing.m_follow;
+    anchor.m_framing = &framing;
     Engine::Light& light = BuildLight(scene);
 
     auto& builder = scene.CreateObject("MineBlockManager").Attach<MineBlockManager>(*templates.Mine.Manager);
@@ -147,6 +153,7 @@ void BuildGameScene(Engine::Scene& scene, const GameTemplates& templates) {
     game.m_waterSpawner = &water;
     game.m_cloudManager = &clouds;
     game.m_cameraFollowTarget = &followTarget.GetTransform();
+    anchor.m_game = &game;
     managerObject.Attach<Kelvo::Core::PrincipalGameManager>(&game);
 }
 

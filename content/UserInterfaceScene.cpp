@@ -5,11 +5,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutBox.h"
 #include "engine/ui/UiSystem.h"
 #include "progression/UpgradeSystem.h"
 #include "ui/EndScreen.h"
 #include "ui/MainMenuView.h"
+#include "ui/ScreenCurtain.h"
 #include "ui/UserInterfaceManager.h"
 
 namespace Kelvo::Content {
@@ -26,8 +29,33 @@ void RegisterUserInterfaceScene(Engine::Runtime& runtime, UpgradeContent upgrade
                           [upgrades](Engine::Scene& scene) { BuildUserInterfaceScene(scene, upgrades); });
 }
 
+namespace {
+// The cover over every view while a level is built: its own canvas, drawn over the views' and
+// taking pointer hits before them, in the page's own background colour, so that the first frame
+// follows the loading page without a seam.
+constexpr int CurtainSortOrder = 100;
+constexpr glm::vec4 CurtainColour{0.08f, 0.106f, 0.14f, 1.0f};
+
+} // namespace
+
+Core::UI::ScreenCurtain& BuildScreenCurtain(Engine::Scene& scene) {
+    Engine::SceneObject& root = scene.CreateObject("Curtain");
+    auto& canvas = root.Attach<Engine::Ui::Canvas>();
+    canvas.SetMatchShortSide(true);
+    canvas.SetSortOrder(CurtainSortOrder);
+    root.Attach<Engine::Ui::LayoutBox>();
+    auto& group = root.Attach<Engine::Ui::FadeGroup>();
+    MakeUiElement(root, "Cover", FullScreen).Attach<Engine::Ui::Image>(nullptr).SetColor(CurtainColour);
+    auto& curtain = root.Attach<Core::UI::ScreenCurtain>();
+    curtain.m_fadeGroup = &group;
+    Engine::KeepAcrossScenes(root);
+    return curtain;
+}
+
 void BuildUserInterfaceScene(Engine::Scene& scene, const UpgradeContent& upgrades) {
-    const UserInterfaceTemplates templates = BuildUserInterfaceTemplates(upgrades);
+    // The curtain comes with the boot, so that it covers the very first frame.
+    const UserInterfaceTemplates templates =
+        BuildUserInterfaceTemplates(upgrades, Engine::FindFirst<Core::UI::ScreenCurtain>(true));
     scene.CreateObject("UpgradeSystem").Attach<Core::Upgrade::UpgradeSystem>(upgrades.Config);
 
     Engine::SceneObject& root = scene.CreateObject("UI");

@@ -21,6 +21,7 @@
 #include "ui/MuteToggle.h"
 #include "ui/RankingStarsPanel.h"
 #include "ui/ResourceCounterHUD.h"
+#include "ui/ScreenCurtain.h"
 #include "ui/SteerHint.h"
 #include "ui/TapToPlay.h"
 #include "ui/UserInterfaceView.h"
@@ -269,15 +270,19 @@ Core::UI::RankingStarsPanel& BuildStars(SceneObject& parent) {
     return panel;
 }
 
-void BuildNewGameButton(SceneObject& parent, EndScreen& view) {
+void BuildNewGameButton(SceneObject& parent, EndScreen& view, Core::UI::ScreenCurtain* curtain) {
     auto& face = MakeImage(parent, "NewGameButton", FromBottom(80, {640, 160}),
                            Engine::Ui::Sprite::RoundedRect(0.4f), {0.2f, 0.65f, 0.3f, 1});
     face.Owner().Attach<Engine::Ui::Button>();
-    face.Owner().Attach<Core::UI::ButtonActions>().OnClick.Add<&EndScreen::NewGame>(view);
+    // The curtain closes over the end screen while the new game waits to be sent.
+    auto& actions = face.Owner().Attach<Core::UI::ButtonActions>();
+    actions.OnClick.Add<&EndScreen::NewGame>(view);
+    if (curtain)
+        actions.OnClick.Add<&Core::UI::ScreenCurtain::Close>(*curtain);
     MakeLabel(face.Owner(), "Label", FullScreen, "NEXT LEVEL", 72);
 }
 
-EndScreen& BuildEndScreen() {
+EndScreen& BuildEndScreen(Core::UI::ScreenCurtain* curtain) {
     EndScreen& view = MakeView<EndScreen>("EndScreenView");
     SceneObject& root = view.Owner();
     MakeImage(root, "Backdrop", FullScreen, nullptr, {0, 0, 0, 0.55f}).SetCatchesPointer(false);
@@ -285,7 +290,7 @@ EndScreen& BuildEndScreen() {
     view.m_score = &MakeLabel(root, "Score", {.Position = {0, -100}, .Size = {900, 140}}, "Score: 0", 90);
     view.m_bestScore = &MakeLabel(root, "BestScore", {.Position = {0, -220}, .Size = {900, 100}}, "", 60);
     view.m_starPanel = &BuildStars(root);
-    BuildNewGameButton(root, view);
+    BuildNewGameButton(root, view, curtain);
     return view;
 }
 
@@ -307,8 +312,9 @@ Engine::Ui::Text& MakeLabel(SceneObject& parent, const char* name, const UiLayou
     return label;
 }
 
-UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades) {
-    return {&BuildMainMenu(upgrades), &BuildGameplay(), &BuildEndScreen()};
+UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades,
+                                                   Core::UI::ScreenCurtain* curtain) {
+    return {&BuildMainMenu(upgrades), &BuildGameplay(), &BuildEndScreen(curtain)};
 }
 
 } // namespace Kelvo::Content

@@ -14,6 +14,7 @@ namespace Kelvo::Core::UI {
 class UserInterfaceView;
 class MainMenuView;
 class EndScreen;
+class ScreenCurtain;
 } // namespace Kelvo::Core::UI
 
 namespace Kelvo::Content {
@@ -30,8 +31,9 @@ struct UpgradeContent;
 // Builds the three view templates: "MainMenuView" (a full-screen tap area that starts the game,
 // a title, the shop with the balance), "GameplayView" (the resource counter, the level progress
 // bar, the thumbstick's ring and knob) and "EndScreenView" (header, score, best score, three
-// stars, a new-game button).
-UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades);
+// stars, a new-game button that also closes `curtain`, if given).
+UserInterfaceTemplates BuildUserInterfaceTemplates(const UpgradeContent& upgrades,
+                                                   Core::UI::ScreenCurtain* curtain);
 
 // Layout of one element inside its parent, in canvas units of the 1080 x 1920 reference screen.
 struct UiLayout {

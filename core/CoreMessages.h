@@ -18,6 +18,11 @@ struct StartGameMessage {
 // Asks the game-flow driver to end, clean up, prepare and start again without a view change.
 struct RestartGameMessage {};
 
+// A level's preparation began (its build may take a few frames): its level number, counted from 0.
+struct LevelPreparingMessage {
+    std::int32_t LevelNumber = 0;
+};
+
 // A level was prepared for play: its level number, counted from 0.
 struct LevelPreparedMessage {
     std::int32_t LevelNumber = 0;

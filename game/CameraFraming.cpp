@@ -27,7 +27,7 @@ glm::vec3 CameraFraming::OffsetFor(float columnWidth, float aspect) const {
     return glm::vec3(0, -below, 0) - forward * distance;
 }
 
-void CameraFraming::EveryFrame() {
+void CameraFraming::Apply() {
     Engine::Camera* camera = m_camera.Get();
     const float aspect = camera ? camera->Aspect() : 1.0f;
     if (camera)

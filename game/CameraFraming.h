@@ -45,9 +45,13 @@ public:
     float m_focusBelowTarget = -0.5f;     // how far below the follow target the view is centred
     float m_wideFocusBelowTarget = -2.0f; // the same in square and wide views
 
+    // Sets the field of view and the follow camera's offset for the window's shape and the
+    // current level; every frame, and when a level is prepared, before the camera is placed.
+    void Apply();
+
 protected:
     // Before the frame is drawn: the window may have changed shape, or a new level been built.
-    void EveryFrame() override;
+    void EveryFrame() override { Apply(); }
 };
 
 } // namespace Kelvo::Core

@@ -12,6 +12,8 @@ glm::vec3 FollowCamera::TargetPosition() const {
 }
 
 void FollowCamera::Setup() {
+    // A cut: the spring starts at rest where it is placed.
+    m_dampVel = glm::vec3(0.0f);
     SetPosition(TargetPosition());
     SetRotation(Engine::FromEuler(m_cameraRotation));
 }

@@ -16,7 +16,8 @@ public:
     // Where the camera heads: the target's world position scaled by the follow axes, plus the offset.
     glm::vec3 TargetPosition() const;
 
-    // Places the camera at TargetPosition with the look rotation (a cut); leaves Running alone.
+    // Places the camera at TargetPosition with the look rotation, at rest (a cut); leaves Running
+    // alone.
     void Setup();
     // Follows `target` from now on and places the camera at once.
     void Setup(Engine::Transform& target);

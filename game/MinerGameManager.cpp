@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,18 @@ void MinerGameManager::OnEnabled() {
 namespace {
 // Room for every pooled copy to be in play at once, with its tasks and its bodies (debris), and
 // for every part of the level to start and be destroyed within one frame (a layer sweep), made
-// while the level is fresh so that bursts in play take nothing from the heap.
-void ReserveForPlay(const Engine::Transform* level) {
+// while the level is fresh so that bursts in play take nothing from the heap. Every layer of one
+// type holds the same parts (its template's blocks, as many weak points), so one layer of each
+// type is counted for all of them: walking a big level's every part would cost a frame of its own.
+void ReserveForPlay(const MineBlockManager::Level& level) {
     std::vector<Engine::TreeCopies> trees;
-    if (level)
-        trees.push_back({&level->Owner(), 1});
+    std::map<MineBlockLayerType, Engine::TreeCopies> layersByType;
+    for (const auto& layer : level.Layers())
+        if (const MineBlockLayer* live = layer.Get())
+            ++layersByType.try_emplace(live->LayerType(), Engine::TreeCopies{&live->Owner(), 0})
+                  .first->second.Copies;
+    for (const auto& [type, layers] : layersByType)
+        trees.push_back(layers);
     if (const Core::PoolSystem* pools = Core::PoolSystem::Instance(); pools && pools->Config())
         for (const auto& config : pools->Config()->ObjectConfigs())
             if (const Engine::SceneObject* original = config.Template().Get(); original && config.Size() > 0)
@@ -87,8 +95,23 @@ void ReserveForPlay(const Engine::Transform* level) {
 void MinerGameManager::OnPrepareGame() {
     ResourcesCollected = 0;
     m_levelEnded = false;
-    m_currentLevel = m_mineBlockManager->CreateLevel(CurrentLevelNumber());
-    ReserveForPlay(m_currentLevel.LevelTransform());
+    m_startWhenReady = false;
+    const std::int32_t level = CurrentLevelNumber();
+    if (MessageSystem::Messenger* messenger = m_messenger.Get())
+        messenger->Send(LevelPreparingMessage{level});
+    m_mineBlockManager->BeginLevel(level);
+    m_preparing = StartTask(BuildLevel());
+}
+
+Engine::Task MinerGameManager::BuildLevel() {
+    while (!m_mineBlockManager->BuildLayers(LevelBlocksPerFrame))
+        co_await Engine::NextFrame{};
+    FinishPreparation();
+}
+
+void MinerGameManager::FinishPreparation() {
+    m_currentLevel = m_mineBlockManager->CurrentLevel();
+    ReserveForPlay(m_currentLevel);
     glm::vec3 bounds = m_currentLevel.Bounds();
     m_waterSpawner->Position = glm::vec3(-25.0f, -5.0f, -25.0f) - bounds;
     m_waterSpawner->Spawn();
@@ -97,12 +120,24 @@ void MinerGameManager::OnPrepareGame() {
     m_playerInstance = &player;
     player.Initialize(bounds);
     m_cameraFollowTarget->SetPosition(player.GetTransform().Position());
-    // The screens show which level this is.
+    m_preparing = {};
+    // The screens show which level this is; the curtain rises.
     if (MessageSystem::Messenger* messenger = m_messenger.Get())
         messenger->Send(LevelPreparedMessage{CurrentLevelNumber()});
+    if (m_startWhenReady)
+        BeginPlay();
 }
 
 void MinerGameManager::OnStartGame() {
+    if (!LevelReady()) {
+        m_startWhenReady = true;
+        return;
+    }
+    BeginPlay();
+}
+
+void MinerGameManager::BeginPlay() {
+    m_startWhenReady = false;
     Engine::Log::Info("Game Started!");
     Engine::Analytics::GameStarted(std::to_string(CurrentLevelNumber()));
     m_mineBlockManager->OnGameplayStart();
@@ -119,11 +154,16 @@ void MinerGameManager::OnEndGame() {
 }
 
 void MinerGameManager::OnCleanupGame() {
+    // A build still running is given up with what it made so far.
+    m_preparing.Stop();
+    m_preparing = {};
+    m_startWhenReady = false;
     m_mineBlockManager->Cleanup();
     m_cloudManager->Cleanup();
     m_waterSpawner->Cleanup();
     if (PlayerController* player = m_playerInstance.Get())
         Engine::Destroy(player->Owner());
+    m_playerInstance.Reset();
     Engine::Log::Info("Game Cleaned Up!");
 }
 

@@ -38,11 +38,19 @@ public:
     static constexpr std::int32_t ShownLevelId = 1;
     // Where the player is cloned at each preparation.
     static constexpr glm::vec3 PlayerStart{0.0f, 3.0f, 0.0f};
+    // The most blocks of a level built in one frame: a big level is built over several frames
+    // (behind the curtain, which the preparation's messages raise and lower), so that no frame of
+    // a phone's browser spends long on it.
+    static constexpr int LevelBlocksPerFrame = 30;
 
     MinerGameManager() = default;
     MinerGameManager(const MinerGameManager&) = default;
 
+    // Begins building the level and builds what fits in this frame; the rest follows frame by
+    // frame, then the water, the clouds and the player, and LevelPreparedMessage says the level is
+    // ready. A level of at most LevelBlocksPerFrame blocks is ready when this returns.
     void OnPrepareGame() override;
+    // Begins play, or, while the level is still being built, once it is ready.
     void OnStartGame() override;
     void OnCleanupGame() override;
     void OnEndGame() override;
@@ -61,6 +69,10 @@ public:
     // which the progress bar shows.
     float ResourceShare() const;
 
+    // The level built at the last preparation (the one before it while a build runs).
+    const MineBlockManager::Level& CurrentLevel() const { return m_currentLevel; }
+    // Whether the level prepared last is built and ready to start.
+    bool LevelReady() const { return !m_preparing.IsRunning(); }
     // The player cloned for the current level; null before the first preparation.
     PlayerController* PlayerInstance() const;
     Engine::Transform* CameraFollowTarget() const { return m_cameraFollowTarget.Get(); }
@@ -85,6 +97,9 @@ private:
     void OnLevelEnd(LevelEndMessage message);
     void OnBlockDestroyed(BlockDestroyedMessage message);
     Engine::Task EndOfLevel();
+    Engine::Task BuildLevel();
+    void FinishPreparation();
+    void BeginPlay();
     void FollowPlayer(glm::vec3 playerPosition);
     void ReturnPlayerAboveFloor(PlayerController& player, glm::vec3 playerPosition);
     void SendProgression();
@@ -93,7 +108,9 @@ private:
     Engine::Ref<MessageSystem::Messenger> m_messenger;
     MineBlockManager::Level m_currentLevel;
     glm::vec3 m_cameraFollowVel{0.0f};
-    bool m_levelEnded = false; // the level end was reached since the last preparation
+    bool m_levelEnded = false;      // the level end was reached since the last preparation
+    Engine::TaskHandle m_preparing; // the level's build, while it runs
+    bool m_startWhenReady = false;  // play was asked for while the level was being built
 };
 
 } // namespace Kelvo::Core

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -68,7 +69,8 @@ void MineBlockManager::OnCreate() {
 }
 
 const MineBlockManager::Level& MineBlockManager::CreateLevel(int level) {
-    m_currentLevel = Create(GetLevel(level));
+    BeginLevel(level);
+    BuildLayers(std::numeric_limits<int>::max());
     return m_currentLevel;
 }
 
@@ -90,56 +92,85 @@ std::vector<MineBlockLayerType> MineBlockManager::GenerateLevelLayers(const Leve
     return rows;
 }
 
-MineBlockManager::Level MineBlockManager::Create(const LevelData& levelData) {
-    std::vector<MineBlockLayerType> rows = GenerateLevelLayers(levelData);
-    Engine::Transform& root = Engine::CreateObject("Level").GetTransform();
-
-    Level built;
-    built.m_levelTransform = &root;
+void MineBlockManager::BeginLevel(int level) {
+    const LevelData& levelData = GetLevel(level);
+    m_build = Build{.Rows = GenerateLevelLayers(levelData), .Size = levelData.m_size};
+    // The column's height is known from its recipe, so the root takes its place before the first
+    // layer and each layer is made where it stays.
     float gapHeight = 0.0f;
-    for (std::size_t h = 0; h < rows.size(); ++h) {
-        MineBlockLayerType type = rows[h];
-        if (type == MineBlockLayerType::Gap) {
+    for (MineBlockLayerType type : m_build.Rows)
+        if (type == MineBlockLayerType::Gap)
             gapHeight += m_gapSize;
-            continue;
-        }
-        Engine::Log::Info("LayerType {0} On Layer {1}", MineBlockLayerTypeName(type), h);
-        auto found = m_layerTemplateLookup.find(type);
-        if (found == m_layerTemplateLookup.end() || !found->second)
-            throw std::out_of_range(fmt::format("[MineBlockManager::Create] No layer template of type {0}",
-                                                MineBlockLayerTypeName(type)));
-        glm::vec3 position{0.0f, gapHeight + m_levelHeightPaddingBottom + RowCell.y * static_cast<float>(h),
-                           0.0f};
-        MineBlockLayer& layer =
-            CreateLayer(*found->second, root, static_cast<int>(h), levelData.m_size, position);
-        layer.OnLayerHit.Subscribe<&MineBlockManager::OnLayerHit>(this);
-        layer.OnLayerDestroyed.Subscribe<&MineBlockManager::OnLayerDestroyed>(this);
-        layer.OnBlockDestroyedInLayer.Subscribe<&MineBlockManager::OnBlockDestroyed>(this);
-        layer.OnBlockHitInLayer.Subscribe<&MineBlockManager::OnBlockHit>(this);
-        built.MaxResources += layer.ResourcesInLayer();
-        built.m_layers.emplace_back(layer);
-    }
-
     glm::vec3 size = levelData.m_size;
-    built.m_bounds = {0.49f * RowCell.x * size.x,
-                      gapHeight + m_levelHeightPaddingBottom + RowCell.y * static_cast<float>(rows.size()),
-                      0.49f * RowCell.z * size.z};
-    root.SetPosition(-built.m_bounds + RowCell * 0.5f);
-    m_currentLayerIndex = static_cast<std::int32_t>(built.m_layers.size()) - 1;
+    m_currentLevel = Level{};
+    m_currentLevel.m_bounds = {0.49f * RowCell.x * size.x,
+                               gapHeight + m_levelHeightPaddingBottom +
+                                   RowCell.y * static_cast<float>(m_build.Rows.size()),
+                               0.49f * RowCell.z * size.z};
+    Engine::Transform& root = Engine::CreateObject("Level").GetTransform();
+    root.SetPosition(-m_currentLevel.m_bounds + RowCell * 0.5f);
+    m_currentLevel.m_levelTransform = &root;
+    m_currentLayerIndex = -1;
+    if (LevelComplete())
+        FinishLevel();
+}
 
+bool MineBlockManager::BuildLayers(int blocks) {
+    if (LevelComplete())
+        return true;
+    const int perLayer = std::max(0, m_build.Size.x) * std::max(0, m_build.Size.z);
+    int built = 0;
+    while (!LevelComplete()) {
+        const MineBlockLayerType type = m_build.Rows[m_build.NextRow];
+        if (type != MineBlockLayerType::Gap && built > 0 && perLayer > blocks - built)
+            return false;
+        BuildRow(type, m_build.NextRow++);
+        if (type != MineBlockLayerType::Gap)
+            built += perLayer;
+    }
+    FinishLevel();
+    return true;
+}
+
+void MineBlockManager::BuildRow(MineBlockLayerType type, std::size_t h) {
+    if (type == MineBlockLayerType::Gap) {
+        m_build.GapHeight += m_gapSize;
+        return;
+    }
+    Engine::Log::Info("LayerType {0} On Layer {1}", MineBlockLayerTypeName(type), h);
+    auto found = m_layerTemplateLookup.find(type);
+    if (found == m_layerTemplateLookup.end() || !found->second)
+        throw std::out_of_range(fmt::format("[MineBlockManager::Create] No layer template of type {0}",
+                                            MineBlockLayerTypeName(type)));
+    glm::vec3 position{
+        0.0f, m_build.GapHeight + m_levelHeightPaddingBottom + RowCell.y * static_cast<float>(h), 0.0f};
+    MineBlockLayer& layer = CreateLayer(*found->second, *m_currentLevel.LevelTransform(), static_cast<int>(h),
+                                        m_build.Size, position);
+    layer.OnLayerHit.Subscribe<&MineBlockManager::OnLayerHit>(this);
+    layer.OnLayerDestroyed.Subscribe<&MineBlockManager::OnLayerDestroyed>(this);
+    layer.OnBlockDestroyedInLayer.Subscribe<&MineBlockManager::OnBlockDestroyed>(this);
+    layer.OnBlockHitInLayer.Subscribe<&MineBlockManager::OnBlockHit>(this);
+    m_currentLevel.MaxResources += layer.ResourcesInLayer();
+    m_currentLevel.m_layers.emplace_back(layer);
+}
+
+void MineBlockManager::FinishLevel() {
+    m_currentLayerIndex = static_cast<std::int32_t>(m_currentLevel.m_layers.size()) - 1;
     if (m_levelEnd) {
         LevelEnd& levelEnd = Engine::Clone(*m_levelEnd);
         m_spawnedLevelEnd = &levelEnd;
         levelEnd.Initialize();
-        levelEnd.GetTransform().SetPosition({0.0f, -built.m_bounds.y, 0.0f});
+        levelEnd.GetTransform().SetPosition({0.0f, -m_currentLevel.m_bounds.y, 0.0f});
     }
-    return built;
 }
 
 MineBlockLayer& MineBlockManager::CreateLayer(const MineBlockLayer& layerTemplate, Engine::Transform& parent,
                                               int height, glm::ivec3 size, glm::vec3 position) {
-    MineBlockLayer& layer = Engine::Clone(layerTemplate, position, glm::quat(1, 0, 0, 0));
-    layer.GetTransform().SetParent(&parent, true);
+    // The parent stands in its place already: the layer's place under it is `position`, as if it
+    // had been made at `position` in the world under a parent at the origin.
+    MineBlockLayer& layer = Engine::Clone(layerTemplate, &parent);
+    layer.GetTransform().SetLocalPosition(position);
+    layer.GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     layer.Setup(height, size);
     return layer;
 }
@@ -234,6 +265,8 @@ void MineBlockManager::OnBlockHit(MineBlock& block, glm::vec3 position, MineBloc
 }
 
 void MineBlockManager::Cleanup() {
+    // A level still being built is given up where it stands.
+    m_build.NextRow = m_build.Rows.size();
     if (LevelEnd* levelEnd = m_spawnedLevelEnd.Get())
         Engine::Destroy(levelEnd->Owner());
     if (Engine::Transform* root = m_currentLevel.LevelTransform())

@@ -64,6 +64,16 @@ public:
 
     // Builds the level for `level` (see GetLevel), stores and returns it. At preparation.
     const Level& CreateLevel(int level);
+    // The same build spread over calls, so that a big level can be built over several frames:
+    // BeginLevel makes the root "Level", already in its place, and stores it as the current level
+    // with no layers yet; each BuildLayers call makes the next rows, whole layers holding no more
+    // than `blocks` blocks together (at least one layer a call), and once the last row is made
+    // places the level end. The layers, their random draws and the finished level are those
+    // CreateLevel makes.
+    void BeginLevel(int level);
+    // True once the level begun last is complete (at once for a level without layers).
+    bool BuildLayers(int blocks);
+    bool LevelComplete() const { return m_build.NextRow >= m_build.Rows.size(); }
     // The description for a level number: level numbers beyond the list start over.
     // Throws std::out_of_range when no level is authored or the number is negative.
     const LevelData& GetLevel(int level) const;
@@ -97,8 +107,17 @@ protected:
     void OnCreate() override;
 
 private:
+    // What BuildLayers has left to make of the level begun last.
+    struct Build {
+        std::vector<MineBlockLayerType> Rows; // bottom row first
+        std::size_t NextRow = 0;
+        float GapHeight = 0.0f; // the gap rows' height below the next row
+        glm::ivec3 Size{0};
+    };
+
     std::vector<MineBlockLayerType> GenerateLevelLayers(const LevelData& levelData) const;
-    Level Create(const LevelData& levelData);
+    void BuildRow(MineBlockLayerType type, std::size_t row);
+    void FinishLevel();
     MineBlockLayer& CreateLayer(const MineBlockLayer& layerTemplate, Engine::Transform& parent, int height,
                                 glm::ivec3 size, glm::vec3 position);
     void OnLayerHit(MineBlockLayer& layer);
@@ -109,6 +128,7 @@ private:
     void OnBlockHit(MineBlock& block, glm::vec3 position, MineBlock::HitType hitType);
 
     Level m_currentLevel;
+    Build m_build;
     std::int32_t m_currentLayerIndex = 0;
     std::map<MineBlockLayerType, Engine::Ref<MineBlockLayer>> m_layerTemplateLookup;
     Engine::Ref<Kelvo::Core::MessageSystem::Messenger> m_messenger;

@@ -63,6 +63,13 @@ std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string&
                 return std::nullopt;
             }
             options.Seed = seed;
+        } else if (name == "timing") {
+            if (value != "sim" && value != "drawn") {
+                error = "timing: expected sim or drawn";
+                return std::nullopt;
+            }
+            options.FrameTiming =
+                value == "sim" ? PageOptions::Timing::Simulation : PageOptions::Timing::Drawn;
         }
     }
     if (options.Levels > 0 && !options.Autoplay && options.Replay.empty()) {
@@ -72,6 +79,11 @@ std::optional<PageOptions> ParsePageOptions(std::string_view query, std::string&
     }
     if (!options.Replay.empty() && (options.Autoplay || options.Seed)) {
         error = "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed";
+        return std::nullopt;
+    }
+    if (options.FrameTiming != PageOptions::Timing::None && options.Levels == 0) {
+        // Timed frames are fixed steps of a counted run, the same frames every time.
+        error = "timing needs autoplay and levels";
         return std::nullopt;
     }
     return options;

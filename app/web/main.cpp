@@ -4,6 +4,7 @@
 #include "../ReplaySession.h"
 #include "app/web/PageOptions.h"
 #include "content/Content.h"
+#include "content/FrameLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +14,7 @@
 #include "engine/io/PersistentData.h"
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/PageRunner.h"
+#include "game/MinerGameManager.h"
 
 #include <emscripten/emscripten.h>
 #include <filesystem>
@@ -39,6 +41,7 @@ struct Page {
     std::unique_ptr<Engine::Web::PageRunner> Runner;
     std::unique_ptr<Engine::Runtime> Runtime;
     std::unique_ptr<AutoplaySession> Session;
+    std::shared_ptr<Kelvo::Content::FrameTimes> Frames; // with `timing`: every frame's time
 };
 
 Page& ThePage() {
@@ -49,6 +52,22 @@ Page& ThePage() {
 // Lines on standard output show in the page's text (the page prints them there).
 void Fail(const std::string& message) {
     std::cout << "miner: " << message << std::endl;
+}
+
+// Hands the frame log to the page, where the browser benchmark reads it.
+EM_JS(void, PublishFrameLog, (const char* text), { Module.frameLog = UTF8ToString(text); });
+
+Engine::Web::PageRunOptions::Pace PaceOf(PageOptions::Timing timing) {
+    using Pace = Engine::Web::PageRunOptions::Pace;
+    switch (timing) {
+    case PageOptions::Timing::Simulation:
+        return Pace::Undrawn;
+    case PageOptions::Timing::Drawn:
+        return Pace::OnePerAnimationFrame;
+    case PageOptions::Timing::None:
+        break;
+    }
+    return Pace::CatchUp;
 }
 
 // Shows the page's link to the replay file kept in its storage.
@@ -80,6 +99,11 @@ void StartGame() {
     runOptions.FontFile = std::string(AssetsFolder) + "/fonts/DejaVuSans-Bold.ttf";
     runOptions.IgnoreUserInput = options.Autoplay || page.Replay->Replaying();
     runOptions.FixedStep = (options.Autoplay || page.Replay->Replaying()) && options.Levels > 0;
+    runOptions.FixedPace = PaceOf(options.FrameTiming);
+    if (options.FrameTiming != PageOptions::Timing::None)
+        runOptions.FrameTimed = [](double start, double frame, double draw) {
+            ThePage().Frames->AddFrame(start, frame, draw);
+        };
     if (const Kelvo::Replay::Header* recorded = page.Replay->Recorded())
         runOptions.DrawingSize = {recorded->StartScreen.Width, recorded->StartScreen.Height};
     std::string message;
@@ -107,7 +131,12 @@ void StartGame() {
     } catch (const Engine::ContentError& error) {
         return Fail(error.what());
     }
+    // The first level's end stores the level number; storing it once now runs that path (the
+    // settings' text, the atomic write, the copy to the browser's storage) before play instead.
+    Kelvo::Core::MinerGameManager::SetCurrentLevelNumber(Kelvo::Core::MinerGameManager::CurrentLevelNumber());
     page.Session = std::make_unique<AutoplaySession>(runtime, options.Autoplay, options.Levels, std::cout);
+    if (options.FrameTiming != PageOptions::Timing::None)
+        page.Frames = Kelvo::Content::FrameTimes::Watch();
     if (!page.Runner->Attach(runtime, message))
         return Fail("cannot draw on the page: " + message);
     if (!page.Replay->Begin(runtime))
@@ -116,6 +145,8 @@ void StartGame() {
         OfferReplay(RecordedReplay);
     Kelvo::Content::StartBoot(runtime);
     page.Runner->Run(runtime, [] {
+        if (const auto& frames = ThePage().Frames)
+            PublishFrameLog(frames->Text().c_str());
         ThePage().Replay->Finish();
         std::cout << "miner: run ended" << std::endl;
     });

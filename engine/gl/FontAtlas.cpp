@@ -15,6 +15,7 @@ constexpr unsigned char OnEdge = 128;
 constexpr float DistanceScale = 128.0f / Padding;
 constexpr int AtlasColumns = 1024;
 
+// The page packs the font cut down to these characters (app/web/CMakeLists.txt): keep the two alike.
 std::vector<std::uint32_t> BakedCodepoints() {
     std::vector<std::uint32_t> codepoints;
     for (std::uint32_t c = 32; c < 127; ++c)

@@ -27,4 +27,22 @@ inline std::string ShaderForPlatform(const std::string& source) {
     return source;
 }
 
+// Whether every drawn frame asks OpenGL for its errors. In a browser each question is a round trip
+// to the GPU process that waits for every call before it, so the page asks only in debug builds,
+// and otherwise where errors arise (start-up, new GPU resources); a desktop driver answers from
+// memory.
+#if defined(__EMSCRIPTEN__) && defined(NDEBUG)
+inline constexpr bool CheckGlErrorsEveryFrame = false;
+#else
+inline constexpr bool CheckGlErrorsEveryFrame = true;
+#endif
+
+// Clears OpenGL's error flags; true when any was set.
+inline bool TakeGlErrors() {
+    bool any = false;
+    while (glGetError() != GL_NO_ERROR)
+        any = true;
+    return any;
+}
+
 } // namespace Engine::Gl

@@ -1,5 +1,6 @@
 #include "engine/gl/GlMeshCache.h"
 
+#include "engine/core/Log.h"
 #include "engine/gl/DrawList.h"
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlProgram.h"
@@ -101,6 +102,10 @@ GlMeshCache::GpuMesh GlMeshCache::Upload(const Mesh& mesh) const {
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     BindInstanceAttributes();
     glBindVertexArray(0);
+    // A mesh is uploaded once, so the check costs one round trip per mesh, not per frame.
+    if (TakeGlErrors())
+        Log::Warning("[GlMeshCache] OpenGL reported an error while uploading a mesh of {0} vertices",
+                     mesh.Vertices.size());
     return gpu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/gl/GlApi.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Engine::Gl {
@@ -66,8 +67,10 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE)
+    if (ok == GL_TRUE) {
+        LearnUniforms();
         return true;
+    }
     GLint length = 0;
     glGetProgramiv(m_program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length) + 1, '\0');
@@ -82,8 +85,30 @@ void GlProgram::Use() const {
     glUseProgram(m_program);
 }
 
+void GlProgram::LearnUniforms() {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(m_program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(m_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<std::size_t>(std::max(longest, 1)) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(m_program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length,
+                           &size, &type, name.data());
+        std::string uniform(name.data(), static_cast<std::size_t>(length));
+        // An array answers to its plain name as to its first element's.
+        if (uniform.size() > 3 && uniform.ends_with("[0]"))
+            uniform.resize(uniform.size() - 3);
+        m_uniforms.emplace_back(uniform, glGetUniformLocation(m_program, uniform.c_str()));
+    }
+}
+
 int GlProgram::Uniform(const char* name) const {
-    return glGetUniformLocation(m_program, name);
+    for (const auto& [uniform, location] : m_uniforms)
+        if (uniform == name)
+            return location;
+    return -1;
 }
 
 } // namespace Engine::Gl

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine::Gl {
 
@@ -19,15 +21,21 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with the compiler's log in `error`.
+    // Compiles and links, and learns where its uniforms are; false with the compiler's log in
+    // `error`.
     bool Build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
     void Use() const;
     // The uniform's location; -1 when the program has none by that name (setting it is then a no-op).
+    // Answered from what Build learnt: asking OpenGL is, in a browser, a question to the GPU process
+    // the first time, which no frame of play should wait on.
     int Uniform(const char* name) const;
     unsigned Id() const { return m_program; }
 
 private:
+    void LearnUniforms();
+
     unsigned m_program = 0;
+    std::vector<std::pair<std::string, int>> m_uniforms;
 };
 
 } // namespace Engine::Gl

@@ -1,11 +1,13 @@
 #include "engine/gl/GlRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gl/GlApi.h"
 #include "engine/gl/ShaderSources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiSystem.h"
 
@@ -53,6 +55,10 @@ GlRenderer::GlRenderer(const std::filesystem::path& fontFile) {
     if (!BuildPrograms())
         return;
     CreateBuffers();
+    // The built-in meshes go to the GPU now, not in the frame of play that first shows one.
+    for (const auto& mesh : {Primitives::Cube(), Primitives::Sphere(), Primitives::Capsule(),
+                             Primitives::Cylinder(), Primitives::Quad()})
+        m_meshes->Get(mesh);
     if (!fontFile.empty() && m_font.Load(fontFile, m_fontError)) {
         glGenTextures(1, &m_fontTexture);
         glBindTexture(GL_TEXTURE_2D, m_fontTexture);
@@ -66,6 +72,8 @@ GlRenderer::GlRenderer(const std::filesystem::path& fontFile) {
     } else if (fontFile.empty()) {
         m_fontError = "no font file given";
     }
+    if (TakeGlErrors())
+        Log::Warning("[GlRenderer] OpenGL reported an error while making the shaders, buffers and font");
 }
 
 GlRenderer::~GlRenderer() {
@@ -189,8 +197,8 @@ void GlRenderer::Draw() {
     Ui::UiSystem::SyncLayouts();
     DrawUi();
     glBindVertexArray(0);
-    while (glGetError() != GL_NO_ERROR)
-        m_stats.GlError = true;
+    if constexpr (CheckGlErrorsEveryFrame)
+        m_stats.GlError = TakeGlErrors();
     m_stats.CpuSeconds = SecondsSince(start);
 }
 

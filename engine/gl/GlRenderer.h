@@ -19,7 +19,7 @@ namespace Engine::Gl {
 struct RenderStats {
     int DrawCalls = 0;
     std::int64_t Triangles = 0;
-    bool GlError = false;     // OpenGL reported an error while drawing it
+    bool GlError = false;     // OpenGL reported an error while drawing it (where every frame is checked)
     double CpuSeconds = 0;    // wall time spent in Draw (gathering, uploading, issuing the calls)
     double GatherSeconds = 0; // of that, reading the render and UI state into draw lists
 };

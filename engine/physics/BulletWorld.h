@@ -239,6 +239,10 @@ private:
     std::vector<ColliderSlot*> m_scratchAttached;
     // The ray walk's stack (a node the ray enters, and where), kept for its room.
     std::vector<std::pair<const btDbvtNode*, btScalar>> m_rayStack;
+    // The most bodies the rehearsals of ReserveBodies ran for: what they grew keeps its room, so
+    // a level built again for as many runs none of them (each is a few milliseconds).
+    int m_rehearsedMovingBodies = 0;
+    int m_warmedBodies = 0, m_warmedColliders = 0;
     std::array<std::uint32_t, LayerCount> m_layerMatrix = AllLayerPairs(); // row a: the layers a meets
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     float m_dampingStep = 0.02f; // the step the bodies' damping was computed for

@@ -255,10 +255,20 @@ void BulletWorld::ReserveBodies(int bodies) {
     // deeper than it has leaves.
     m_rayStack.reserve(static_cast<std::size_t>(m_dynamics.getNumCollisionObjects() + joining) + 1);
     m_solver.ReserveBodies(m_dynamics.getNumCollisionObjects() + joining);
-    ReserveContacts(m_dynamics.NonStaticBodies() + bodies + queuedBodies);
+    // Bullet's lists and free lists keep the room they grew to: a rehearsal for no more bodies
+    // than before has nothing left to grow.
+    const int moving = m_dynamics.NonStaticBodies() + bodies + queuedBodies;
+    if (moving > m_rehearsedMovingBodies) {
+        ReserveContacts(moving);
+        m_rehearsedMovingBodies = moving;
+    }
     // With Bullet on the plain heap (AddressSanitizer builds) there are no lists to fill.
-    if (BulletUsesFreeLists())
-        WarmBulletBlocks(bodies + queuedBodies, bodies + queuedColliders);
+    const int warmBodies = bodies + queuedBodies, warmColliders = bodies + queuedColliders;
+    if (BulletUsesFreeLists() && (warmBodies > m_warmedBodies || warmColliders > m_warmedColliders)) {
+        WarmBulletBlocks(warmBodies, warmColliders);
+        m_warmedBodies = std::max(m_warmedBodies, warmBodies);
+        m_warmedColliders = std::max(m_warmedColliders, warmColliders);
+    }
 }
 
 } // namespace Engine

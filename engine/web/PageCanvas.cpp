@@ -11,6 +11,7 @@ constexpr const char* CanvasSelector = "#canvas";
 }
 
 std::unique_ptr<PageCanvas> PageCanvas::Open(std::string& message) {
+    // The page asks for the same context first (index.html), so that it starts while the game loads.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;

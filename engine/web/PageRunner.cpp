@@ -31,13 +31,17 @@ public:
     void PhysicsStep(float step) override { m_renderer->PhysicsStep(step); }
     void AfterUpdate() override { m_renderer->AfterUpdate(); }
     void Draw() override {
-        if (!Skip)
-            m_renderer->Draw();
+        if (Skip)
+            return;
+        const double start = emscripten_get_now();
+        m_renderer->Draw();
+        LastDrawMilliseconds = emscripten_get_now() - start;
     }
     void EndOfFrame() override { m_renderer->EndOfFrame(); }
     void OnComponentDestroyed(Component& component) override { m_renderer->OnComponentDestroyed(component); }
 
     bool Skip = false;
+    double LastDrawMilliseconds = 0;
 
 private:
     std::unique_ptr<Gl::GlRenderer> m_renderer;
@@ -103,10 +107,18 @@ void PageRunner::Frame() {
     // sleeps in the background.
     if (m_events->Paused())
         return;
-    if (m_options.FixedStep && m_drewFirstFrame)
+    if (m_options.FixedStep && m_options.FixedPace != PageRunOptions::Pace::OnePerAnimationFrame &&
+        m_drewFirstFrame)
         CatchUp();
-    if (!m_runtime->QuitRequested()) {
+    // The animation frame's own game frame is timed with the sound's mixing that follows it: both
+    // are this animation frame's work.
+    const double start = emscripten_get_now();
+    const bool stepped = !m_runtime->QuitRequested();
+    if (stepped) {
+        m_drawing->Skip = m_options.FixedStep && m_options.FixedPace == PageRunOptions::Pace::Undrawn;
+        m_drawing->LastDrawMilliseconds = 0;
         m_runtime->Step();
+        m_drawing->Skip = false;
         if (!m_drewFirstFrame) {
             m_drewFirstFrame = true;
             AnnounceFirstFrame();
@@ -114,6 +126,8 @@ void PageRunner::Frame() {
     }
     if (m_audio)
         m_audio->Pump();
+    if (stepped && m_options.FrameTimed)
+        m_options.FrameTimed(start, emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
     if (!m_runtime->QuitRequested())
         return;
     emscripten_cancel_main_loop();
@@ -126,8 +140,17 @@ void PageRunner::CatchUp() {
     m_drawing->Skip = true;
     const double start = emscripten_get_now();
     while (!m_runtime->QuitRequested() && emscripten_get_now() - start < CatchUpMilliseconds)
-        m_runtime->Step();
+        StepOnce();
     m_drawing->Skip = false;
+}
+
+void PageRunner::StepOnce() {
+    if (!m_options.FrameTimed)
+        return m_runtime->Step();
+    m_drawing->LastDrawMilliseconds = 0;
+    const double start = emscripten_get_now();
+    m_runtime->Step();
+    m_options.FrameTimed(start, emscripten_get_now() - start, m_drawing->LastDrawMilliseconds);
 }
 
 } // namespace Engine::Web

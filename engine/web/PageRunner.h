@@ -26,6 +26,14 @@ struct PageRunOptions {
     // headless one does, and as fast as it can, as the headless one does. A replay that counts
     // levels runs so too, on its own clock.
     bool FixedStep = false;
+    // With FixedStep, how frames meet animation frames: as many as fit, the last one drawn
+    // (CatchUp); exactly one, drawn (OnePerAnimationFrame: the frames a player would see, in the
+    // same order every run); or as many as fit, none drawn (Undrawn: the simulation alone).
+    enum class Pace { CatchUp, OnePerAnimationFrame, Undrawn };
+    Pace FixedPace = Pace::CatchUp;
+    // Called after every game frame with when it began (the page's clock), its time (an animation
+    // frame's own game frame with the sound mixed after it) and its drawing phase's, in milliseconds.
+    std::function<void(double start, double frame, double draw)> FrameTimed;
     // When set, the canvas draws at this size whatever its size on the page (see PageCanvas).
     glm::ivec2 DrawingSize{0};
 };
@@ -55,6 +63,8 @@ private:
     void RefreshScreen();
     // Runs game frames without drawing for a share of this animation frame (FixedStep only).
     void CatchUp();
+    // One game frame without drawing, timed when asked (CatchUp's).
+    void StepOnce();
 
     PageRunOptions m_options;
     std::unique_ptr<PageCanvas> m_canvas;

@@ -42,6 +42,20 @@ TEST(PageOptionsTest, ReadsTheOptionsTheCommandLineHas) {
     }
 }
 
+TEST(PageOptionsTest, ReadsTheFrameTimingOfTheBenchmark) {
+    const std::pair<const char*, PageOptions::Timing> cases[] = {
+        {"?autoplay&levels=16&timing=sim", PageOptions::Timing::Simulation},
+        {"?autoplay&levels=3&timing=drawn", PageOptions::Timing::Drawn},
+        {"?autoplay&levels=3", PageOptions::Timing::None},
+    };
+    for (const auto& [query, timing] : cases) {
+        std::string error;
+        const auto options = ParsePageOptions(query, error);
+        ASSERT_TRUE(options) << query << ": " << error;
+        EXPECT_EQ(options->FrameTiming, timing) << query;
+    }
+}
+
 TEST(PageOptionsTest, RefusesBadValuesWithOneMessage) {
     const std::pair<const char*, const char*> cases[] = {
         {"?autoplay&levels=0", "levels: expected a whole number of levels, 1 or more"},
@@ -66,6 +80,8 @@ TEST(PageOptionsTest, RefusesBadValuesWithOneMessage) {
          "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed"},
         {"?replay=a.replay&seed=3",
          "replay plays the recorded touches with the recorded seed: it takes no autoplay and no seed"},
+        {"?autoplay&levels=1&timing=fast", "timing: expected sim or drawn"},
+        {"?autoplay&timing=sim", "timing needs autoplay and levels"},
     };
     for (const auto& [query, message] : cases) {
         std::string error;

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/CameraAnchor.h"
 #include "game/FollowCamera.h"
 #include "game/MinerGameManager.h"
 #include "game/PlayerController.h"
@@ -62,7 +63,12 @@ TEST_F(GameContentTest, TheGameSceneWiresTheGameTheCameraTheStickAndThePlayer) {
 
     auto* camera = Engine::FindFirst<Kelvo::Core::FollowCamera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->Target(), game->CameraFollowTarget());
+    // The camera follows the follow target through the anchor that keeps it above the floor.
+    ASSERT_NE(camera->Target(), nullptr);
+    const auto* anchor = camera->Target()->Owner().Find<Kelvo::Core::CameraAnchor>();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->m_game.Get(), game);
+    EXPECT_EQ(anchor->m_camera.Get(), camera);
     // The stick steers by a rig with the camera's heading and the gentler pitch it was tuned for:
     // the same way forward on the ground as the view, at the same speed as ever.
     auto* steering = Engine::FindFirst<Engine::VirtualCamera>();
@@ -113,7 +119,8 @@ TEST_F(GameContentTest, EveryColumnIsFramedByTheShortSideOfTheWindow) {
             Step(); // the framing follows the level and the window
             const float shortSide = float(std::min(size.x, size.y));
             for (float rest : {0.3f, 2.3f}) {
-                game->CameraFollowTarget()->SetPosition({0, top + rest, 0});
+                // The camera follows the point the anchor keeps, the follow target in play.
+                follow->Target()->SetPosition({0, top + rest, 0});
                 follow->Setup();
                 const float edge = camera->PixelOfPoint({bounds.x, top, -bounds.z}).x -
                                    camera->PixelOfPoint({-bounds.x, top, -bounds.z}).x;

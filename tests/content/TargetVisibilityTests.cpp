@@ -253,7 +253,7 @@ TEST_F(TargetVisibilityTest, EveryTargetOfTheLayerBeingDugIsSeenFromThePlayCamer
                 // one's top face: only this layer's surfaces can stand in the way.
                 const SurfacePicker picker(layer.Owner(), top);
                 for (float height : targetHeights) {
-                    game->CameraFollowTarget()->SetPosition({0, height, 0});
+                    follow->Target()->SetPosition({0, height, 0}); // the anchor the camera follows
                     follow->Setup();
                     const glm::vec3 eye = follow->GetTransform().Position();
                     for (const Engine::Ref<MineBlock>& entry : layer.Blocks()) {

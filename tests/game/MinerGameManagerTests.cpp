@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "core/CoreMessages.h"
 #include "core/EndScreenParameters.h"
 #include "core/MineMessages.h"
 #include "core/UIMessages.h"
@@ -282,6 +283,66 @@ TEST_F(MinerGameManagerTest, FollowTargetMovesOnlyDownAndOnlyWhenThePlayerIsWell
             EXPECT_EQ(after.y, before.y);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A level bigger than one frame's build: 7 layers of 9 blocks.
+class MinerGameManagerBuildTest : public MinerGameManagerTest {
+protected:
+    MinerGameManagerBuildTest() { m_builder->m_levels = {{{3, 1, 3}, "nnnnnnn"}, {{3, 1, 3}, "n"}}; }
+    int PreparedMessages() const { return m_prepared; }
+    void ListenForPrepared() {
+        MessageSystem::Messenger::GetOrCreate(CreateObject("Screens"))
+            .AddListener<Kelvo::Core::LevelPreparedMessage>(
+                MessageSystem::Listener<Kelvo::Core::LevelPreparedMessage>::FromFunction(
+                    [this](Kelvo::Core::LevelPreparedMessage) { ++m_prepared; }));
+    }
+    int m_prepared = 0;
+};
+
+// The build takes a frame per 30 blocks; the water, clouds and player come with the last layer,
+// and a start asked for meanwhile begins play once the level is ready.
+TEST_F(MinerGameManagerBuildTest, ABigLevelIsBuiltOverFramesAndPlayBeginsWhenItIsReady) {
+    ListenForPrepared();
+    m_manager->OnPrepareGame();
+    EXPECT_FALSE(m_manager->LevelReady());
+    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 3u) << "27 of the 63 blocks in the first frame";
+    EXPECT_EQ(m_manager->PlayerInstance(), nullptr);
+    EXPECT_EQ(PreparedMessages(), 0);
+    m_manager->OnStartGame();
+    EXPECT_FALSE(log.Contains("Game Started!")) << "play waits for the level";
+
+    Step();
+    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 6u);
+    EXPECT_FALSE(m_manager->LevelReady());
+    EXPECT_FALSE(log.Contains("Game Started!"));
+    Step();
+    EXPECT_TRUE(m_manager->LevelReady());
+    EXPECT_EQ(m_builder->CurrentLevel().Layers().size(), 7u);
+    EXPECT_NE(m_manager->PlayerInstance(), nullptr);
+    EXPECT_EQ(Clouds().Clouds().size(), 3u);
+    EXPECT_EQ(PreparedMessages(), 1);
+    EXPECT_EQ(log.Count("Game Started!"), 1u);
+    EXPECT_FALSE(m_builder->CurrentLevel().Layers().back()->Blocks().front()->Locked()) << "top layers open";
+}
+
+// A clean-up during the build gives it up; the next preparation builds the next level alone.
+TEST_F(MinerGameManagerBuildTest, ACleanUpDuringTheBuildGivesItUp) {
+    ListenForPrepared();
+    m_manager->OnPrepareGame();
+    m_manager->OnStartGame();
+    m_manager->OnCleanupGame();
+    Settings::SetInt("LEVEL", 1);
+    m_manager->OnPrepareGame();
+    EXPECT_TRUE(m_manager->LevelReady()) << "nine blocks are built at once";
+    Step(3);
+    EXPECT_EQ(PreparedMessages(), 1);
+    EXPECT_EQ(FindAll<MineBlockLayer>().size(), 1u);
+    EXPECT_EQ(FindAll<PlayerController>().size(), 1u);
+    EXPECT_FALSE(log.Contains("Game Started!")) << "the start asked of the given-up level is forgotten";
 }
 
 } // namespace

@@ -238,3 +238,82 @@ TEST_F(MineBlockManagerTest, CleanupRemovesTheColumnAndTheLevelEndAtTheEndOfTheF
 }
 
 } // namespace
+
+namespace {
+
+struct BuiltLevel {
+    std::vector<glm::vec3> Layers; // world positions, bottom first
+    std::vector<bool> ResourceBlocks;
+    std::int32_t MaxResources = 0;
+    glm::vec3 Bounds{0.0f};
+    glm::vec3 LevelEnd{0.0f};
+    bool operator==(const BuiltLevel&) const = default;
+};
+
+BuiltLevel Describe(const MineBlockManager& builder) {
+    BuiltLevel built;
+    const MineBlockManager::Level& level = builder.CurrentLevel();
+    for (const auto& layer : level.Layers()) {
+        built.Layers.push_back(layer->GetTransform().Position());
+        for (const auto& block : layer->Blocks())
+            built.ResourceBlocks.push_back(block->IsResource());
+    }
+    built.MaxResources = level.MaxResources;
+    built.Bounds = level.Bounds();
+    built.LevelEnd = builder.SpawnedLevelEnd()->GetTransform().Position();
+    return built;
+}
+
+// Built in pieces of at most so many blocks, whole layers only, the level is the one CreateLevel
+// builds from the same random draws; its level end comes with the last piece.
+TEST_F(MineBlockManagerTest, ALevelBuiltInPiecesIsTheLevelBuiltAtOnce) {
+    MineBlockManager prototype;
+    prototype.m_levelEnd = &CreateTemplate("LevelEnd").Attach<LevelEnd>();
+    prototype.m_gapSize = 1.5f;
+    for (auto type : {MineBlockLayerType::Normal, MineBlockLayerType::SingleHit, MineBlockLayerType::Fragile})
+        prototype.m_layerTemplates.emplace_back(LayerTemplate(type, 3, 2, {1, 6}));
+    // Six layers of nine blocks, with a gap row between.
+    prototype.m_levels.push_back({{3, 1, 3}, "nngnsnf"});
+    MineBlockManager& builder = CreateObject("Builder").Attach<MineBlockManager>(prototype);
+    Random::Seed(7);
+    builder.CreateLevel(0);
+    const BuiltLevel atOnce = Describe(builder);
+    builder.Cleanup();
+    Step();
+
+    struct Case {
+        int Blocks;
+        int Calls; // BuildLayers calls until the level is complete
+    };
+    for (const Case c : {Case{9, 6}, Case{20, 3}, Case{1, 6}, Case{1000, 1}}) {
+        SCOPED_TRACE(c.Blocks);
+        Random::Seed(7);
+        builder.BeginLevel(0);
+        int calls = 1;
+        for (; !builder.BuildLayers(c.Blocks); ++calls)
+            EXPECT_EQ(builder.SpawnedLevelEnd(), nullptr) << "the level end comes last";
+        EXPECT_EQ(calls, c.Calls);
+        EXPECT_TRUE(builder.LevelComplete());
+        EXPECT_TRUE(Describe(builder) == atOnce);
+        EXPECT_EQ(builder.CurrentLayerIndex(), 5);
+        builder.Cleanup();
+        Step();
+    }
+}
+
+// A clean-up while a level is being built gives the build up: the layers made so far go, no
+// level end is placed and further build calls make nothing.
+TEST_F(MineBlockManagerTest, ACleanupDuringABuildGivesItUp) {
+    MineBlockManager& builder = Builder({"nnnn"});
+    builder.BeginLevel(0);
+    EXPECT_FALSE(builder.BuildLayers(9));
+    Ref<Transform> root = builder.CurrentLevel().m_levelTransform;
+    builder.Cleanup();
+    EXPECT_TRUE(builder.BuildLayers(9));
+    Step();
+    EXPECT_FALSE(root);
+    EXPECT_EQ(builder.SpawnedLevelEnd(), nullptr);
+    EXPECT_EQ(FindAll<MineBlockLayer>().size(), 0u);
+}
+
+} // namespace
