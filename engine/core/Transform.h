@@ -63,6 +63,7 @@ public:
     void SetRotation(glm::quat rotation);
     glm::vec3 AnglesInDegrees() const;
     void SetAnglesInDegrees(glm::vec3 degrees);
+    // World position and rotation with one change.
     void SetPlacement(glm::vec3 position, glm::quat rotation);
 
     glm::vec3 Forward() const; // world +z of this transform
@@ -85,6 +86,7 @@ public:
     // Rotates by Euler angles in degrees, about local axes (self) or world axes.
     void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
     void Rotate(glm::vec3 axis, float degrees, bool worldSpace = false);
+    // Swings the transform about a world axis through `point`, turning it by the same amount.
     void OrbitAbout(glm::vec3 point, glm::vec3 axis, float degrees);
     void Translate(glm::vec3 offset, bool worldSpace = false);
 

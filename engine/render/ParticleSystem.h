@@ -85,7 +85,7 @@ public:
     void SetStartSize(ParticleRange size) { m_startSize = size; }
     // Multiplies the world's gravity (0, -9.81, 0).
     float GravityScale() const { return m_gravityModifier; }
-    void SetGravityScale(float modifier) { m_gravityModifier = modifier; }
+    void SetGravityScale(float scale) { m_gravityModifier = scale; }
     float EmissionRate() const { return m_emissionRate; } // particles per second
     void SetEmissionRate(float perSecond) { m_emissionRate = perSecond; }
     const std::vector<ParticleBurst>& Bursts() const { return m_bursts; }

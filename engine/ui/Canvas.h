@@ -13,10 +13,10 @@ class SceneObject;
 namespace Engine::Ui {
 
 // The root of a screen-space UI: it covers the whole screen, and its elements are laid out in
-// canvas units that scale with the screen. The scale blends between fitting the reference width
-// and fitting the reference height (logarithmically, HeightFitWeight 0 = width, 1 = height,
+// canvas units that scale with the screen. The scale blends between fitting the design width
+// and fitting the design height (logarithmically, HeightFitWeight 0 = width, 1 = height,
 // 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones. With
-// MatchShortSide the screen's short side fits the reference's short side instead, so one layout
+// MatchShortSide the screen's short side fits the design's short side instead, so one layout
 // anchored to the edges keeps its sizes in portrait, landscape and square windows alike.
 // Canvases with a higher SortOrder are drawn on top and get pointer hits first. Live canvases
 // are tracked as they are enabled, so finding them each frame costs no scene walk.
