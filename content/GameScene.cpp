@@ -76,7 +76,7 @@ Kelvo::Core::CameraFraming& BuildCamera(Engine::Scene& scene, Engine::Transform&
 
 Engine::Light& BuildLight(Engine::Scene& scene) {
     Engine::SceneObject& object = scene.CreateObject("Directional Light");
-    object.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    object.GetTransform().SetAnglesInDegrees({50.0f, -30.0f, 0.0f});
     auto& light = object.Attach<Engine::Light>();
     light.SetKind(Engine::LightKind::Directional);
     light.SetIntensity(1.0f);

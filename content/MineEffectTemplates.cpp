@@ -20,9 +20,9 @@ VFX& BuildEffect(const std::string& name, const EffectTuning& tuning, Engine::Si
     auto& particles = effect.Attach<Engine::ParticleSystem>();
     particles.SetStartColor(tuning.m_startColor);
     particles.SetStartSpeed(tuning.m_startSpeed);
-    particles.SetStartLifetime(tuning.m_startLifetime);
+    particles.SetParticleLife(tuning.m_startLifetime);
     particles.SetStartSize(Engine::ParticleRange(0.05f, 0.15f));
-    particles.SetGravityModifier(0.5f);
+    particles.SetGravityScale(0.5f);
     particles.SetEmissionRate(0.0f);
     particles.SetBursts({Engine::ParticleBurst{0.0f, tuning.m_burst}});
     particles.SetDuration(tuning.m_startLifetime);
@@ -40,7 +40,7 @@ MineEffects BuildEffects(const EffectsTuning& tuning) {
     effects.HitNoDmg = &BuildEffect("HitNoDmgVfx", tuning.HitNoDmg);
     effects.MaxPowerHit = &BuildEffect("MaxPowerHitVfx", tuning.MaxPowerHit);
     // The max-power ring is played in its template's orientation: flat on the block's top.
-    effects.MaxPowerHit->GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    effects.MaxPowerHit->GetTransform().SetLocalAnglesInDegrees({-90.0f, 0.0f, 0.0f});
     effects.DestroyedFragile = &BuildEffect("DestroyedFragileVfx", tuning.DestroyedFragile);
     effects.Destroyed = &BuildEffect("DestroyedVfx", tuning.Destroyed);
     effects.DestroyedDiamond = &BuildEffect("DestroyedDiamondVfx", tuning.DestroyedDiamond);

@@ -130,7 +130,7 @@ Engine::SceneObject& PoolSystem::TakeOrClone(const std::string& tag, const Engin
     // A reused clone stays under the pool's storage object, which sits unrotated and unscaled.
     Engine::SceneObject& clone = pool->Instantiate();
     // One change of placement: the tree under it (debris: eight pieces) is told once, not twice.
-    clone.GetTransform().SetPositionAndRotation(position, rotation);
+    clone.GetTransform().SetPlacement(position, rotation);
     return clone;
 }
 

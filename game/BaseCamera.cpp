@@ -38,7 +38,7 @@ void BaseCamera::EveryPhysicsStep() {
         Engine::Time::PhysicsTime() + Engine::Time::FixedDeltaTime();
 
     Engine::Transform& transform = GetTransform();
-    transform.SetPositionAndRotation(m_positions[m_newTransformIndex], m_rotations[m_newTransformIndex]);
+    transform.SetPlacement(m_positions[m_newTransformIndex], m_rotations[m_newTransformIndex]);
     CameraUpdate();
 
     m_newTransformIndex = 1 - m_newTransformIndex;
@@ -56,14 +56,14 @@ float BaseCamera::InterpolationFactor() const {
 
 void BaseCamera::EveryFrame() {
     const CameraOffsetValues offsets = GetOffsets();
-    const float t = Engine::Clamp01(InterpolationFactor());
+    const float t = Engine::ClampToUnit(InterpolationFactor());
     const glm::vec3 position =
         Engine::Lerp(m_positions[OldTransformIndex()], m_positions[NewTransformIndex()], t) +
         offsets.Position;
     const glm::quat rotation =
         Engine::Slerp(m_rotations[OldTransformIndex()], m_rotations[NewTransformIndex()], t) *
         Engine::FromEuler(offsets.Rotation);
-    GetTransform().SetPositionAndRotation(position, rotation);
+    GetTransform().SetPlacement(position, rotation);
 }
 
 } // namespace Kelvo::Core

@@ -22,7 +22,7 @@ void CloudManager::Initialize(glm::vec3 bounds) {
 CloudManager::CloudSpawn CloudManager::Scatter(glm::vec3 bounds) {
     Engine::SceneObject& pivot = Engine::CreateObject("CloudParent");
     const auto heading = static_cast<float>(Engine::Random::Range(0, 360));
-    pivot.GetTransform().SetPositionAndRotation(glm::vec3(0.0f), Engine::FromEuler({0.0f, heading, 0.0f}));
+    pivot.GetTransform().SetPlacement(glm::vec3(0.0f), Engine::FromEuler({0.0f, heading, 0.0f}));
 
     Engine::SceneObject& cloud = Engine::Clone(*m_cloudTemplate, &pivot.GetTransform());
     Engine::Transform& placement = cloud.GetTransform();

@@ -149,7 +149,7 @@ void PlayerController::Steer() {
         Engine::StepToward(m_currentSpeed, m_maxSpeed, m_acceleration * Engine::Time::FixedDeltaTime());
     body.AddForce(flat * m_currentSpeed, Engine::ForceKind::VelocityDelta);
     glm::vec3 velocity = body.Velocity();
-    glm::vec3 horizontal = Engine::ClampMagnitude({velocity.x, 0.0f, velocity.z}, MaxHorizontalSpeed);
+    glm::vec3 horizontal = Engine::ShortenTo({velocity.x, 0.0f, velocity.z}, MaxHorizontalSpeed);
     body.SetVelocity({horizontal.x, velocity.y, horizontal.z});
 }
 

@@ -24,11 +24,11 @@ void PlayerVisuals::OnCreate() {
     m_baseScale = m_visualsParent->LocalScale();
     // One instance for the whole pick, so a single write lights every part.
     const Engine::Renderer* first = m_pickParts.empty() ? nullptr : m_pickParts.front().Get();
-    const std::shared_ptr<Engine::Material>* shared = first ? &first->SharedMaterial() : nullptr;
+    const std::shared_ptr<Engine::Material>* shared = first ? &first->CommonMaterial() : nullptr;
     m_pickMaterialInstance =
         shared && *shared ? (*shared)->Copy() : std::make_shared<Engine::Material>("Pick");
     for (const auto& part : m_pickParts)
-        part->SetSharedMaterial(m_pickMaterialInstance);
+        part->SetCommonMaterial(m_pickMaterialInstance);
     SetHighlight(0.0f);
 }
 
@@ -85,7 +85,7 @@ void PlayerVisuals::EveryFrame() {
 void PlayerVisuals::UpdatePose(glm::vec3 velocity, float deltaTime) {
     // A vertical-only bounce keeps the last lean direction.
     if ((velocity.x != 0.0f || velocity.z != 0.0f) && glm::length(velocity) > 1.0f)
-        m_targetRot = Engine::ToEuler(Engine::LookRotation(velocity, {0.0f, 1.0f, 0.0f}));
+        m_targetRot = Engine::ToEuler(Engine::RotationFacing(velocity, {0.0f, 1.0f, 0.0f}));
     Engine::Transform& model = *m_visualsParent;
     if (velocity.y > 0.0f) {
         model.Rotate({-1.0f, 0.0f, 0.0f}, deltaTime * velocity.y * SpinDegreesPerSpeed);
@@ -93,7 +93,7 @@ void PlayerVisuals::UpdatePose(glm::vec3 velocity, float deltaTime) {
         m_dropTime = 0.0f;
     } else if (velocity.y < 0.0f) {
         m_dropTime += deltaTime * std::abs(velocity.y);
-        float progress = Engine::Clamp01(m_dropTime);
+        float progress = Engine::ClampToUnit(m_dropTime);
         m_targetRot.x = Engine::Lerp(m_targetRot.x, DropPitch, progress);
         model.SetLocalRotation(
             Engine::Slerp(model.LocalRotation(), Engine::FromEuler(m_targetRot), progress));

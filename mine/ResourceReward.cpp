@@ -49,7 +49,7 @@ void ResourceReward::EveryFrame() {
         return;
     }
     const glm::vec3 target = FlightTarget();
-    const float f = Engine::Clamp01(m_interpolationCurve.Evaluate(m_timer->T()));
+    const float f = Engine::ClampToUnit(m_interpolationCurve.Evaluate(m_timer->T()));
     Engine::Transform& transform = GetTransform();
     transform.SetPosition(Engine::Lerp(m_startPosition, target, f));
     transform.SetLocalScale(Engine::Lerp(m_startScale, glm::vec3(0.0f), f));

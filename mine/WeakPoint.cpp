@@ -48,7 +48,7 @@ void WeakPoint::EveryFrame() {
     Engine::Transform& arrow = m_multiTargetArrow->GetTransform();
     arrow.SetLocalPosition({0, std::sin(2.0f * Engine::Time::GameTime()) + ArrowBaseHeight, 0});
     // Turns against the target's spin; the sideways shift this causes is undone next frame.
-    arrow.RotateAround(glm::vec3(0), glm::vec3(0, 1, 0), -SpinDegreesPerSecond * step);
+    arrow.OrbitAbout(glm::vec3(0), glm::vec3(0, 1, 0), -SpinDegreesPerSecond * step);
 }
 
 Engine::Task WeakPoint::Animate() {

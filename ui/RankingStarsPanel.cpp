@@ -37,7 +37,7 @@ Engine::Task RankingStarsPanel::InterpolateScale(Engine::Ui::Image& target, floa
         if (elapsed >= duration)
             break;
         // Clamping the curve's value keeps an overshooting curve from growing past `to`.
-        const float eased = Engine::Clamp01(m_revealCurve.Evaluate(elapsed / duration));
+        const float eased = Engine::ClampToUnit(m_revealCurve.Evaluate(elapsed / duration));
         star->GetTransform().SetLocalScale(from + (to - from) * eased);
         if (interrupts && interrupts->IsInterrupted())
             break;

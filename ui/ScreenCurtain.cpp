@@ -57,7 +57,7 @@ void ScreenCurtain::EveryFrame() {
     // until the frame's end): the fade begins with the next one.
     if (m_motion == Motion::Opening && Engine::Time::FrameCount() == m_preparedFrame)
         return;
-    const float step = Engine::Time::UnscaledDeltaTime();
+    const float step = Engine::Time::RealFrameStep();
     if (m_motion == Motion::Closing)
         m_opacity = std::min(1.0f, m_opacity + step / CloseSeconds);
     else if (m_motion == Motion::Opening)

@@ -14,7 +14,7 @@ void ToggleSpriteSwap::OnDisabled() {
 
 void ToggleSpriteSwap::OnToggleChanged(bool isOn) {
     if (Engine::Ui::Image* image = m_toggleImage.Get())
-        image->SetOverrideSprite(isOn ? m_onSprite : m_offSprite);
+        image->SetStandInSprite(isOn ? m_onSprite : m_offSprite);
 }
 
 } // namespace Kelvo::Core::UI

@@ -34,24 +34,24 @@ bool ApproximatelyEqual(glm::vec3 a, glm::vec3 b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
-float Clamp01(float t) {
+float ClampToUnit(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }
 
 float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return a + (b - a) * ClampToUnit(t);
 }
 
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return a + (b - a) * ClampToUnit(t);
 }
 
 glm::quat Slerp(glm::quat a, glm::quat b, float t) {
-    return glm::slerp(a, b, Clamp01(t));
+    return glm::slerp(a, b, ClampToUnit(t));
 }
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
-    t = Clamp01(t);
+    t = ClampToUnit(t);
     // q and -q are the same rotation; blending toward the nearer one takes the short way.
     if (glm::dot(a, b) < 0)
         b = -b;
@@ -73,7 +73,7 @@ glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDelta) {
     return current + toTarget / distance * maxDelta;
 }
 
-glm::vec3 ClampMagnitude(glm::vec3 v, float maxLength) {
+glm::vec3 ShortenTo(glm::vec3 v, float maxLength) {
     float length = glm::length(v);
     if (length <= maxLength || length == 0)
         return v;
@@ -106,7 +106,7 @@ glm::vec3 SpringToward(glm::vec3 current, glm::vec3 target, glm::vec3& velocity,
     const float x = omega * deltaTime;
     const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     const float maxChange = maxSpeed * smoothTime;
-    const glm::vec3 change = ClampMagnitude(current - target, maxChange);
+    const glm::vec3 change = ShortenTo(current - target, maxChange);
     const glm::vec3 shiftedTarget = current - change;
     const glm::vec3 temp = (velocity + omega * change) * deltaTime;
     velocity = (velocity - omega * temp) * e;
@@ -146,14 +146,14 @@ glm::vec3 ToEuler(glm::quat rotation) {
     return {WrapDegrees(x * Rad2Deg), WrapDegrees(y * Rad2Deg), WrapDegrees(z * Rad2Deg)};
 }
 
-glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+glm::quat RotationAbout(float degrees, glm::vec3 axis) {
     glm::vec3 unit = Normalize(axis);
     if (unit == glm::vec3(0))
         return glm::identity<glm::quat>();
     return glm::angleAxis(degrees * Deg2Rad, unit);
 }
 
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up) {
     const glm::vec3 f = Normalize(forward);
     if (f == glm::vec3(0))
         return glm::identity<glm::quat>();

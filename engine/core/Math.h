@@ -15,7 +15,7 @@ glm::vec2 Normalize(glm::vec2 v);
 glm::vec3 Normalize(glm::vec3 v);
 // Two 3-vectors are equal when the squared length of their difference is below 1e-10.
 bool ApproximatelyEqual(glm::vec3 a, glm::vec3 b);
-float Clamp01(float t);
+float ClampToUnit(float t); // into [0, 1]
 
 // Interpolations clamp their factor to [0, 1].
 float Lerp(float a, float b, float t);
@@ -27,7 +27,8 @@ glm::quat Nlerp(glm::quat a, glm::quat b, float t);
 // Steps toward the target by at most maxDelta; never overshoots.
 float StepToward(float current, float target, float maxDelta);
 glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDelta);
-glm::vec3 ClampMagnitude(glm::vec3 v, float maxLength);
+// The vector shortened to maxLength when longer, else as it is.
+glm::vec3 ShortenTo(glm::vec3 v, float maxLength);
 
 // Critically damped spring step toward target, keeping `velocity` between calls.
 float SpringToward(float current, float target, float& velocity, float smoothTime, float maxSpeed,
@@ -38,8 +39,9 @@ glm::vec3 SpringToward(glm::vec3 current, glm::vec3 target, glm::vec3& velocity,
 // Euler angles in degrees, applied about z, then x, then y. ToEuler returns each in [0, 360).
 glm::quat FromEuler(glm::vec3 degrees);
 glm::vec3 ToEuler(glm::quat rotation);
-glm::quat AngleAxis(float degrees, glm::vec3 axis);
+// A turn of `degrees` about `axis` (any length; identity for zero).
+glm::quat RotationAbout(float degrees, glm::vec3 axis);
 // The rotation whose forward (+z) looks along `forward` with `up` as up; identity for zero.
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
 
 } // namespace Engine

@@ -90,7 +90,7 @@ void Runtime::Run(std::int64_t frameLimit) {
 
 void Runtime::AdvanceTime() {
     double real = std::clamp(m_options.FrameClock->NextFrameStep(), 0.0, double(Time::MaximumDeltaTime));
-    m_time.UnscaledDeltaTime = static_cast<float>(real);
+    m_time.RealFrameStep = static_cast<float>(real);
     m_time.RealTime += real;
     double scaled = real * m_time.TimeScale;
     m_time.DeltaTime = static_cast<float>(scaled);

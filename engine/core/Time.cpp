@@ -33,8 +33,8 @@ float Time::RealTime() {
 float Time::DeltaTime() {
     return State().DeltaTime;
 }
-float Time::UnscaledDeltaTime() {
-    return State().UnscaledDeltaTime;
+float Time::RealFrameStep() {
+    return State().RealFrameStep;
 }
 float Time::SmoothedFrameStep() {
     return State().SmoothedFrameStep;

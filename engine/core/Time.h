@@ -44,7 +44,7 @@ public:
     static float GameTime();          // scaled seconds since start
     static float RealTime();          // unscaled seconds since start
     static float DeltaTime();         // this frame's scaled step (the fixed step inside physics steps)
-    static float UnscaledDeltaTime(); // this frame's real step
+    static float RealFrameStep();     // this frame's real step
     static float SmoothedFrameStep(); // a smoothed form of DeltaTime
     static float FixedDeltaTime();    // the physics step in game time
     static void SetFixedDeltaTime(float step);
@@ -69,7 +69,7 @@ struct TimeState {
     double PhysicsTime = 0;
     double Accumulator = 0;
     float DeltaTime = 0;
-    float UnscaledDeltaTime = 0;
+    float RealFrameStep = 0;
     float SmoothedFrameStep = 1.0f / 60.0f;
     float FixedDeltaTime = 0.02f;
     float TimeScale = 1;

@@ -109,7 +109,7 @@ void Transform::SetRotation(glm::quat rotation) {
         SetLocalRotation(rotation);
 }
 
-void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+void Transform::SetPlacement(glm::vec3 position, glm::quat rotation) {
     // Both parts first, then one change: a moved body's placement is written every step.
     if (const Transform* parent = Parent()) {
         m_localPosition = glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f));

@@ -50,8 +50,8 @@ public:
     // All three local values with one change (watchers and the subtree are told once).
     void SetLocalPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
     // Euler angles in degrees, applied about z, then x, then y.
-    glm::vec3 LocalEulerAngles() const;
-    void SetLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 LocalAnglesInDegrees() const;
+    void SetLocalAnglesInDegrees(glm::vec3 degrees);
 
     glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
     glm::quat Rotation() const {
@@ -61,9 +61,10 @@ public:
     glm::vec3 WorldScale() const;
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
-    glm::vec3 EulerAngles() const;
-    void SetEulerAngles(glm::vec3 degrees);
-    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    glm::vec3 AnglesInDegrees() const;
+    void SetAnglesInDegrees(glm::vec3 degrees);
+    // World position and rotation with one change.
+    void SetPlacement(glm::vec3 position, glm::quat rotation);
 
     glm::vec3 Forward() const; // world +z of this transform
     glm::vec3 Right() const;   // world +x
@@ -85,7 +86,8 @@ public:
     // Rotates by Euler angles in degrees, about local axes (self) or world axes.
     void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
     void Rotate(glm::vec3 axis, float degrees, bool worldSpace = false);
-    void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+    // Swings the transform about a world axis through `point`, turning it by the same amount.
+    void OrbitAbout(glm::vec3 point, glm::vec3 axis, float degrees);
     void Translate(glm::vec3 offset, bool worldSpace = false);
 
     Transform* Parent() const;

@@ -4,16 +4,16 @@
 // Euler-angle and axis rotations of Transform, kept apart from the matrix code.
 namespace Engine {
 
-glm::vec3 Transform::LocalEulerAngles() const {
+glm::vec3 Transform::LocalAnglesInDegrees() const {
     return ToEuler(m_localRotation);
 }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+void Transform::SetLocalAnglesInDegrees(glm::vec3 degrees) {
     SetLocalRotation(FromEuler(degrees));
 }
-glm::vec3 Transform::EulerAngles() const {
+glm::vec3 Transform::AnglesInDegrees() const {
     return ToEuler(Rotation());
 }
-void Transform::SetEulerAngles(glm::vec3 degrees) {
+void Transform::SetAnglesInDegrees(glm::vec3 degrees) {
     SetRotation(FromEuler(degrees));
 }
 
@@ -27,14 +27,14 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
 
 void Transform::Rotate(glm::vec3 axis, float degrees, bool worldSpace) {
     if (worldSpace) {
-        SetRotation(AngleAxis(degrees, axis) * Rotation());
+        SetRotation(RotationAbout(degrees, axis) * Rotation());
     } else {
-        SetLocalRotation(m_localRotation * AngleAxis(degrees, axis));
+        SetLocalRotation(m_localRotation * RotationAbout(degrees, axis));
     }
 }
 
-void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
-    glm::quat turn = AngleAxis(degrees, axis);
+void Transform::OrbitAbout(glm::vec3 point, glm::vec3 axis, float degrees) {
+    glm::quat turn = RotationAbout(degrees, axis);
     SetPosition(point + turn * (Position() - point));
     SetRotation(turn * Rotation());
 }

@@ -114,7 +114,7 @@ const PropertyName ClipSquareProperty{"_ClipSquare"};
 } // namespace
 
 void DrawList::AddMesh(const Renderer& renderer, const std::shared_ptr<const Mesh>& mesh) {
-    const Material* material = renderer.SharedMaterial().get();
+    const Material* material = renderer.CommonMaterial().get();
     MeshInstance instance;
     instance.Model = renderer.GetTransform().LocalToWorld();
     instance.Color = MaterialColor(material);
@@ -150,7 +150,7 @@ void DrawList::AddParticles(const ParticleSystem& system) {
 void DrawList::AddLine(const Polyline& line) {
     if (line.PositionCount() < 2)
         return;
-    const glm::vec4 color = line.Color() * MaterialColor(line.SharedMaterial().get());
+    const glm::vec4 color = line.Color() * MaterialColor(line.CommonMaterial().get());
     if (line.UseWorldSpace()) {
         AppendRibbon(line.Positions(), line.Width(), color, false, m_cameraPosition, m_ribbons);
         return;
@@ -171,7 +171,7 @@ void DrawList::AddTrail(const Trail& trail) {
     const glm::vec3 head = trail.GetTransform().Position();
     if (glm::distance(head, m_scratchPoints.back()) > 1e-4f)
         m_scratchPoints.push_back(head);
-    const glm::vec4 color = trail.Color() * MaterialColor(trail.SharedMaterial().get());
+    const glm::vec4 color = trail.Color() * MaterialColor(trail.CommonMaterial().get());
     AppendRibbon(m_scratchPoints, trail.Width(), color, true, m_cameraPosition, m_ribbons);
 }
 

@@ -188,7 +188,7 @@ void BulletWorld::SyncBody(BodySlot& slot) {
         Log::Error("[Physics] '{0}' was moved to a non-finite position; its body stays where it was",
                    slot.Owner->Owner().Name());
         const btTransform& kept = slot.Rigid->getWorldTransform();
-        slot.Xform->SetPositionAndRotation(ToGlm(kept.getOrigin()), ToGlm(kept.getRotation()));
+        slot.Xform->SetPlacement(ToGlm(kept.getOrigin()), ToGlm(kept.getRotation()));
         slot.SyncedVersion = slot.Xform->WorldVersion();
         return;
     }
@@ -321,7 +321,7 @@ void BulletWorld::WriteBack() {
             // follows the same transform; its children hear of it as usual.
             const Followers* followers = FollowersOf(*slot->Xform);
             m_writingBack = followers && OnlyItsShape(*followers) ? slot->Xform : nullptr;
-            slot->Xform->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            slot->Xform->SetPlacement(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
             m_writingBack = nullptr;
             slot->SyncedVersion = slot->Xform->WorldVersion();
             slot->PoseChanged = false;

@@ -14,7 +14,7 @@ public:
     MeshDrawer() = default;
     explicit MeshDrawer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material = nullptr)
         : m_mesh(std::move(mesh)) {
-        SetSharedMaterial(std::move(material));
+        SetCommonMaterial(std::move(material));
     }
 
     const std::shared_ptr<const Mesh>& GetMesh() const { return m_mesh; }

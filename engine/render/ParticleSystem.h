@@ -77,15 +77,15 @@ public:
 
     glm::vec4 StartColor() const { return m_startColor; }
     void SetStartColor(glm::vec4 color) { m_startColor = color; }
-    ParticleRange StartLifetime() const { return m_startLifetime; }
-    void SetStartLifetime(ParticleRange seconds) { m_startLifetime = seconds; }
+    ParticleRange ParticleLife() const { return m_startLifetime; }
+    void SetParticleLife(ParticleRange seconds) { m_startLifetime = seconds; }
     ParticleRange StartSpeed() const { return m_startSpeed; }
     void SetStartSpeed(ParticleRange speed) { m_startSpeed = speed; }
     ParticleRange StartSize() const { return m_startSize; }
     void SetStartSize(ParticleRange size) { m_startSize = size; }
     // Multiplies the world's gravity (0, -9.81, 0).
-    float GravityModifier() const { return m_gravityModifier; }
-    void SetGravityModifier(float modifier) { m_gravityModifier = modifier; }
+    float GravityScale() const { return m_gravityModifier; }
+    void SetGravityScale(float scale) { m_gravityModifier = scale; }
     float EmissionRate() const { return m_emissionRate; } // particles per second
     void SetEmissionRate(float perSecond) { m_emissionRate = perSecond; }
     const std::vector<ParticleBurst>& Bursts() const { return m_bursts; }

@@ -6,7 +6,7 @@ Renderer::Renderer(const Renderer& other)
     : Component(other), m_material(other.m_material), m_propertyBlock(other.m_propertyBlock),
       m_castShadows(other.m_castShadows), m_receiveShadows(other.m_receiveShadows) {}
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+void Renderer::SetCommonMaterial(std::shared_ptr<Material> material) {
     m_material = std::move(material);
     m_ownsInstance = false;
 }

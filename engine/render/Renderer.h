@@ -18,9 +18,9 @@ public:
     // asking the clone for its instance then makes the clone's own copy.
     Renderer(const Renderer& other);
 
-    const std::shared_ptr<Material>& SharedMaterial() const { return m_material; }
+    const std::shared_ptr<Material>& CommonMaterial() const { return m_material; }
     // Replaces the material; the renderer no longer counts it as its own instance.
-    void SetSharedMaterial(std::shared_ptr<Material> material);
+    void SetCommonMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy of its material, made on the first call and kept; later calls
     // return the same one. Without a material, a fresh default material becomes the instance.
     const std::shared_ptr<Material>& MaterialInstance();

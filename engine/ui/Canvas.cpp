@@ -25,12 +25,12 @@ std::vector<Ref<Canvas>>& LiveCanvases() {
 } // namespace
 
 // Each of these changes the scale, or which elements are laid out: the next pass does them all.
-void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+void Canvas::SetDesignSize(glm::vec2 resolution) {
     m_referenceResolution = resolution;
     LayoutQueue::AddEverything();
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) {
+void Canvas::SetHeightFitWeight(float match) {
     m_matchWidthOrHeight = match;
     LayoutQueue::AddEverything();
 }

@@ -13,20 +13,20 @@ class SceneObject;
 namespace Engine::Ui {
 
 // The root of a screen-space UI: it covers the whole screen, and its elements are laid out in
-// canvas units that scale with the screen. The scale blends between fitting the reference width
-// and fitting the reference height (logarithmically, MatchWidthOrHeight 0 = width, 1 = height,
+// canvas units that scale with the screen. The scale blends between fitting the design width
+// and fitting the design height (logarithmically, HeightFitWeight 0 = width, 1 = height,
 // 0.5 by default), so a 1080 x 1920 portrait layout keeps its proportions on other phones. With
-// MatchShortSide the screen's short side fits the reference's short side instead, so one layout
+// MatchShortSide the screen's short side fits the design's short side instead, so one layout
 // anchored to the edges keeps its sizes in portrait, landscape and square windows alike.
 // Canvases with a higher SortOrder are drawn on top and get pointer hits first. Live canvases
 // are tracked as they are enabled, so finding them each frame costs no scene walk.
 class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
-    glm::vec2 ReferenceResolution() const { return m_referenceResolution; }
-    void SetReferenceResolution(glm::vec2 resolution);
-    float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match);
+    glm::vec2 DesignSize() const { return m_referenceResolution; }
+    void SetDesignSize(glm::vec2 resolution);
+    float HeightFitWeight() const { return m_matchWidthOrHeight; }
+    void SetHeightFitWeight(float match);
     bool MatchShortSide() const { return m_matchShortSide; }
     void SetMatchShortSide(bool match);
     // The least canvas units the screen spans across and up (0: no limit): on a screen too short

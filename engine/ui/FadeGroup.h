@@ -11,7 +11,7 @@ namespace Engine::Ui {
 // Fades and switches a UI subtree as a whole: the opacity of everything below it, whether its
 // controls react, and whether its elements catch pointer hits. Nested groups combine: opacities
 // multiply, the two switches hold only when every group up the chain allows them. A group with
-// IgnoreParentGroups ends the chain.
+// IgnoresOuterGroups ends the chain.
 class FadeGroup final : public Component {
     ENGINE_COMPONENT(FadeGroup)
 public:
@@ -21,8 +21,8 @@ public:
     void SetAcceptsPresses(bool interactable) { m_interactable = interactable; }
     bool CatchesPointer() const { return m_catchesPointer; }
     void SetCatchesPointer(bool blocks) { m_catchesPointer = blocks; }
-    bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { m_ignoreParentGroups = ignore; }
+    bool IgnoresOuterGroups() const { return m_ignoreParentGroups; }
+    void SetIgnoresOuterGroups(bool ignore) { m_ignoreParentGroups = ignore; }
 
     // The combined effect of the enabled groups on the object and its ancestors (the first group
     // of each object).

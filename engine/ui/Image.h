@@ -7,7 +7,7 @@
 
 namespace Engine::Ui {
 
-// A sprite stretched over its rectangle and tinted by its colour. An override sprite, when set,
+// A sprite stretched over its rectangle and tinted by its colour. A stand-in sprite, when set,
 // is shown in place of the image's own sprite (toggles swap pictures this way).
 class Image final : public Graphic {
     ENGINE_COMPONENT(Image)
@@ -17,17 +17,17 @@ public:
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
-    const std::shared_ptr<Sprite>& OverrideSprite() const { return m_overrideSprite; }
-    void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { m_overrideSprite = std::move(sprite); }
-    // The sprite drawn: the override when set, else the own sprite; empty draws a plain
+    const std::shared_ptr<Sprite>& StandInSprite() const { return m_standInSprite; }
+    void SetStandInSprite(std::shared_ptr<Sprite> sprite) { m_standInSprite = std::move(sprite); }
+    // The sprite drawn: the stand-in when set, else the own sprite; empty draws a plain
     // rectangle of the colour.
     const std::shared_ptr<Sprite>& ActiveSprite() const {
-        return m_overrideSprite ? m_overrideSprite : m_sprite;
+        return m_standInSprite ? m_standInSprite : m_sprite;
     }
 
 private:
     std::shared_ptr<Sprite> m_sprite;
-    std::shared_ptr<Sprite> m_overrideSprite;
+    std::shared_ptr<Sprite> m_standInSprite;
 };
 
 } // namespace Engine::Ui

@@ -183,14 +183,14 @@ TEST_F(GameContentTest, EachBandOfLevelsWearsItsOwnTheme) {
         const auto colourOf = [](const Engine::SceneObject& look, const char* part) {
             for (const auto& child : look.Children())
                 if (child->Name() == part)
-                    return glm::vec3(child->Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor());
+                    return glm::vec3(child->Find<Engine::MeshDrawer>()->CommonMaterial()->BaseColor());
             return glm::vec3(-1);
         };
         EXPECT_EQ(colourOf(block.m_mineBlockVisuals->Owner(), "Grass"), theme.m_top);
         EXPECT_EQ(colourOf(block.m_resourceVisuals->Owner(), "Grass"), theme.m_oreTop);
         EXPECT_EQ(
             glm::vec3(
-                block.m_mineBlockVisuals->Owner().Find<Engine::MeshDrawer>()->SharedMaterial()->BaseColor()),
+                block.m_mineBlockVisuals->Owner().Find<Engine::MeshDrawer>()->CommonMaterial()->BaseColor()),
             theme.m_earth);
     }
 }

@@ -146,7 +146,7 @@ TEST_F(VFXTest, SetColorThenPlayEmitsParticlesOfThatColor) {
 TEST_F(VFXTest, PlacementIsInWorldSpaceAndReparentingKeepsIt) {
     SceneObject& parent = CreateObject("Parent");
     parent.GetTransform().SetPosition({10, 0, 0});
-    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetAnglesInDegrees({0, 90, 0});
     parent.GetTransform().SetLocalScale(glm::vec3(2));
 
     VFX& vfx = CloneEffect();

@@ -38,7 +38,7 @@ TEST_F(CameraUtilsTest, HorizontalFieldOfViewFollowsTheAspect) {
 
 TEST_F(CameraUtilsTest, FitSphereOffsetBacksAwayAlongForward) {
     Camera& camera = MakeCamera(60, 2);
-    camera.GetTransform().SetRotation(AngleAxis(90, {0, 1, 0})); // looking along +x
+    camera.GetTransform().SetRotation(RotationAbout(90, {0, 1, 0})); // looking along +x
     const glm::vec3 landscape = CameraUtils::GetPositionToFitSphere(camera, 1.5f, 0.5f, false);
     EXPECT_NEAR(glm::distance(landscape, glm::vec3(-4, 0, 0)), 0, 1e-4f) << "2 / sin(30 degrees)";
     const glm::vec3 portrait = CameraUtils::GetPositionToFitSphere(camera, 1.5f, 0.5f, true);
@@ -49,7 +49,7 @@ TEST_F(CameraUtilsTest, FitSphereOffsetBacksAwayAlongForward) {
 TEST_F(CameraUtilsTest, FrustumCornersMeetAPlaneBelowAndMissOneBehind) {
     Camera& camera = MakeCamera(90, 1);
     camera.GetTransform().SetPosition({1, 10, 2});
-    camera.GetTransform().SetRotation(AngleAxis(90, {1, 0, 0})); // looking straight down
+    camera.GetTransform().SetRotation(RotationAbout(90, {1, 0, 0})); // looking straight down
     std::array<glm::vec3, 4> points{};
     ASSERT_TRUE(CameraUtils::CalculateFrustumPlaneIntersections(
         camera, Plane::FromNormalAndPoint({0, 1, 0}, {0, 0, 0}), points));

@@ -60,7 +60,7 @@ TEST_F(CloudManagerTest, CloudsAreScatteredAroundTheColumn) {
             const SceneObject& pivot = *spawn.m_cloudParent;
             EXPECT_EQ(pivot.Name(), "CloudParent");
             EXPECT_EQ(pivot.GetTransform().Position(), glm::vec3(0));
-            const glm::vec3 turn = pivot.GetTransform().EulerAngles();
+            const glm::vec3 turn = pivot.GetTransform().AnglesInDegrees();
             EXPECT_NEAR(turn.y, std::round(turn.y), 1e-3f) << "whole degrees";
             EXPECT_NEAR(turn.x, 0, 1e-3f);
             const Transform& cloud = CloudOf(spawn).GetTransform();
@@ -93,7 +93,7 @@ TEST_F(CloudManagerTest, PivotsTurnByTheirSpeedAndOnlyTheCurrentOnes) {
         EXPECT_FALSE(pivot) << "removed at the end of the frame";
     for (std::size_t i = 0; i < manager->Clouds().size(); ++i) {
         const auto& spawn = manager->Clouds()[i];
-        const glm::quat expected = start[i] * AngleAxis(spawn.m_speed * Time::DeltaTime(), {0, 1, 0});
+        const glm::quat expected = start[i] * RotationAbout(spawn.m_speed * Time::DeltaTime(), {0, 1, 0});
         EXPECT_NEAR(std::abs(glm::dot(spawn.m_cloudParent->GetTransform().Rotation(), expected)), 1.0f,
                     1e-6f);
     }

@@ -20,8 +20,8 @@ TEST_F(PlayerVisualsTest, PowerChangesLightThePickSwitchTrailsAndPlayEffects) {
     PlayerVisuals& visuals = *player.m_playerVisuals;
     ASSERT_EQ(visuals.m_pickParts.size(), 2u);
     for (const auto& part : visuals.m_pickParts)
-        EXPECT_EQ(part->SharedMaterial(), visuals.PickMaterial()) << "one instance for the whole pick";
-    EXPECT_NE(visuals.PickMaterial(), m_visuals->m_pickParts.front()->SharedMaterial());
+        EXPECT_EQ(part->CommonMaterial(), visuals.PickMaterial()) << "one instance for the whole pick";
+    EXPECT_NE(visuals.PickMaterial(), m_visuals->m_pickParts.front()->CommonMaterial());
 
     struct Case {
         int Level;
@@ -88,7 +88,7 @@ TEST_F(PlayerVisualsTest, SpinsWhileRisingLeansPickDownWhileFallingAndChargesAtT
 
     fly({0, 3, 0}, 5);
     EXPECT_TRUE(trail.Emitting());
-    EXPECT_TRUE(SameRotation(model.LocalRotation(), AngleAxis(5 * FixedStep * 3 * 250, {-1, 0, 0})));
+    EXPECT_TRUE(SameRotation(model.LocalRotation(), RotationAbout(5 * FixedStep * 3 * 250, {-1, 0, 0})));
     EXPECT_EQ(EffectCount(player, "SmashCharge"), 0);
 
     fly({2, -3, 0}, 30);

@@ -117,7 +117,7 @@ protected:
         Input::SetScreen(1080, 1920, 100);
         SceneObject& cameraObject = CreateObject("Camera");
         cameraObject.GetTransform().SetPosition({0, 10, 0});
-        cameraObject.GetTransform().SetEulerAngles({90, 0, 0});
+        cameraObject.GetTransform().SetAnglesInDegrees({90, 0, 0});
         camera = &cameraObject.Attach<Camera>();
         camera->SetAspect(1080.0f / 1920.0f);
         drag = &CreateObject("Drag").Attach<DragInput>();

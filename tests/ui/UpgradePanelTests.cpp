@@ -208,17 +208,17 @@ TEST_F(UpgradePanelTest, ASpriteSwapFollowsItsToggleOnlyWhileEnabledAndFromTheNe
     swap.m_onSprite = on;
     swap.m_offSprite = off;
     object.SetSwitchedOn(true);
-    EXPECT_EQ(image.OverrideSprite(), nullptr);
+    EXPECT_EQ(image.StandInSprite(), nullptr);
     toggle.SetIsOn(true);
-    EXPECT_EQ(image.OverrideSprite(), on);
+    EXPECT_EQ(image.StandInSprite(), on);
     swap.SetEnabled(false);
     toggle.SetIsOn(false);
-    EXPECT_EQ(image.OverrideSprite(), on);
+    EXPECT_EQ(image.StandInSprite(), on);
     swap.SetEnabled(true);
-    EXPECT_EQ(image.OverrideSprite(), on);
+    EXPECT_EQ(image.StandInSprite(), on);
     toggle.SetIsOn(true);
     toggle.SetIsOn(false);
-    EXPECT_EQ(image.OverrideSprite(), off);
+    EXPECT_EQ(image.StandInSprite(), off);
 }
 
 } // namespace

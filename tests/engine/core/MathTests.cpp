@@ -55,8 +55,8 @@ TEST(MathTest, StepTowardStepsAndNeverOvershoots) {
     EXPECT_FLOAT_EQ(StepToward(9, 10, 3), 10);
     ExpectNear(StepToward(glm::vec3(0), {0, 0, 10}, 4), {0, 0, 4});
     ExpectNear(StepToward(glm::vec3(0), {0, 3, 4}, 6), {0, 3, 4});
-    ExpectNear(ClampMagnitude({0, 3, 4}, 2.5f), {0, 1.5f, 2});
-    ExpectNear(ClampMagnitude({0, 3, 4}, 9), {0, 3, 4});
+    ExpectNear(ShortenTo({0, 3, 4}, 2.5f), {0, 1.5f, 2});
+    ExpectNear(ShortenTo({0, 3, 4}, 9), {0, 3, 4});
 }
 
 TEST(MathTest, SpringTowardMatchesOneStepComputedByHand) {
@@ -123,7 +123,7 @@ TEST(MathTest, SpringTowardTreatsTinySmoothTimeAsMinimum) {
                     SpringToward(0, 1, velocityMin, 0.0001f, Unlimited, 0.00001f));
 }
 
-TEST(MathTest, EulerAnglesTurnAboutZThenXThenY) {
+TEST(MathTest, FromEulerTurnsAboutZThenXThenY) {
     struct Case {
         glm::vec3 Euler;
         glm::vec3 Input;
@@ -163,21 +163,21 @@ TEST(MathTest, ToEulerInvertsFromEulerWithAnglesInRange) {
     ExpectNear(ToEuler(FromEuler({30, 45, 60})), {30, 45, 60}, 1e-3f);
 }
 
-TEST(MathTest, AngleAxisAndLookRotation) {
-    ExpectNear(AngleAxis(90, {0, 2, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
-    ExpectSameRotation(AngleAxis(45, {0, 0, 0}), glm::identity<glm::quat>());
+TEST(MathTest, RotationAboutAndRotationFacing) {
+    ExpectNear(RotationAbout(90, {0, 2, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+    ExpectSameRotation(RotationAbout(45, {0, 0, 0}), glm::identity<glm::quat>());
 
     const glm::vec3 directions[] = {{1, 0, 0}, {0, 0, -1}, {1, -1, 2}, {-3, 0.5f, -1}};
     for (glm::vec3 direction : directions) {
-        glm::quat look = LookRotation(direction);
+        glm::quat look = RotationFacing(direction);
         ExpectNear(look * glm::vec3(0, 0, 1), Normalize(direction));
         // Right stays horizontal, and up leans toward world up.
         EXPECT_NEAR((look * glm::vec3(1, 0, 0)).y, 0, 1e-5f);
         EXPECT_GT((look * glm::vec3(0, 1, 0)).y, 0);
     }
-    ExpectSameRotation(LookRotation({1, 0, 0}), FromEuler({0, 90, 0}));
-    ExpectSameRotation(LookRotation(glm::vec3(0)), glm::identity<glm::quat>());
+    ExpectSameRotation(RotationFacing({1, 0, 0}), FromEuler({0, 90, 0}));
+    ExpectSameRotation(RotationFacing(glm::vec3(0)), glm::identity<glm::quat>());
     // Forward along up: still looks the right way.
-    ExpectNear(LookRotation({0, 1, 0}) * glm::vec3(0, 0, 1), {0, 1, 0});
-    ExpectNear(LookRotation({0, 0, 1}, {1, 0, 0}) * glm::vec3(0, 1, 0), {1, 0, 0});
+    ExpectNear(RotationFacing({0, 1, 0}) * glm::vec3(0, 0, 1), {0, 1, 0});
+    ExpectNear(RotationFacing({0, 0, 1}, {1, 0, 0}) * glm::vec3(0, 1, 0), {1, 0, 0});
 }

@@ -124,15 +124,15 @@ TEST_F(TransformTest, WorldPlacementsWrittenUnderAMovedParentLandWhereAsked) {
         },
         [&] { parent.SetLocalRotation(turn); },
         [&] {
-            grandparent.SetPositionAndRotation({0, -3, 1}, glm::inverse(turn));
+            grandparent.SetPlacement({0, -3, 1}, glm::inverse(turn));
         },
         [&] { parent.SetParent(nullptr, false); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         SCOPED_TRACE(i);
-        child.SetPositionAndRotation({1, 2, 3}, turn); // reads and keeps the parent's inverse
+        child.SetPlacement({1, 2, 3}, turn); // reads and keeps the parent's inverse
         changes[i]();
-        child.SetPositionAndRotation({-1, 5, 2}, turn);
+        child.SetPlacement({-1, 5, 2}, turn);
         ExpectNear(child.Position(), {-1, 5, 2});
         ExpectNear(child.Rotation() * glm::vec3(0, 0, 1), turn * glm::vec3(0, 0, 1));
         child.SetPosition({7, 1, 1});

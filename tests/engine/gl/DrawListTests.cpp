@@ -136,7 +136,7 @@ TEST_F(DrawListTest, ParticlesTakeTheirWorldPositionsAndFadeAtTheEndOfLife) {
     auto& particles = object.Attach<ParticleSystem>();
     particles.SetStartSpeed(0);
     particles.SetRadius(0);
-    particles.SetStartLifetime(1);
+    particles.SetParticleLife(1);
     particles.SetStartColor({1, 1, 0, 1});
     particles.Emit(2);
     Collect();

@@ -121,7 +121,7 @@ TEST_F(CameraTest, BelowTheViewIsWhollyUnderTheLowerEdgeWhateverTheDepth) {
     Camera& camera = MakeCamera();
     camera.SetFieldOfView(60);
     camera.GetTransform().SetPosition({0, 10, -20});
-    camera.GetTransform().SetEulerAngles({32, 0, 0}); // looking down, as the game's camera does
+    camera.GetTransform().SetAnglesInDegrees({32, 0, 0}); // looking down, as the game's camera does
     const float middle = camera.PixelWidth() / 2;
     const glm::vec3 up{0, 1, 0};
     struct Case {

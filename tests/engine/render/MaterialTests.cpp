@@ -95,17 +95,17 @@ TEST_F(MaterialTest, RendererInstanceIsMadeOnceAndLeavesSharersAlone) {
     EXPECT_NE(instance, shared);
     instance->SetFloat("_EffectAmount", 1.0f);
     EXPECT_FLOAT_EQ(shared->GetFloat("_EffectAmount"), 0.0f);
-    EXPECT_EQ(b.SharedMaterial(), shared);
+    EXPECT_EQ(b.CommonMaterial(), shared);
 
     // A clone starts out sharing the original's instance and makes its own when asked.
     auto& cloned = Clone(a);
-    EXPECT_EQ(cloned.SharedMaterial(), instance);
+    EXPECT_EQ(cloned.CommonMaterial(), instance);
     EXPECT_NE(cloned.MaterialInstance(), instance);
 
     // Handing a renderer a material makes that the shared one, no longer its instance.
-    b.SetSharedMaterial(instance);
+    b.SetCommonMaterial(instance);
     EXPECT_FALSE(b.HasMaterialInstance());
-    EXPECT_EQ(b.SharedMaterial(), instance);
+    EXPECT_EQ(b.CommonMaterial(), instance);
 }
 
 TEST(Renderer, PropertyBlockOverridesTheMaterialForOneRendererOnly) {

@@ -13,7 +13,7 @@ protected:
         auto& system = object.Attach<ParticleSystem>();
         system.SetEmissionRate(0);
         system.SetBursts({{0.0f, count}});
-        system.SetStartLifetime(lifetime);
+        system.SetParticleLife(lifetime);
         return system;
     }
 };
@@ -41,7 +41,7 @@ TEST_F(ParticleSystemTest, StopEndsEmissionAndLetsParticlesLiveOut) {
     auto& system = object.Attach<ParticleSystem>();
     system.SetLooping(true);
     system.SetEmissionRate(60);
-    system.SetStartLifetime(0.5f);
+    system.SetParticleLife(0.5f);
     system.Play();
     StepSeconds(1);
     const std::size_t out = system.ParticleCount();
@@ -78,7 +78,7 @@ TEST_F(ParticleSystemTest, EmissionCycleBurstsAndLimits) {
         system.SetEmissionRate(0);
         system.SetDuration(1);
         system.SetBursts({{0.5f, 3}});
-        system.SetStartLifetime(100);
+        system.SetParticleLife(100);
         system.SetLooping(c.Looping);
         system.SetMaxParticles(c.MaxParticles);
         system.Play();
@@ -97,7 +97,7 @@ TEST_F(ParticleSystemTest, RateEmitsPerSecondOfGameTime) {
     auto& system = object.Attach<ParticleSystem>();
     system.SetEmissionRate(30);
     system.SetDuration(2);
-    system.SetStartLifetime(100);
+    system.SetParticleLife(100);
     system.Play();
     StepSeconds(1);
     EXPECT_NEAR(static_cast<double>(system.ParticleCount()), 30.0, 1.0);
@@ -110,7 +110,7 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndSpaceDecidesWhoFollowsTheObje
         Random::Seed(seed);
         ParticleSystem& system = MakeBurst(8, 10);
         system.SetSpace(space);
-        system.SetGravityModifier(1);
+        system.SetGravityScale(1);
         system.Play();
         Step();
         system.GetTransform().SetPosition({0, 100, 0});

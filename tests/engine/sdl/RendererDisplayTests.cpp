@@ -161,7 +161,7 @@ TEST_F(RendererDisplayTest, ParticlesAreDrawnAsCameraFacingQuads) {
     auto& particles = object.Attach<ParticleSystem>();
     particles.SetStartSpeed(0);
     particles.SetStartSize(1.5f);
-    particles.SetStartLifetime(10);
+    particles.SetParticleLife(10);
     particles.SetStartColor({1, 1, 0.2f, 1});
     particles.SetRadius(0);
     particles.Emit(1);
@@ -197,7 +197,7 @@ TEST_F(RendererDisplayTest, EveryKindOfRenderStateDrawsWithoutAnOpenGlError) {
     sparks.GetTransform().SetPosition({1, 2, 2});
     auto& particles = sparks.Attach<ParticleSystem>();
     particles.SetStartSize(0.3f);
-    particles.SetStartLifetime(5);
+    particles.SetParticleLife(5);
     particles.SetStartColor({1, 0.8f, 0.2f, 1});
     particles.Emit(30);
     auto& line = CreateObject("Aim").Attach<Polyline>();

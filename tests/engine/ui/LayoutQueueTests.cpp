@@ -160,7 +160,7 @@ const ChangeCase changeCases[] = {
      ""},
     {"ParentTransformRotated",
      [](LayoutQueueTest& t) {
-         t.panel.GetTransform().SetLocalEulerAngles({0, 0, 30});
+         t.panel.GetTransform().SetLocalAnglesInDegrees({0, 0, 30});
      },
      ""},
     {"PlainAncestorOfTheCanvasMoved",
@@ -192,9 +192,9 @@ const ChangeCase changeCases[] = {
          t.group.SetEnabled(false);
          Rect(t.first).SetSize({300, 200});
      }},
-    {"CanvasReferenceResolution",
+    {"CanvasDesignSize",
      [](LayoutQueueTest& t) {
-         t.canvas.Find<Canvas>()->SetReferenceResolution({540, 960});
+         t.canvas.Find<Canvas>()->SetDesignSize({540, 960});
      },
      "Leaf"},
     {"ScreenSize", [](LayoutQueueTest&) { Input::SetScreen(720, 1280, 0); }, "Leaf"},

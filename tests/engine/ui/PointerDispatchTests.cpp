@@ -135,7 +135,7 @@ TEST_F(PointerDispatchTest, NestedGroupsMultiplyAlphaAndAHiddenParentStopsHits) 
     EXPECT_EQ(recorder.Downs, 0);
 
     // A group that ignores its parents starts the chain afresh.
-    panelGroup.SetIgnoreParentGroups(true);
+    panelGroup.SetIgnoresOuterGroups(true);
     FadeGroup::State state = FadeGroup::Resolve(button);
     EXPECT_FLOAT_EQ(state.Alpha, 0.5f);
     EXPECT_TRUE(state.CatchesPointer);
