@@ -2,6 +2,7 @@
 // replay served beside the page that it is asked to play) and runs the game on the page's canvas.
 #include "../AutoplaySession.h"
 #include "../ReplaySession.h"
+#include "app/web/CodeRehearsal.h"
 #include "app/web/PageOptions.h"
 #include "content/Content.h"
 #include "content/FrameLog.h"
@@ -32,6 +33,8 @@ constexpr const char* RecordedReplay = "/kelvo-miner/last-run.replay";
 // ?replay's file once fetched, and the data folder it plays in: the page's memory, not its storage.
 constexpr const char* FetchedReplay = "/replay/served.replay";
 constexpr const char* ReplayDataFolder = "/replay/data";
+// The first level's rehearsal keeps its saves in the page's memory too.
+constexpr const char* RehearsalFolder = "/rehearsal";
 
 // What lives for as long as the page: main() returns while the game runs on animation frames. The
 // replay session comes first, so that it outlives the runtime whose clock it made.
@@ -91,8 +94,9 @@ ReplaySession::Flags ReplayFlags(const PageOptions& options) {
 void StartGame() {
     Page& page = ThePage();
     const PageOptions& options = page.Options;
-    page.Replay = std::make_unique<ReplaySession>(ReplayFlags(options), std::cout);
     const Kelvo::Content::AssetFiles content{AssetsFolder, ""};
+    RehearseFirstLevel(content, RehearsalFolder);
+    page.Replay = std::make_unique<ReplaySession>(ReplayFlags(options), std::cout);
     if (!page.Replay->Open(content))
         return; // the reason is on the page
     Engine::Web::PageRunOptions runOptions;

@@ -310,4 +310,8 @@ void Settings::Reload() {
     Load();
 }
 
+void Settings::Forget() {
+    s_store = Store{};
+}
+
 } // namespace Engine

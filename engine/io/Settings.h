@@ -45,6 +45,8 @@ public:
 
     // Drops what is held in memory and reads the file again now (after the data folder changed).
     static void Reload();
+    // Drops what is held in memory; the next use reads the file of the data folder then in use.
+    static void Forget();
 };
 
 } // namespace Engine
