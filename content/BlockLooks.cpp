@@ -4,11 +4,13 @@
 #include "core/VFX.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
 #include "mine/GibPieces.h"
 #include "mine/MineBlockVisuals.h"
 
+#include <array>
 #include <fmt/format.h>
 
 namespace Kelvo::Content {
@@ -45,14 +47,6 @@ std::shared_ptr<Engine::Material> Unlit(const char* name, glm::vec4 colour) {
     return std::make_shared<Engine::Material>(name, "Unlit", colour);
 }
 
-// A thin dark box lying on the top face, turned `degrees` about the vertical.
-void AddCrackPiece(Engine::SceneObject& stage, const std::shared_ptr<Engine::Material>& material,
-                   glm::vec2 centre, float length, float degrees) {
-    Engine::SceneObject& piece = Child(stage, "Crack", {centre.x, 0.0f, centre.y}, {length, 1.0f, 0.035f});
-    piece.GetTransform().SetLocalRotation(Engine::FromEuler({0.0f, degrees, 0.0f}));
-    AddMesh(piece, Engine::Primitives::Cube(), material);
-}
-
 // A crack across the top face, piece by piece: each piece of a stage repeats the stage before and
 // adds to it.
 struct CrackPiece {
@@ -63,6 +57,30 @@ constexpr CrackPiece CrackPieces[] = {{{-0.3f, -0.05f}, 0.3f, 25.0f},  {{-0.08f,
                                       {{0.1f, 0.0f}, 0.25f, 40.0f},    {{0.05f, 0.18f}, 0.2f, 110.0f},
                                       {{0.32f, 0.08f}, 0.25f, -20.0f}, {{-0.2f, 0.22f}, 0.25f, -60.0f}};
 
+// The first `count` pieces as thin dark boxes lying on the top face, each turned about the
+// vertical, placed by `face` (the flat layer they lie in).
+void AddCrackPieces(Engine::MeshBuilder& builder, const glm::mat4& face, int count) {
+    for (int p = 0; p < count && p < static_cast<int>(std::size(CrackPieces)); ++p) {
+        const CrackPiece& piece = CrackPieces[p];
+        builder.AddBox(face * Placement({piece.Centre.x, 0.0f, piece.Centre.y}, {0.0f, piece.Degrees, 0.0f},
+                                        {piece.Length, 1.0f, 0.035f}));
+    }
+}
+
+// The cracks of damage stage `stage` in the stage's own space; the same for every block.
+const std::shared_ptr<const Engine::Mesh>& StageCracks(int stage) {
+    static const std::array<std::shared_ptr<const Engine::Mesh>, DamageStages> meshes = [] {
+        std::array<std::shared_ptr<const Engine::Mesh>, DamageStages> built;
+        for (int i = 0; i < DamageStages; ++i) {
+            Engine::MeshBuilder builder;
+            AddCrackPieces(builder, glm::mat4(1.0f), 2 * i);
+            built[static_cast<std::size_t>(i)] = builder.Build(fmt::format("Cracks{0}", i));
+        }
+        return built;
+    }();
+    return meshes[static_cast<std::size_t>(stage)];
+}
+
 // Stage i shows after i points of damage: stage 0 is the whole block, later stages a crack that
 // runs farther across the top face and branches.
 void AddDamageStages(Engine::SceneObject& look, MineBlockVisuals& visuals) {
@@ -70,32 +88,37 @@ void AddDamageStages(Engine::SceneObject& look, MineBlockVisuals& visuals) {
     for (int i = 0; i < DamageStages; ++i) {
         Engine::SceneObject& stage =
             Child(look, fmt::format("Stage{0}", i), {0.0f, OnCover, 0.0f}, {1.0f, 0.004f, 1.0f});
-        for (int p = 0; p < 2 * i && p < static_cast<int>(std::size(CrackPieces)); ++p)
-            AddCrackPiece(stage, crack, CrackPieces[p].Centre, CrackPieces[p].Length, CrackPieces[p].Degrees);
+        if (i > 0)
+            AddMesh(stage, StageCracks(i), crack);
         stage.SetSwitchedOn(i == 0);
         visuals.m_stages.emplace_back(stage);
     }
 }
 
-// A fragile block is crazed all over before it is ever touched: cracks across its top face and
-// down its four sides, so a layer that gives way at a touch reads as one.
+// A fragile block's crazing in the look's own space: cracks across its top face and a jagged
+// line down each of its four sides, standing slightly proud of the face.
+std::shared_ptr<const Engine::Mesh> FractureMesh() {
+    static const std::shared_ptr<const Engine::Mesh> mesh = [] {
+        Engine::MeshBuilder builder;
+        AddCrackPieces(builder, Placement({0.0f, OnCover, 0.0f}, glm::vec3(0.0f), {1.0f, 0.004f, 1.0f}),
+                       static_cast<int>(std::size(CrackPieces)));
+        const glm::vec3 zigzag[] = {{-0.12f, 0.25f, 35.0f}, {0.02f, -0.05f, -30.0f}, {0.15f, -0.32f, 40.0f}};
+        for (int side = 0; side < 4; ++side) {
+            const glm::mat4 face = Placement(glm::vec3(0.0f), {0.0f, 90.0f * static_cast<float>(side), 0.0f});
+            for (glm::vec3 at : zigzag)
+                builder.AddBox(face *
+                               Placement({at.x, at.y, -0.505f}, {0.0f, 0.0f, at.z}, {0.035f, 0.42f, 0.01f}));
+        }
+        return std::shared_ptr<const Engine::Mesh>(builder.Build("Fracture"));
+    }();
+    return mesh;
+}
+
+// A fragile block is crazed all over before it is ever touched, so a layer that gives way at a
+// touch reads as one.
 void AddFracture(Engine::SceneObject& look) {
     auto crack = std::make_shared<Engine::Material>("Fracture", "Standard", CrackColour);
-    Engine::SceneObject& top = Child(look, "Fracture", {0.0f, OnCover, 0.0f}, {1.0f, 0.004f, 1.0f});
-    for (const CrackPiece& piece : CrackPieces)
-        AddCrackPiece(top, crack, piece.Centre, piece.Length, piece.Degrees);
-    // Down each side: a jagged line, standing slightly proud of the face.
-    for (int side = 0; side < 4; ++side) {
-        Engine::SceneObject& face = Child(look, "Fracture");
-        face.GetTransform().SetLocalRotation(
-            Engine::FromEuler({0.0f, 90.0f * static_cast<float>(side), 0.0f}));
-        const glm::vec3 zigzag[] = {{-0.12f, 0.25f, 35.0f}, {0.02f, -0.05f, -30.0f}, {0.15f, -0.32f, 40.0f}};
-        for (glm::vec3 at : zigzag) {
-            Engine::SceneObject& piece = Child(face, "Crack", {at.x, at.y, -0.505f}, {0.035f, 0.42f, 0.01f});
-            piece.GetTransform().SetLocalRotation(Engine::FromEuler({0.0f, 0.0f, at.z}));
-            AddMesh(piece, Engine::Primitives::Cube(), crack);
-        }
-    }
+    AddMesh(Child(look, "Fracture"), FractureMesh(), crack);
 }
 
 MineBlockVisuals& BuildLookBase(Engine::SceneObject& block, const std::string& name,

@@ -1,8 +1,12 @@
 #include "content/MineTemplateParts.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Kelvo::Content::MineParts {
 
@@ -13,6 +17,12 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name, glm::v
     child.GetTransform().SetLocalPosition(localPosition);
     child.GetTransform().SetLocalScale(localScale);
     return child;
+}
+
+glm::mat4 Placement(glm::vec3 localPosition, glm::vec3 degrees, glm::vec3 localScale) {
+    // As a transform composes its own: translation, then rotation, then scale.
+    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(Engine::FromEuler(degrees)) *
+           glm::scale(glm::mat4(1.0f), localScale);
 }
 
 Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,

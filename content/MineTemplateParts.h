@@ -22,6 +22,12 @@ namespace Kelvo::Content::MineParts {
 // A child object under `parent`, at a local position and scale.
 Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name,
                            glm::vec3 localPosition = glm::vec3(0.0f), glm::vec3 localScale = glm::vec3(1.0f));
+// Where a child at this local position, turn (Euler degrees) and scale would stand in its
+// parent's space. Small pieces that never move on their own are built into one mesh with it
+// and drawn by one object: a level holds hundreds of blocks, and every object is paid for each
+// time one is cloned, moved or destroyed.
+glm::mat4 Placement(glm::vec3 localPosition, glm::vec3 degrees = glm::vec3(0.0f),
+                    glm::vec3 localScale = glm::vec3(1.0f));
 // A mesh renderer with its own plain material of that name and colour.
 Engine::MeshDrawer& AddMesh(Engine::SceneObject& object, std::shared_ptr<const Engine::Mesh> mesh,
                             const std::string& materialName, glm::vec4 color);
